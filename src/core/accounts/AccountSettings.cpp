@@ -1,0 +1,111 @@
+#include "accounts/AccountSettings.h"
+
+#include "accounts/Formats.h"
+#include "storage/SettingsCatalogue.h"
+#include "storage/SettingsStore.h"
+
+namespace taviro {
+
+AccountSettings::AccountSettings(const SettingsStore& store, const QString& account)
+    : m_store(store)
+    , m_account(account)
+{
+}
+
+QString AccountSettings::read(const QString& name) const
+{
+    return m_store.ReadSetting(m_account, name);
+}
+
+double AccountSettings::number(const QString& name) const
+{
+    return LeadingNumber(read(name));
+}
+
+double AccountSettings::periodNumber(UsagePeriod period, const QString& word) const
+{
+    return number(QString::number(static_cast<int>(period)) + word);
+}
+
+int AccountSettings::startOfMonth() const
+{
+    return WholeNumber(read(QStringLiteral("StartOfMonth")));
+}
+
+double AccountSettings::timeLimitMinutes(UsagePeriod period) const
+{
+    return periodNumber(period, QStringLiteral("LimitHour")) * 60 + periodNumber(period, QStringLiteral("LimitMinute"));
+}
+
+double AccountSettings::dataLimit(UsagePeriod period) const
+{
+    return periodNumber(period, QStringLiteral("LimitData"));
+}
+
+double AccountSettings::warnMeTime() const
+{
+    return number(QStringLiteral("WarnMeTime"));
+}
+
+CountedData AccountSettings::logData() const
+{
+    QString text = read(QStringLiteral("LogData"));
+    if (text == QLatin1String("00")) {
+        text = QStringLiteral("10");
+    }
+    if (text.isEmpty()) {
+        return {};
+    }
+    return {.received = LeadingNumber(text.left(1)) == 1, .sent = LeadingNumber(text.right(1)) == 1};
+}
+
+bool AccountSettings::hangupIfUsed() const
+{
+    return WholeNumber(read(QStringLiteral("HangupIfUsed"))) == 1;
+}
+
+int AccountSettings::billingType() const
+{
+    return WholeNumber(read(QStringLiteral("BillingType")));
+}
+
+double AccountSettings::amount() const
+{
+    return number(QStringLiteral("Amount"));
+}
+
+double AccountSettings::cost() const
+{
+    return number(QStringLiteral("Cost"));
+}
+
+double AccountSettings::excess() const
+{
+    return number(QStringLiteral("Excess"));
+}
+
+int AccountSettings::period() const
+{
+    return WholeNumber(read(QStringLiteral("Period")));
+}
+
+QTime AccountSettings::peakTime(int index) const
+{
+    const QString name = QString::number(index) + QStringLiteral("PeakTime");
+    if (const auto time = ParseTimeText(read(name))) {
+        return *time;
+    }
+    return ParseTimeText(SettingsCatalogue::defaultValue(m_account, name)).value_or(QTime());
+}
+
+double AccountSettings::peakRate(int index) const
+{
+    return number(QString::number(index) + QStringLiteral("PeakRate"));
+}
+
+QString AccountSettings::myTariffName() const
+{
+    return read(QStringLiteral("MyTariffName"));
+}
+
+} // namespace taviro

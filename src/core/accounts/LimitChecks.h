@@ -1,0 +1,30 @@
+#pragma once
+
+#include "accounts/UsageFigures.h"
+
+namespace taviro {
+
+// The limit checks and warnings of an account. The monitor calls them at fixed moments; until
+// limits are built they do nothing.
+class LimitChecks
+{
+public:
+    virtual ~LimitChecks() = default;
+
+    // A refresh of the totals begins: at most one limit warning may be shown from here on.
+    virtual void armWarnings() {}
+    virtual void CheckTimeLimits() {}
+    virtual void CheckDataLimits() {}
+    // A figure of `period` has been worked out; warns when it nears or passes its limit.
+    virtual void WarnOfLimit(bool isTime, UsagePeriod period, double hours, double megabytes)
+    {
+        Q_UNUSED(isTime)
+        Q_UNUSED(period)
+        Q_UNUSED(hours)
+        Q_UNUSED(megabytes)
+    }
+    // The session's remaining amounts are forgotten (a new segment or no session).
+    virtual void clearSessionRemaining() {}
+};
+
+} // namespace taviro

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+
+namespace taviro {
+
+// The four periods of figures, limits and totals, in their stored digit order.
+enum class UsagePeriod { Session = 0, Daily = 1, Monthly = 2, Total = 3 };
+enum class UsageKind { Time = 0, Data = 1 };
+
+// The usage the program shows for the account in use: time in hours and data in megabytes for
+// the session, today, the account's month and all time, and the current user's share of the
+// session. Readers take the numbers; the texts are what the window shows beside them.
+class UsageFigures : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UsageFigures(QObject* parent = nullptr);
+
+    double number(UsagePeriod period, UsageKind kind) const;
+    QString text(UsagePeriod period, UsageKind kind) const;
+    void setNumber(UsagePeriod period, UsageKind kind, double value);
+
+    // The session's usage charged to the user logged in now.
+    double userNumber(UsageKind kind) const;
+    QString userText(UsageKind kind) const;
+    void setUserNumber(UsageKind kind, double value);
+
+    static QString textOf(UsageKind kind, double value);
+
+signals:
+    void figureChanged(taviro::UsagePeriod period, taviro::UsageKind kind);
+    void userFigureChanged(taviro::UsageKind kind);
+
+private:
+    std::array<std::array<double, 2>, 4> m_numbers{};
+    std::array<double, 2> m_user{};
+};
+
+} // namespace taviro

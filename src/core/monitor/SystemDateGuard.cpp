@@ -1,0 +1,55 @@
+#include "monitor/SystemDateGuard.h"
+
+#include "monitor/MonitorState.h"
+#include "monitor/Prompts.h"
+#include "monitor/SystemDateService.h"
+
+#include <QScopedValueRollback>
+
+namespace taviro {
+
+SystemDateGuard::SystemDateGuard(MonitorState& state, Prompts& prompts, SystemDateService& dateService)
+    : m_state(state)
+    , m_prompts(prompts)
+    , m_dateService(dateService)
+{
+}
+
+QString SystemDateGuard::question()
+{
+    return QStringLiteral(
+               "Taviro has detected that the System Date has been changed.  As you are currently online, changing the "
+               "date will seriously affect Taviro's log.  Please change the date when you are not online (or exit "
+               "Taviro, change the date, and then restart this program).") +
+           QStringLiteral("\n\n") + QStringLiteral("Would you like to reverse the date change now? (Highly Recommended)");
+}
+
+void SystemDateGuard::CheckSystemDateChange(int days)
+{
+    // Ticks go on while the question is open; they must not ask it a second time.
+    if ((days >= 0 && days <= 1) || m_state.DateChangeDeclined || m_asking) {
+        return;
+    }
+    const QDate sessionDate = m_state.SessionStart.date();
+    MessageAnswer answer = MessageAnswer::Cancel;
+    {
+        const QScopedValueRollback asking(m_asking, true);
+        PromptMessage message(question(), MessageIcon::Stop, MessageButtons::OkCancel);
+        message.systemModal = true;
+        answer = m_prompts.showMessage(message);
+    }
+    if (answer != MessageAnswer::Ok) {
+        m_state.DateChangeDeclined = true;
+        return;
+    }
+    const DateChangeResult result = m_dateService.setSystemDate(sessionDate);
+    if (!result.ok) {
+        // Asking again each second would only meet the same refusal.
+        m_state.DateChangeDeclined = true;
+        m_prompts.showMessage(PromptMessage(QStringLiteral("The system date could not be changed (") + result.message +
+                                                QStringLiteral(").  Please set the date yourself."),
+                                            MessageIcon::Exclamation));
+    }
+}
+
+} // namespace taviro

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace taviro {
+
+// Asks for the supervisor password before a guarded action. Until users are built nobody can give
+// it, so a guarded action is refused.
+class SupervisorGate
+{
+public:
+    virtual ~SupervisorGate() = default;
+    // True when the right password was given.
+    virtual bool AskSupervisorPassword() { return false; }
+};
+
+} // namespace taviro

@@ -1,0 +1,52 @@
+#include "SimulatedNetwork.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace taviro {
+
+SimulatedNetwork::SimulatedNetwork(const QString& path, const QStringList& entries)
+    : m_path(path)
+    , m_entries(entries)
+{
+    write();
+}
+
+void SimulatedNetwork::connect(const QString& entry, quint64 received, quint64 sent)
+{
+    m_connected = entry;
+    m_received = received;
+    m_sent = sent;
+    write();
+}
+
+void SimulatedNetwork::setCounters(quint64 received, quint64 sent)
+{
+    m_received = received;
+    m_sent = sent;
+    write();
+}
+
+void SimulatedNetwork::disconnect()
+{
+    m_connected.clear();
+    write();
+}
+
+void SimulatedNetwork::write() const
+{
+    QJsonObject state;
+    state.insert(QStringLiteral("entries"), QJsonArray::fromStringList(m_entries));
+    state.insert(QStringLiteral("connected"), m_connected);
+    state.insert(QStringLiteral("rx"), static_cast<qint64>(m_received));
+    state.insert(QStringLiteral("tx"), static_cast<qint64>(m_sent));
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(state).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
+}
+
+} // namespace taviro
