@@ -1,0 +1,60 @@
+#include "storage/OptionsSettings.h"
+
+#include "storage/SettingsCatalogue.h"
+#include "storage/SettingsStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace taviro {
+
+OptionsSettings::OptionsSettings(SettingsStore& store)
+    : m_store(store)
+{}
+
+QString OptionsSettings::read(const QString& name) const
+{
+    return m_store.ReadSetting(SettingsCatalogue::optionsSection(), name);
+}
+
+QString OptionsSettings::databasePath() const
+{
+    return read(u"Database"_s);
+}
+
+bool OptionsSettings::setDatabasePath(const QString& path)
+{
+    return m_store.WriteSetting(SettingsCatalogue::optionsSection(), u"Database"_s, path);
+}
+
+QString OptionsSettings::databasePassword() const
+{
+    return read(u"DatabasePassword"_s);
+}
+
+bool OptionsSettings::forceQuit() const
+{
+    return read(u"ForceQuit"_s).toLower() == "true"_L1;
+}
+
+bool OptionsSettings::setForceQuit(bool pending)
+{
+    return m_store.WriteSetting(SettingsCatalogue::optionsSection(), u"ForceQuit"_s,
+                                pending ? u"true"_s : u"false"_s);
+}
+
+QString OptionsSettings::connectionBackend() const
+{
+    return read(u"ConnectionBackend"_s);
+}
+
+QString OptionsSettings::dialCommand() const
+{
+    return read(u"DialCommand"_s);
+}
+
+QString OptionsSettings::hangUpCommand() const
+{
+    return read(u"HangUpCommand"_s);
+}
+
+} // namespace taviro

@@ -1,0 +1,268 @@
+#include "storage/SettingsStore.h"
+
+#include "storage/SettingsCatalogue.h"
+#include "storage/SqliteTransaction.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+
+namespace taviro {
+
+namespace {
+
+constexpr int SchemaVersion = 1;
+// Long enough to outwait another process's write, short enough not to freeze the window.
+constexpr std::chrono::milliseconds BusyTimeout{5000};
+
+// Sections and names are found by their case-folded form; SQLite's NOCASE folds ASCII only, and
+// account names come from connection names in any script. The names as first written are kept
+// for listing.
+constexpr auto CreateSchema = R"(
+CREATE TABLE settings (
+    id INTEGER PRIMARY KEY,
+    section TEXT NOT NULL,
+    name TEXT NOT NULL,
+    section_key TEXT NOT NULL,
+    name_key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    UNIQUE (section_key, name_key)
+);
+)"_L1;
+
+QString foldedKey(const QString& text)
+{
+    return text.toCaseFolded();
+}
+
+bool isDamage(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+int userVersion(SqliteConnection& connection)
+{
+    SqliteStatement statement = connection.prepare(u"PRAGMA user_version"_s);
+    return statement.step() == SqliteStatement::Step::Row ? int(statement.columnInt64(0)) : -1;
+}
+
+// The file is made by hand so that it never exists with wider permissions than the owner's; SQLite
+// gives its journal files the same mode.
+bool createPrivateFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (info.isFile()) {
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        return true;
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) ||
+           QFileInfo::exists(path);
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(const QString& filePath)
+    : m_filePath(filePath)
+{
+    open();
+}
+
+void SettingsStore::open()
+{
+    OpenResult result = openFile();
+    if (result == OpenResult::Damaged) {
+        const QList<StoredSetting> salvaged = salvage();
+        m_connection.close();
+        result = moveDamagedFileAside() ? openFile() : OpenResult::Failed;
+        if (result == OpenResult::Opened) {
+            SqliteTransaction transaction(m_connection);
+            for (const StoredSetting& setting : salvaged) {
+                store(setting.section, setting.name, setting.value);
+            }
+            transaction.commit();
+        }
+    }
+    if (result != OpenResult::Opened) {
+        const QString reason = m_connection.errorMessage();
+        qWarning().nospace().noquote() << "Settings file " << m_filePath << " cannot be opened"
+                                       << (reason.isEmpty() ? QString() : u" ("_s + reason + u')')
+                                       << "; defaults are used and changes are not kept.";
+        m_connection.close();
+    }
+}
+
+SettingsStore::OpenResult SettingsStore::openFile()
+{
+    if (!createPrivateFile(m_filePath) ||
+        !m_connection.open(m_filePath, SqliteConnection::OpenMode::ReadWrite)) {
+        return OpenResult::Failed;
+    }
+    m_connection.setBusyTimeout(BusyTimeout);
+
+    SqliteStatement check = m_connection.prepare(u"PRAGMA quick_check"_s);
+    const SqliteStatement::Step checked = check.step();
+    if (checked == SqliteStatement::Step::Row && check.columnText(0) != "ok"_L1) {
+        return OpenResult::Damaged;
+    }
+    if (checked != SqliteStatement::Step::Row) {
+        const int code = check.isValid() ? check.resultCode() : m_connection.errorCode();
+        return isDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    }
+    check = {};
+
+    // WAL lets another process read while this one writes; FULL makes every commit durable. A file
+    // that cannot switch (read-only) keeps its rollback journal, which is just as safe.
+    m_connection.exec(u"PRAGMA journal_mode = WAL"_s);
+    m_connection.exec(u"PRAGMA synchronous = FULL"_s);
+    return createOrMigrateSchema() ? OpenResult::Opened : OpenResult::Failed;
+}
+
+bool SettingsStore::createOrMigrateSchema()
+{
+    if (userVersion(m_connection) == SchemaVersion) {
+        return true;
+    }
+    SqliteTransaction transaction(m_connection);
+    if (!transaction.isActive()) {
+        return false;
+    }
+    // Read again under the write lock: another process may have just created the schema.
+    const int version = userVersion(m_connection);
+    if (version > SchemaVersion) {
+        qWarning().nospace().noquote()
+            << "Settings file " << m_filePath << " was written by a newer version of Taviro (schema "
+            << version << ").";
+        return true;
+    }
+    if (version == 0 && !m_connection.exec(QString(CreateSchema))) {
+        return false;
+    }
+    return m_connection.exec(u"PRAGMA user_version = "_s + QString::number(SchemaVersion)) &&
+           transaction.commit();
+}
+
+QList<SettingsStore::StoredSetting> SettingsStore::salvage()
+{
+    QList<StoredSetting> settings;
+    SqliteStatement statement =
+        m_connection.prepare(u"SELECT section, name, value FROM settings ORDER BY id"_s);
+    while (statement.step() == SqliteStatement::Step::Row) {
+        settings.append({statement.columnText(0), statement.columnText(1), statement.columnText(2)});
+    }
+    return settings;
+}
+
+bool SettingsStore::moveDamagedFileAside()
+{
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_s);
+    QString target = m_filePath + u".damaged-"_s + stamp;
+    for (int attempt = 2; QFileInfo::exists(target); ++attempt) {
+        target = m_filePath + u".damaged-"_s + stamp + u'-' + QString::number(attempt);
+    }
+    if (!QFile::rename(m_filePath, target)) {
+        return false;
+    }
+    // The write-ahead log belongs to the damaged file; the shared-memory index is rebuilt anyway.
+    QFile::rename(m_filePath + u"-wal"_s, target + u"-wal"_s);
+    QFile::remove(m_filePath + u"-shm"_s);
+    qWarning().nospace().noquote() << "Settings file " << m_filePath << " was damaged; it is kept as "
+                                   << target << " and a new one was started with what could be read.";
+    return true;
+}
+
+QString SettingsStore::ReadSetting(const QString& section, const QString& name) const
+{
+    return ReadSetting(section, name, SettingsCatalogue::defaultValue(section, name));
+}
+
+QString SettingsStore::ReadSetting(const QString& section, const QString& name,
+                                   const QString& defaultValue) const
+{
+    SqliteStatement statement =
+        m_connection.prepare(u"SELECT value FROM settings WHERE section_key = ?1 AND name_key = ?2"_s);
+    statement.bind(1, foldedKey(section));
+    statement.bind(2, foldedKey(name));
+    if (statement.step() != SqliteStatement::Step::Row) {
+        return defaultValue;
+    }
+    QByteArray stored = statement.columnBytes(0);
+    if (stored.isEmpty() || stored.size() > MaximumValueBytes) {
+        return defaultValue;
+    }
+    // Text written by other tools may end with the C terminator.
+    if (stored.endsWith('\0')) {
+        stored.chop(1);
+    }
+    return QString::fromUtf8(stored);
+}
+
+bool SettingsStore::WriteSetting(const QString& section, const QString& name, const QString& value)
+{
+    if (!m_connection.isOpen()) {
+        return false;
+    }
+    SqliteTransaction transaction(m_connection);
+    if (transaction.isActive() && store(section, name, value) && transaction.commit()) {
+        return true;
+    }
+    qWarning().nospace().noquote() << "A setting of section " << section
+                                   << " could not be stored: " << m_connection.errorMessage();
+    return false;
+}
+
+bool SettingsStore::store(const QString& section, const QString& name, const QString& value)
+{
+    SqliteStatement update =
+        m_connection.prepare(u"UPDATE settings SET value = ?3 WHERE section_key = ?1 AND name_key = ?2"_s);
+    update.bind(1, foldedKey(section));
+    update.bind(2, foldedKey(name));
+    update.bind(3, value);
+    if (!update.run()) {
+        return false;
+    }
+    if (m_connection.changes() > 0) {
+        return true;
+    }
+    SqliteStatement insert = m_connection.prepare(
+        u"INSERT INTO settings (section, name, section_key, name_key, value) VALUES (?1, ?2, ?3, ?4, ?5)"_s);
+    insert.bind(1, section);
+    insert.bind(2, name);
+    insert.bind(3, foldedKey(section));
+    insert.bind(4, foldedKey(name));
+    insert.bind(5, value);
+    return insert.run();
+}
+
+void SettingsStore::RemoveSetting(const QString& section, const QString& name)
+{
+    SqliteStatement statement =
+        m_connection.prepare(u"DELETE FROM settings WHERE section_key = ?1 AND name_key = ?2"_s);
+    statement.bind(1, foldedKey(section));
+    statement.bind(2, foldedKey(name));
+    statement.run();
+}
+
+QStringList SettingsStore::ListSettingNames(const QString& section) const
+{
+    QStringList names;
+    SqliteStatement statement =
+        m_connection.prepare(u"SELECT name FROM settings WHERE section_key = ?1 ORDER BY id"_s);
+    statement.bind(1, foldedKey(section));
+    while (statement.step() == SqliteStatement::Step::Row) {
+        names.append(statement.columnText(0));
+    }
+    return names;
+}
+
+} // namespace taviro

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "storage/ProfileFolder.h"
+#include "storage/SqliteConnection.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace taviro {
+
+// The program's settings: text values by section and name in the SQLite file settings.db.
+//
+// Sections and names are compared without regard to letter case. A value that is empty or longer
+// than 1,024 bytes reads as the default. Names are listed in the order they were first written.
+// Several processes may use one file at once; a write is on disk when the call returns.
+// A file that cannot be opened never stops the program: reads give defaults and writes fail;
+// a damaged file is kept aside as settings.db.damaged-<time> and replaced by a new one holding
+// whatever could still be read from it.
+//
+// Keeps one connection open for its lifetime; use it from one thread.
+class SettingsStore
+{
+public:
+    static constexpr qsizetype MaximumValueBytes = 1024;
+
+    explicit SettingsStore(const QString& filePath = ProfileFolder::filePath(QStringLiteral("settings.db")));
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    // With the default of the settings catalogue.
+    QString ReadSetting(const QString& section, const QString& name) const;
+    QString ReadSetting(const QString& section, const QString& name, const QString& defaultValue) const;
+    // Creates the section when needed. False when the value could not be stored.
+    bool WriteSetting(const QString& section, const QString& name, const QString& value);
+    // A missing section or name is no error.
+    void RemoveSetting(const QString& section, const QString& name);
+    QStringList ListSettingNames(const QString& section) const;
+
+    bool isOpen() const { return m_connection.isOpen(); }
+    QString filePath() const { return m_filePath; }
+
+private:
+    enum class OpenResult
+    {
+        Opened,
+        Damaged,
+        Failed
+    };
+    struct StoredSetting
+    {
+        QString section;
+        QString name;
+        QString value;
+    };
+
+    void open();
+    OpenResult openFile();
+    bool createOrMigrateSchema();
+    QList<StoredSetting> salvage();
+    bool moveDamagedFileAside();
+    // Update or insert, inside the caller's transaction.
+    bool store(const QString& section, const QString& name, const QString& value);
+
+    QString m_filePath;
+    mutable SqliteConnection m_connection;
+};
+
+} // namespace taviro

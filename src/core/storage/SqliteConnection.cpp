@@ -1,0 +1,137 @@
+#include "storage/SqliteConnection.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QFile>
+
+#include <utility>
+
+namespace taviro {
+
+SqliteConnection::~SqliteConnection()
+{
+    close();
+}
+
+SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
+    : m_database(std::exchange(other.m_database, nullptr))
+    , m_errorCode(other.m_errorCode)
+    , m_errorMessage(std::move(other.m_errorMessage))
+{}
+
+SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
+{
+    if (this != &other) {
+        close();
+        m_database = std::exchange(other.m_database, nullptr);
+        m_errorCode = other.m_errorCode;
+        m_errorMessage = std::move(other.m_errorMessage);
+    }
+    return *this;
+}
+
+bool SqliteConnection::open(const QString& path, OpenMode mode, const QString& key)
+{
+    close();
+    int flags = SQLITE_OPEN_READONLY;
+    if (mode == OpenMode::ReadWrite) {
+        flags = SQLITE_OPEN_READWRITE;
+    } else if (mode == OpenMode::ReadWriteCreate) {
+        flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    }
+    const QByteArray fileName = QFile::encodeName(path);
+    int result = sqlite3_open_v2(fileName.constData(), &m_database, flags, nullptr);
+    if (result == SQLITE_OK && !key.isEmpty()) {
+        const QByteArray keyBytes = key.toUtf8();
+        result = sqlite3_key(m_database, keyBytes.constData(), int(keyBytes.size()));
+    }
+    if (result != SQLITE_OK) {
+        rememberError();
+        if (m_errorCode == SQLITE_OK) {
+            m_errorCode = result;
+            m_errorMessage = QString::fromUtf8(sqlite3_errstr(result));
+        }
+        close();
+        return false;
+    }
+    sqlite3_extended_result_codes(m_database, 1);
+    m_errorCode = SQLITE_OK;
+    m_errorMessage.clear();
+    return true;
+}
+
+void SqliteConnection::close()
+{
+    // close_v2 defers the close until every statement of the connection is finalized.
+    sqlite3_close_v2(std::exchange(m_database, nullptr));
+}
+
+bool SqliteConnection::exec(const QString& sql)
+{
+    if (!m_database) {
+        return false;
+    }
+    if (sqlite3_exec(m_database, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        rememberError();
+        return false;
+    }
+    return true;
+}
+
+SqliteStatement SqliteConnection::prepare(const QString& sql)
+{
+    if (!m_database) {
+        return {};
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_database, utf8.constData(), int(utf8.size()), &statement, nullptr) !=
+        SQLITE_OK) {
+        rememberError();
+        sqlite3_finalize(statement);
+        return {};
+    }
+    return SqliteStatement(statement, SQLITE_OK);
+}
+
+void SqliteConnection::setBusyTimeout(std::chrono::milliseconds timeout)
+{
+    if (m_database) {
+        sqlite3_busy_timeout(m_database, int(timeout.count()));
+    }
+}
+
+qint64 SqliteConnection::changes() const
+{
+    return m_database ? sqlite3_changes(m_database) : 0;
+}
+
+qint64 SqliteConnection::lastInsertRowId() const
+{
+    return m_database ? sqlite3_last_insert_rowid(m_database) : 0;
+}
+
+int SqliteConnection::errorCode() const
+{
+    return m_database ? sqlite3_extended_errcode(m_database) : m_errorCode;
+}
+
+QString SqliteConnection::errorMessage() const
+{
+    return m_database ? QString::fromUtf8(sqlite3_errmsg(m_database)) : m_errorMessage;
+}
+
+bool SqliteConnection::isReadOnly() const
+{
+    return m_database && sqlite3_db_readonly(m_database, "main") == 1;
+}
+
+void SqliteConnection::rememberError()
+{
+    if (m_database) {
+        m_errorCode = sqlite3_extended_errcode(m_database);
+        m_errorMessage = QString::fromUtf8(sqlite3_errmsg(m_database));
+    }
+}
+
+} // namespace taviro

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "storage/SqliteStatement.h"
+
+#include <QString>
+
+#include <chrono>
+
+struct sqlite3;
+
+namespace taviro {
+
+// One open SQLite (SQLCipher) database, closed when it goes away.
+class SqliteConnection
+{
+public:
+    enum class OpenMode
+    {
+        ReadOnly,
+        ReadWrite,
+        ReadWriteCreate
+    };
+
+    SqliteConnection() = default;
+    ~SqliteConnection();
+    SqliteConnection(SqliteConnection&& other) noexcept;
+    SqliteConnection& operator=(SqliteConnection&& other) noexcept;
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+    // Opens the file, closing whatever was open before. A non-empty key encrypts the database;
+    // SQLCipher only checks the key at the first read, so a wrong key shows up there.
+    bool open(const QString& path, OpenMode mode = OpenMode::ReadWriteCreate, const QString& key = {});
+    void close();
+    bool isOpen() const { return m_database != nullptr; }
+
+    // Runs one or more statements that return no rows and take no parameters.
+    bool exec(const QString& sql);
+    // An invalid statement when preparing fails; the error is then on the connection.
+    SqliteStatement prepare(const QString& sql);
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    qint64 changes() const;
+    qint64 lastInsertRowId() const;
+    // The extended result code and message of the last failure (also of a failed open).
+    int errorCode() const;
+    QString errorMessage() const;
+    bool isReadOnly() const;
+
+    sqlite3* handle() const { return m_database; }
+
+private:
+    void rememberError();
+
+    sqlite3* m_database = nullptr;
+    int m_errorCode = 0;
+    QString m_errorMessage;
+};
+
+} // namespace taviro

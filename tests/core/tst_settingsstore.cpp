@@ -1,0 +1,312 @@
+#include "TempProfile.h"
+#include "storage/OptionsSettings.h"
+#include "storage/SettingsStore.h"
+#include "storage/SqliteConnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+using namespace taviro;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const auto WriterSwitch = "--write-settings"_L1;
+constexpr int WritesPerProcess = 150;
+
+QString valueName(int index)
+{
+    return u"Value"_s + QString::number(index);
+}
+
+QString valueText(const QString& writer, int index)
+{
+    return writer + u'-' + QString::number(index);
+}
+
+// Body of the second process: writes a run of values into its own section, and into one value
+// the other writer is rewriting too. The exit code counts the writes that failed.
+int writeSettingsProcess(const QString& filePath, const QString& writer)
+{
+    SettingsStore store(filePath);
+    int failures = 0;
+    for (int i = 0; i < WritesPerProcess; ++i) {
+        failures += store.WriteSetting(writer, valueName(i), valueText(writer, i)) ? 0 : 1;
+        failures += store.WriteSetting(u"Shared"_s, u"Last"_s, valueText(writer, i)) ? 0 : 1;
+    }
+    return qMin(failures, 255);
+}
+
+bool hasOnlyOwnerPermissions(const QString& path)
+{
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return QFile::exists(path) && (QFile::permissions(path) & others) == 0;
+}
+
+} // namespace
+
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_profile = std::make_unique<TempProfile>(); }
+    void cleanup() { m_profile.reset(); }
+
+    void sectionsAndNamesIgnoreLetterCase()
+    {
+        SettingsStore store;
+        QVERIFY(store.isOpen());
+        QVERIFY(store.WriteSetting(u"Home ISP"_s, u"HangupIfUsed"_s, u"1"_s));
+        QCOMPARE(store.ReadSetting(u"HOME isp"_s, u"HangUpIfUsed"_s), u"1"_s);
+
+        QVERIFY(store.WriteSetting(u"home ISP"_s, u"HANGUPIFUSED"_s, u"0"_s));
+        QCOMPARE(store.ListSettingNames(u"Home ISP"_s), QStringList{u"HangupIfUsed"_s});
+        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"HangupIfUsed"_s, u"x"_s), u"0"_s);
+
+        // Connection names are not only ASCII.
+        QVERIFY(store.WriteSetting(u"Büro-Ölnetz"_s, u"LogData"_s, u"11"_s));
+        QCOMPARE(store.ReadSetting(u"BÜRO-ÖLNETZ"_s, u"logdata"_s), u"11"_s);
+    }
+
+    void emptyOrOversizedValuesReadAsDefault_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("readsBack");
+
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("1,024 bytes") << QString(1024, u'x') << true;
+        QTest::newRow("1,025 bytes") << QString(1025, u'x') << false;
+        QTest::newRow("1,024 bytes in 512 characters") << QString(512, u'é') << true;
+        QTest::newRow("1,026 bytes in 513 characters") << QString(513, u'é') << false;
+        QTest::newRow("blank") << u" "_s << true;
+    }
+
+    void emptyOrOversizedValuesReadAsDefault()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, readsBack);
+        SettingsStore store;
+        QVERIFY(store.WriteSetting(u"Options"_s, u"Database"_s, value));
+        QCOMPARE(store.ReadSetting(u"Options"_s, u"Database"_s, u"fallback"_s),
+                 readsBack ? value : u"fallback"_s);
+        QCOMPARE(store.ListSettingNames(u"Options"_s), QStringList{u"Database"_s});
+    }
+
+    void namesAreListedInFirstWriteOrder()
+    {
+        SettingsStore store;
+        const QString section = u"Users"_s;
+        for (const QString& name : {u"carol"_s, u"alice"_s, u"bob"_s}) {
+            QVERIFY(store.WriteSetting(section, name, u"p"_s));
+        }
+        QVERIFY(store.WriteSetting(section, u"CAROL"_s, u"new"_s));
+        QCOMPARE(store.ListSettingNames(section), (QStringList{u"carol"_s, u"alice"_s, u"bob"_s}));
+
+        store.RemoveSetting(section, u"Alice"_s);
+        QCOMPARE(store.ListSettingNames(section), (QStringList{u"carol"_s, u"bob"_s}));
+        QVERIFY(store.WriteSetting(section, u"alice"_s, u"back"_s));
+        QCOMPARE(store.ListSettingNames(section), (QStringList{u"carol"_s, u"bob"_s, u"alice"_s}));
+
+        QVERIFY(store.ListSettingNames(u"No Such Section"_s).isEmpty());
+    }
+
+    void removingWhatIsMissingChangesNothing()
+    {
+        SettingsStore store;
+        QVERIFY(store.WriteSetting(u"Home ISP"_s, u"StartOfMonth"_s, u"15"_s));
+        store.RemoveSetting(u"No Such Section"_s, u"StartOfMonth"_s);
+        store.RemoveSetting(u"Home ISP"_s, u"NoSuchValue"_s);
+        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"StartOfMonth"_s), u"15"_s);
+
+        store.RemoveSetting(u"home isp"_s, u"startofmonth"_s);
+        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"StartOfMonth"_s), u"1"_s);
+        QVERIFY(store.ListSettingNames(u"Home ISP"_s).isEmpty());
+    }
+
+    void readsWithoutDefaultUseTheCatalogue()
+    {
+        SettingsStore store;
+        QCOMPARE(store.ReadSetting(u"Options"_s, u"DatabasePassword"_s), u"Rb8Vq-Ge"_s);
+        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"1PeakTime"_s), u"6:00:00 PM"_s);
+        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"NoSuchValue"_s), QString());
+        // An explicit default wins over the catalogue's.
+        QCOMPARE(store.ReadSetting(u"Options"_s, u"BackupDate"_s, u"01/01/01"_s), u"01/01/01"_s);
+    }
+
+    void accountNamedOptionsSharesTheSection()
+    {
+        SettingsStore store;
+        QVERIFY(store.WriteSetting(u"Options"_s, u"Database"_s, u"/data/Taviro3.mdb"_s));
+        QVERIFY(store.WriteSetting(u"Options"_s, u"StartOfMonth"_s, u"15"_s));
+        QCOMPARE(store.ReadSetting(u"Options"_s, u"StartOfMonth"_s), u"15"_s);
+        QCOMPARE(store.ReadSetting(u"Options"_s, u"WarnMeTime"_s), u"5"_s);
+        QCOMPARE(store.ReadSetting(u"Options"_s, u"Database"_s), u"/data/Taviro3.mdb"_s);
+        QCOMPARE(store.ListSettingNames(u"Options"_s), (QStringList{u"Database"_s, u"StartOfMonth"_s}));
+    }
+
+    void valuesLastInAPrivateFile()
+    {
+        {
+            SettingsStore store;
+            QVERIFY(store.WriteSetting(u"Options"_s, u"NotFirstRun"_s, u"1"_s));
+            QVERIFY(hasOnlyOwnerPermissions(m_profile->filePath(u"settings.db"_s)));
+            QVERIFY(hasOnlyOwnerPermissions(m_profile->filePath(u"settings.db-wal"_s)));
+        }
+        SettingsStore reopened;
+        QCOMPARE(reopened.ReadSetting(u"Options"_s, u"NotFirstRun"_s), u"1"_s);
+    }
+
+    void optionsAreReadAfreshOnEveryCall()
+    {
+        SettingsStore store;
+        SettingsStore otherWindow;
+        const OptionsSettings options(store);
+        QCOMPARE(options.databasePassword(), u"Rb8Vq-Ge"_s);
+        QCOMPARE(options.connectionBackend(), u"auto"_s);
+        QVERIFY(!options.forceQuit());
+
+        QVERIFY(otherWindow.WriteSetting(u"Options"_s, u"ForceQuit"_s, u"TRUE"_s));
+        QVERIFY(otherWindow.WriteSetting(u"Options"_s, u"Database"_s, u"/data/Other.mdb"_s));
+        QVERIFY(options.forceQuit());
+        QCOMPARE(options.databasePath(), u"/data/Other.mdb"_s);
+    }
+
+    void unopenableStoreGivesDefaultsAndRefusesWrites_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::newRow("folder is a file") << u"plain-file/settings.db"_s;
+        QTest::newRow("file is a folder") << u"folder"_s;
+    }
+
+    void unopenableStoreGivesDefaultsAndRefusesWrites()
+    {
+        QFETCH(QString, relativePath);
+        QFile plainFile(m_profile->filePath(u"plain-file"_s));
+        QVERIFY(plainFile.open(QIODevice::WriteOnly));
+        plainFile.close();
+        QVERIFY(QDir(m_profile->path()).mkdir(u"folder"_s));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot be opened"_s));
+        SettingsStore store(m_profile->filePath(relativePath));
+        QVERIFY(!store.isOpen());
+        QCOMPARE(store.ReadSetting(u"Options"_s, u"DatabasePassword"_s), u"Rb8Vq-Ge"_s);
+        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"Cost"_s, u"3"_s), u"3"_s);
+        QVERIFY(!store.WriteSetting(u"Home ISP"_s, u"Cost"_s, u"7"_s));
+        store.RemoveSetting(u"Home ISP"_s, u"Cost"_s);
+        QVERIFY(store.ListSettingNames(u"Home ISP"_s).isEmpty());
+    }
+
+    void fileThatIsNoDatabaseIsMovedAside()
+    {
+        const QByteArray garbage(4096, 'G');
+        QFile file(m_profile->filePath(u"settings.db"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+        file.close();
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"was damaged; it is kept as .*settings\\.db\\.damaged-"_s));
+        SettingsStore store;
+        QVERIFY(store.isOpen());
+        QVERIFY(store.WriteSetting(u"Options"_s, u"NotFirstRun"_s, u"1"_s));
+        QCOMPARE(store.ReadSetting(u"Options"_s, u"NotFirstRun"_s), u"1"_s);
+
+        const QStringList damaged = QDir(m_profile->path()).entryList({u"settings.db.damaged-*"_s});
+        QCOMPARE(damaged.size(), 1);
+        QFile kept(m_profile->filePath(damaged.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), garbage);
+    }
+
+    void damagedFileKeepsWhatCanBeRead()
+    {
+        const QString path = m_profile->filePath(u"settings.db"_s);
+        {
+            SettingsStore store;
+            QVERIFY(store.WriteSetting(u"Home ISP"_s, u"StartOfMonth"_s, u"15"_s));
+            QVERIFY(store.WriteSetting(u"Users"_s, u"alice"_s, u"secret-hash"_s));
+        }
+        // Wreck the page of the name index; the rows themselves stay readable.
+        qint64 indexPage = 0;
+        qint64 pageSize = 0;
+        {
+            SqliteConnection connection;
+            QVERIFY(connection.open(path, SqliteConnection::OpenMode::ReadOnly));
+            SqliteStatement page =
+                connection.prepare(u"SELECT rootpage FROM sqlite_master WHERE type = 'index'"_s);
+            QCOMPARE(page.step(), SqliteStatement::Step::Row);
+            indexPage = page.columnInt64(0);
+            SqliteStatement size = connection.prepare(u"PRAGMA page_size"_s);
+            QCOMPARE(size.step(), SqliteStatement::Step::Row);
+            pageSize = size.columnInt64(0);
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek((indexPage - 1) * pageSize));
+        file.write(QByteArray(int(pageSize), '\xff'));
+        file.close();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"was damaged"_s));
+        SettingsStore store;
+        QCOMPARE(store.ReadSetting(u"home isp"_s, u"StartOfMonth"_s), u"15"_s);
+        QCOMPARE(store.ListSettingNames(u"Users"_s), QStringList{u"alice"_s});
+        QVERIFY(store.WriteSetting(u"Users"_s, u"bob"_s, u"other-hash"_s));
+        QCOMPARE(QDir(m_profile->path()).entryList({u"settings.db.damaged-*"_s}).size(), 1);
+    }
+
+    void twoProcessesWriteAtOnce()
+    {
+        const QString path = m_profile->filePath(u"settings.db"_s);
+        const QStringList writers{u"First"_s, u"Second"_s};
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (const QString& writer : writers) {
+            auto& process = processes.emplace_back(std::make_unique<QProcess>());
+            process->setProcessChannelMode(QProcess::ForwardedChannels);
+            process->start(QCoreApplication::applicationFilePath(), {WriterSwitch, path, writer});
+        }
+        for (auto& process : processes) {
+            QVERIFY(process->waitForFinished(60000));
+            QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process->exitCode(), 0);
+        }
+
+        SettingsStore store;
+        for (const QString& writer : writers) {
+            QStringList expectedNames;
+            for (int i = 0; i < WritesPerProcess; ++i) {
+                QCOMPARE(store.ReadSetting(writer, valueName(i)), valueText(writer, i));
+                expectedNames.append(valueName(i));
+            }
+            QCOMPARE(store.ListSettingNames(writer), expectedNames);
+        }
+        const QString last = store.ReadSetting(u"Shared"_s, u"Last"_s);
+        QVERIFY2(last == valueText(writers[0], WritesPerProcess - 1) ||
+                     last == valueText(writers[1], WritesPerProcess - 1),
+                 qPrintable(last));
+    }
+
+private:
+    std::unique_ptr<TempProfile> m_profile;
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments.at(1) == WriterSwitch) {
+        return writeSettingsProcess(arguments.at(2), arguments.at(3));
+    }
+    TestSettingsStore test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_settingsstore.moc"
