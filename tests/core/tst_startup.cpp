@@ -1,0 +1,108 @@
+#include "MonitorRig.h"
+#include "monitor/SingleInstance.h"
+#include "monitor/StartupSequence.h"
+#include "storage/OptionsSettings.h"
+#include "storage/ProfileFolder.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace taviro;
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keepsOneCopyRunning()
+    {
+        MonitorRig rig;
+        QVERIFY(QFile::exists(SingleInstance::defaultLockPath()));
+        Application second(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
+        QCOMPARE(second.start(), StartupSequence::Result::AlreadyRunning);
+        QCOMPARE(rig.prompts.count(SingleInstance::alreadyRunningMessage()), 1);
+        QVERIFY(!second.usageLog().isOpen());
+        QVERIFY(rig.log().isOpen());
+    }
+
+    void letsTheReplacingCopyThroughOnce()
+    {
+        TempProfile profile;
+        SettingsStore settings(profile.filePath(QStringLiteral("settings.db")));
+        OptionsSettings options(settings);
+        SingleInstance running(settings, SingleInstance::defaultLockPath(), 0);
+        QVERIFY(running.claim());
+
+        SingleInstance replacing(settings, SingleInstance::defaultLockPath(), 100);
+        options.setForceQuit(true);
+        QVERIFY(replacing.claim());
+        QVERIFY(!options.forceQuit());
+        SingleInstance third(settings, SingleInstance::defaultLockPath(), 100);
+        QVERIFY(!third.claim());
+
+        // Once the running copy has gone, a new one takes the lock.
+        running.release();
+        QVERIFY(third.claim());
+        QVERIFY(third.holdsLock());
+    }
+
+    void choosesTheLogFromTheSetting()
+    {
+        {
+            MonitorRig rig;
+            const QString elsewhere = rig.profile.filePath(QStringLiteral("Other.mdb"));
+            QCOMPARE(rig.state().DatabasePath, ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QVERIFY(QFile::exists(rig.state().DatabasePath));
+            QVERIFY(rig.log().isOpen());
+            QCOMPARE(rig.prompts.messages().size(), 0);
+
+            // A setting naming a file that is gone falls back to the default and keeps its text.
+            OptionsSettings(*rig.settings).setDatabasePath(elsewhere);
+            rig.startProgram();
+            QCOMPARE(rig.state().DatabasePath, ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QCOMPARE(OptionsSettings(*rig.settings).databasePath(), elsewhere);
+
+            QVERIFY(QFile::copy(rig.state().DatabasePath, elsewhere));
+            rig.startProgram();
+            QCOMPARE(rig.state().DatabasePath, elsewhere);
+        }
+    }
+
+    void goesOnPastAnUnreadableLog()
+    {
+        MonitorRig rig;
+        const QString path = rig.state().DatabasePath;
+        rig.log().close();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(4096, '\x01'));
+        }
+        rig.app().exit(UnloadMode::ByCode);
+        rig.prompts.clear();
+
+        Application again(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
+        int chooserRuns = 0;
+        again.startup().setOpenNewDatabase([&chooserRuns] { ++chooserRuns; });
+        QCOMPARE(again.start(), StartupSequence::Result::Started);
+        QCOMPARE(rig.prompts.count(StartupSequence::earlierVersionMessage()), 1);
+        QCOMPARE(chooserRuns, 1);
+        QVERIFY(rig.prompts.errorReports() >= 1);
+        QVERIFY(rig.prompts.messages().constFirst().text.endsWith(StartupSequence::startupErrorMessage()));
+        QVERIFY(QFile::exists(path));
+        again.exit(UnloadMode::ByCode);
+    }
+
+    void readsWhetherUsersMustIdentifyThemselves()
+    {
+        MonitorRig rig;
+        QVERIFY(!rig.state().UsersEnabled);
+        rig.settings->WriteSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"), QStringLiteral("1"));
+        rig.startProgram();
+        QVERIFY(rig.state().UsersEnabled);
+        QCOMPARE(rig.state().CurrentUser, MonitorState::World);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
