@@ -38,6 +38,12 @@ struct PromptMessage
 // A one-line input box.
 struct TextRequest
 {
+    explicit TextRequest(const QString& prompt, const QString& title = QStringLiteral("Taviro"))
+        : prompt(prompt)
+        , title(title)
+    {
+    }
+
     QString prompt;
     QString title = QStringLiteral("Taviro");
     QString initialText;
