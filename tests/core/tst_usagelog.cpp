@@ -71,6 +71,14 @@ void MakeDatabase(const QString& path, const QByteArray& key, const char* create
     database.execute(createTable);
 }
 
+// A log file holding rows, closed again.
+void WriteLog(const QString& path, const QList<SessionRow>& rows)
+{
+    UsageLog log;
+    log.open(path, Key);
+    log.addRows(rows);
+}
+
 Kind KindThrownBy(const std::function<void()>& work, QString* message = nullptr)
 {
     try {
@@ -357,11 +365,7 @@ private slots:
     {
         TempProfile profile;
         const QString path = profile.filePath(QStringLiteral("Taviro3.mdb"));
-        {
-            UsageLog log;
-            log.open(path, Key);
-            log.addRows(NumberedRows(200));
-        }
+        WriteLog(path, NumberedRows(200));
         const QByteArray before = Contents(path);
         const RepairOutcome outcome = UsageLog::repair(path, Key);
         QCOMPARE(outcome.status, Status::Sound);
@@ -386,11 +390,7 @@ private slots:
         // Few enough rows that the table's only interior page is its root: every other page of the
         // table is a leaf, whose loss costs only its own rows.
         const QList<SessionRow> rows = NumberedRows(1500);
-        {
-            UsageLog log;
-            log.open(path, Key);
-            log.addRows(rows);
-        }
+        WriteLog(path, rows);
         QByteArray bytes = Contents(path);
         const qsizetype pageSize = 1024;
         const qsizetype pages = bytes.size() / pageSize;
@@ -524,11 +524,9 @@ private slots:
         }
         TempProfile profile;
         const QString path = profile.filePath(QStringLiteral("Taviro3.mdb"));
-        UsageLog log;
-        log.open(path, Key);
-        log.addRow(NumberedRow(1));
-        log.close();
+        WriteLog(path, {NumberedRow(1)});
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        UsageLog log;
         log.open(path, Key);
         QCOMPARE(KindThrownBy([&] { log.addRow(NumberedRow(2)); }), Kind::ReadOnly);
         QCOMPARE(log.row(NumberedRow(1).key()), NumberedRow(1));

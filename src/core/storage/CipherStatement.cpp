@@ -64,7 +64,8 @@ void CipherStatement::bindNull(int index)
 
 void CipherStatement::bindColumnOf(int index, const CipherStatement& source, int column)
 {
-    const int result = sqlite3_bind_value(m_statement, index, sqlite3_column_value(source.m_statement, column));
+    const int result =
+        sqlite3_bind_value(m_statement, index, sqlite3_column_value(source.m_statement, column));
     if (result != SQLITE_OK) {
         CipherDatabase::Raise(m_connection, result);
     }

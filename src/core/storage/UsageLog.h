@@ -36,7 +36,7 @@ public:
     static bool IsCurrentDatabase(const QString& path, const QString& key);
     // Checks the file's integrity. A sound file is left untouched; a damaged one is replaced by a
     // fresh file holding every row that could be read, and the original is kept beside it.
-    // Never throws.
+    // Never throws. A log that has the file open must use the member repair() instead.
     static RepairOutcome repair(const QString& path, const QString& key);
 
     // Opens the log, closing any other first. A file that does not exist yet is created (mode

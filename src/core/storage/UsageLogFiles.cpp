@@ -57,7 +57,7 @@ void UsageLogFiles::CreatePrivateFile(const QString& path)
     const int descriptor =
         ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0) {
-        RaiseForErrno(errno, QStringLiteral("Cannot create ") + path);
+        RaiseForErrno(errno, QStringLiteral("cannot create ") + path);
     }
     ::close(descriptor);
 }
@@ -70,11 +70,11 @@ void UsageLogFiles::MoveWithoutReplacing(const QString& from, const QString& to)
         return;
     }
     if (errno != EINVAL && errno != ENOSYS) {
-        RaiseForErrno(errno, QStringLiteral("Cannot move ") + from + QStringLiteral(" to ") + to);
+        RaiseForErrno(errno, QStringLiteral("cannot move ") + from + QStringLiteral(" to ") + to);
     }
     // A file system without no-replace renames: a hard link refuses an existing name as well.
     if (::link(source.constData(), target.constData()) != 0) {
-        RaiseForErrno(errno, QStringLiteral("Cannot move ") + from + QStringLiteral(" to ") + to);
+        RaiseForErrno(errno, QStringLiteral("cannot move ") + from + QStringLiteral(" to ") + to);
     }
     ::unlink(source.constData());
 }
@@ -83,7 +83,7 @@ void UsageLogFiles::Replace(const QString& replacement, const QString& path)
 {
     if (::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()) != 0) {
         RaiseForErrno(errno,
-                      QStringLiteral("Cannot put ") + replacement + QStringLiteral(" in place of ") + path);
+                      QStringLiteral("cannot put ") + replacement + QStringLiteral(" in place of ") + path);
     }
 }
 
@@ -94,7 +94,7 @@ void UsageLogFiles::KeepCopy(const QString& path, const QString& copy)
     }
     if (!QFile::copy(path, copy)) {
         throw UsageLogError(UsageLogError::Kind::Other,
-                            QStringLiteral("Cannot keep a copy of ") + path + QStringLiteral(" as ") + copy);
+                            QStringLiteral("cannot keep a copy of ") + path + QStringLiteral(" as ") + copy);
     }
 }
 
