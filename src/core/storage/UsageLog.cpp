@@ -1,0 +1,306 @@
+#include "storage/UsageLog.h"
+
+#include "storage/CipherDatabase.h"
+#include "storage/CipherTransaction.h"
+#include "storage/UsageLogColumns.h"
+#include "storage/UsageLogConnection.h"
+#include "storage/UsageLogFiles.h"
+#include "storage/UsageLogSchema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace taviro {
+
+namespace {
+
+constexpr int CurrentColumnCount = 7;
+
+const char* const InsertRow = R"sql(
+    INSERT INTO TimeLog ("Date", "TimeLogOn", "TotalSessionTime", "TotalSessionData", "TimeLogOff", "ISPName", "User")
+    VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))sql";
+const char* const UpdateRow = R"sql(
+    UPDATE TimeLog SET "Date" = ?3, "TimeLogOn" = ?4, "TotalSessionTime" = ?5, "TotalSessionData" = ?6,
+        "TimeLogOff" = ?7, "ISPName" = ?8, "User" = ?9
+    WHERE "Date" = ?1 AND "TimeLogOn" = ?2)sql";
+const char* const SelectRow = R"sql(
+    SELECT "Date", "TimeLogOn", "TotalSessionTime", "TotalSessionData", "TimeLogOff", "ISPName", "User"
+    FROM TimeLog WHERE "Date" = ?1 AND "TimeLogOn" = ?2)sql";
+const char* const SumsForAccount = R"sql(
+    SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
+    WHERE "ISPName" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql";
+const char* const SumsForUser = R"sql(
+    SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
+    WHERE "User" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql";
+
+// Bounds for an open end of a date range: below and above every stored ISO date.
+const QString EarliestDate = QString();
+const QString LatestDate = QStringLiteral("~");
+
+QString AbsolutePath(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+QString KeyText(const SessionKey& key)
+{
+    return StoredDate(key.Date) + QLatin1Char(' ') + StoredTime(key.TimeLogOn);
+}
+
+void RequireStorableKey(const SessionKey& key)
+{
+    if (!key.isValid() || key.Date.year() < 1 || key.Date.year() > 9999) {
+        throw UsageLogError(UsageLogError::Kind::Other,
+                            QStringLiteral("the row has no valid Date and TimeLogOn (") + KeyText(key) +
+                                QLatin1Char(')'));
+    }
+}
+
+// Runs work and puts what was being done in front of the message of any error it throws.
+template <typename Work> auto WithContext(const QString& context, Work&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const UsageLogError& error) {
+        throw error.withContext(context);
+    }
+}
+
+void InsertOneRow(CipherDatabase& database, const SessionRow& row)
+{
+    RequireStorableKey(row.key());
+    CipherStatementLease insert = database.cached(InsertRow);
+    BindSessionRow(*insert, 1, row);
+    insert->step();
+}
+
+} // namespace
+
+UsageLog::UsageLog() = default;
+UsageLog::~UsageLog() = default;
+
+QString UsageLog::ChooseDatabasePath(const QString& databaseSetting, const QString& profileFolder)
+{
+    if (!databaseSetting.isEmpty() && QFileInfo(databaseSetting).isFile()) {
+        return databaseSetting;
+    }
+    return QDir(profileFolder).filePath(QStringLiteral("Taviro3.mdb"));
+}
+
+bool UsageLog::IsCurrentDatabase(const QString& path, const QString& key)
+{
+    const QString file = AbsolutePath(path);
+    return WithContext(QStringLiteral("Cannot read the usage log ") + file, [&] {
+        if (!QFileInfo(file).isFile()) {
+            throw UsageLogError(UsageLogError::Kind::Missing,
+                                UsageLogError::Explanation(UsageLogError::Kind::Missing));
+        }
+        const auto database = UsageLogConnection::Open(file, key);
+        return UsageLogSchema::TimeLogColumnCount(*database) == CurrentColumnCount;
+    });
+}
+
+void UsageLog::open(const QString& path, const QString& key)
+{
+    close();
+    const QString file = AbsolutePath(path);
+    m_database = WithContext(QStringLiteral("Cannot open the usage log ") + file, [&] {
+        const bool created = !QFileInfo::exists(file);
+        if (created) {
+            UsageLogFiles::CreatePrivateFile(file);
+        }
+        try {
+            auto database = UsageLogConnection::Open(file, key);
+            if (UsageLogSchema::IsEmpty(*database)) {
+                UsageLogSchema::Create(*database);
+            }
+            return database;
+        } catch (const UsageLogError&) {
+            if (created) {
+                QFile::remove(file);
+            }
+            throw;
+        }
+    });
+    m_path = file;
+    m_key = key;
+}
+
+void UsageLog::close()
+{
+    m_database.reset();
+    m_path.clear();
+    m_key.clear();
+}
+
+bool UsageLog::isOpen() const
+{
+    return m_database != nullptr;
+}
+
+QString UsageLog::path() const
+{
+    return m_path;
+}
+
+void UsageLog::compactTo(const QString& target) const
+{
+    const QString file = AbsolutePath(target);
+    WithContext(QStringLiteral("Cannot write a compacted copy of the usage log to ") + file, [&] {
+        CipherDatabase& source = database();
+        if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+            throw UsageLogError(UsageLogError::Kind::TargetExists,
+                                UsageLogError::Explanation(UsageLogError::Kind::TargetExists));
+        }
+        // Built under a name of its own and moved in whole, so no half-written copy ever carries
+        // the target's name.
+        const QString partial = UsageLogFiles::UnusedName(file + QStringLiteral(".partial"));
+        UsageLogFiles::CreatePrivateFile(partial);
+        try {
+            {
+                CipherStatement attach = source.prepare("ATTACH DATABASE ?1 AS compacted KEY ?2");
+                attach.bind(1, QFile::encodeName(partial));
+                attach.bind(2, m_key);
+                attach.step();
+            }
+            try {
+                CipherStatement exportAll = source.prepare("SELECT sqlcipher_export('compacted')");
+                exportAll.step();
+            } catch (const UsageLogError&) {
+                source.execute("DETACH DATABASE compacted");
+                throw;
+            }
+            source.execute("DETACH DATABASE compacted");
+            UsageLogFiles::MoveWithoutReplacing(partial, file);
+            UsageLogFiles::SyncFolderOf(file);
+        } catch (const UsageLogError&) {
+            QFile::remove(partial);
+            throw;
+        }
+    });
+}
+
+void UsageLog::addRow(const SessionRow& row)
+{
+    WithContext(QStringLiteral("Cannot add the session row ") + KeyText(row.key()) + QStringLiteral(" to ") +
+                    m_path,
+                [&] { InsertOneRow(database(), row); });
+}
+
+void UsageLog::addRows(const QList<SessionRow>& rows)
+{
+    WithContext(QStringLiteral("Cannot add session rows to ") + m_path, [&] {
+        CipherDatabase& target = database();
+        CipherTransaction transaction(target);
+        for (const SessionRow& row : rows) {
+            WithContext(QStringLiteral("row ") + KeyText(row.key()), [&] { InsertOneRow(target, row); });
+        }
+        transaction.commit();
+    });
+}
+
+bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
+{
+    return WithContext(QStringLiteral("Cannot rewrite the session row ") + KeyText(key) +
+                           QStringLiteral(" of ") + m_path,
+                       [&] {
+                           RequireStorableKey(row.key());
+                           CipherDatabase& target = database();
+                           CipherStatementLease update = target.cached(UpdateRow);
+                           update->bind(1, StoredDate(key.Date));
+                           update->bind(2, StoredTime(key.TimeLogOn));
+                           BindSessionRow(*update, 3, row);
+                           update->step();
+                           return target.changes() > 0;
+                       });
+}
+
+std::optional<SessionRow> UsageLog::row(const SessionKey& key) const
+{
+    return WithContext(QStringLiteral("Cannot read the session row ") + KeyText(key) +
+                           QStringLiteral(" of ") + m_path,
+                       [&]() -> std::optional<SessionRow> {
+                           CipherStatementLease select = database().cached(SelectRow);
+                           select->bind(1, StoredDate(key.Date));
+                           select->bind(2, StoredTime(key.TimeLogOn));
+                           if (!select->step()) {
+                               return std::nullopt;
+                           }
+                           return ReadSessionRow(*select);
+                       });
+}
+
+qint64 UsageLog::rowCount() const
+{
+    return WithContext(QStringLiteral("Cannot count the rows of ") + m_path, [&] {
+        CipherStatementLease count = database().cached("SELECT count(*) FROM TimeLog");
+        count->step();
+        return count->integer(0);
+    });
+}
+
+UsageSums UsageLog::sumsForAccount(const QString& ispName, const QDate& from, const QDate& to) const
+{
+    return sums(SumsForAccount, ispName, from, to);
+}
+
+UsageSums UsageLog::sumsForUser(const QString& user, const QDate& from, const QDate& to) const
+{
+    return sums(SumsForUser, user, from, to);
+}
+
+UsageSums UsageLog::sums(const char* sql, const QString& name, const QDate& from, const QDate& to) const
+{
+    return WithContext(QStringLiteral("Cannot add up the usage of ") + name + QStringLiteral(" in ") + m_path,
+                       [&] {
+                           CipherStatementLease select = database().cached(sql);
+                           select->bind(1, name);
+                           select->bind(2, from.isValid() ? StoredDate(from) : EarliestDate);
+                           select->bind(3, to.isValid() ? StoredDate(to) : LatestDate);
+                           select->step();
+                           return UsageSums{*select->real(0), *select->real(1), select->integer(2)};
+                       });
+}
+
+qint64 UsageLog::deleteRowsBefore(const QDate& date)
+{
+    return WithContext(
+        QStringLiteral("Cannot delete the rows before ") + StoredDate(date) + QStringLiteral(" from ") +
+            m_path,
+        [&] {
+            if (!date.isValid()) {
+                throw UsageLogError(UsageLogError::Kind::Other, QStringLiteral("the date is not valid"));
+            }
+            CipherDatabase& target = database();
+            CipherStatementLease remove = target.cached(R"sql(DELETE FROM TimeLog WHERE "Date" < ?1)sql");
+            remove->bind(1, StoredDate(date));
+            remove->step();
+            return target.changes();
+        });
+}
+
+void UsageLog::setSizeLimit(qint64 bytes)
+{
+    WithContext(QStringLiteral("Cannot limit the size of ") + m_path, [&] {
+        CipherDatabase& target = database();
+        CipherStatement pageSize = target.prepare("PRAGMA page_size");
+        pageSize.step();
+        const qint64 pages = std::max<qint64>(1, bytes / std::max<qint64>(1, pageSize.integer(0)));
+        // A pragma takes no parameters; the text holds nothing but a number.
+        const QByteArray limit = "PRAGMA max_page_count = " + QByteArray::number(pages);
+        target.execute(limit.constData());
+    });
+}
+
+CipherDatabase& UsageLog::database() const
+{
+    if (!m_database) {
+        throw UsageLogError(UsageLogError::Kind::Other, QStringLiteral("no usage log is open"));
+    }
+    return *m_database;
+}
+
+} // namespace taviro

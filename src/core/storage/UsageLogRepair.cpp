@@ -1,0 +1,102 @@
+// The repair of the usage log: an integrity check, and for a damaged file a salvage of every
+// readable row into a fresh file that then takes the damaged file's place.
+#include "storage/UsageLog.h"
+
+#include "storage/CipherDatabase.h"
+#include "storage/UsageLogConnection.h"
+#include "storage/UsageLogFiles.h"
+#include "storage/UsageLogSalvage.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace taviro {
+
+namespace {
+
+bool PassesIntegrityCheck(CipherDatabase& database)
+{
+    try {
+        CipherStatement check = database.prepare("PRAGMA integrity_check");
+        return check.step() && check.text(0) == u"ok" && !check.step();
+    } catch (const UsageLogError& error) {
+        if (error.kind() == UsageLogError::Kind::Damaged) {
+            return false;
+        }
+        throw;
+    }
+}
+
+// Builds the fresh file beside the damaged one, keeps the damaged one under a second name and
+// swaps the fresh one in with a single rename: the log's name always holds a whole file.
+RepairOutcome Salvage(std::unique_ptr<CipherDatabase> damaged, const QString& file, const QString& key)
+{
+    const QString fresh = UsageLogFiles::UnusedName(file + QStringLiteral(".repairing"));
+    UsageLogFiles::CreatePrivateFile(fresh);
+    try {
+        qint64 rows = 0;
+        {
+            const auto target = UsageLogConnection::Open(fresh, key);
+            rows = UsageLogSalvage(*damaged, *target).run();
+        }
+        damaged.reset();
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString kept = UsageLogFiles::UnusedName(file + QStringLiteral(".damaged-") + stamp);
+        UsageLogFiles::KeepCopy(file, kept);
+        try {
+            UsageLogFiles::Replace(fresh, file);
+        } catch (const UsageLogError&) {
+            QFile::remove(kept);
+            throw;
+        }
+        UsageLogFiles::SyncFolderOf(file);
+        return RepairOutcome::Repaired(rows, kept);
+    } catch (const UsageLogError&) {
+        QFile::remove(fresh);
+        throw;
+    }
+}
+
+} // namespace
+
+RepairOutcome UsageLog::repair(const QString& path, const QString& key)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    if (!QFileInfo(file).isFile()) {
+        return RepairOutcome::Missing(QStringLiteral("There is no usage log at ") + file);
+    }
+    try {
+        auto database = UsageLogConnection::Open(file, key);
+        if (PassesIntegrityCheck(*database)) {
+            return RepairOutcome::Sound();
+        }
+        return Salvage(std::move(database), file, key);
+    } catch (const UsageLogError& error) {
+        return RepairOutcome::Failed(
+            error.withContext(QStringLiteral("Cannot repair the usage log ") + file).message());
+    } catch (const std::exception& error) {
+        return RepairOutcome::Failed(QStringLiteral("Cannot repair the usage log ") + file +
+                                     QStringLiteral(": ") + QString::fromLocal8Bit(error.what()));
+    }
+}
+
+RepairOutcome UsageLog::repair()
+{
+    if (!isOpen()) {
+        return RepairOutcome::Failed(QStringLiteral("No usage log is open"));
+    }
+    const QString file = m_path;
+    const QString key = m_key;
+    close();
+    RepairOutcome outcome = repair(file, key);
+    try {
+        open(file, key);
+    } catch (const UsageLogError& error) {
+        outcome.status = RepairOutcome::Status::Failed;
+        outcome.message = error.message();
+    }
+    return outcome;
+}
+
+} // namespace taviro

@@ -1,0 +1,176 @@
+#include "storage/UsageLogSalvage.h"
+
+#include "storage/CipherDatabase.h"
+#include "storage/CipherTransaction.h"
+#include "storage/UsageLogError.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace taviro {
+
+namespace {
+
+QString QuotedName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+} // namespace
+
+UsageLogSalvage::UsageLogSalvage(CipherDatabase& damaged, CipherDatabase& fresh)
+    : m_damaged(damaged)
+    , m_fresh(fresh)
+{}
+
+qint64 UsageLogSalvage::run()
+{
+    const QList<SchemaEntry> schema = readSchema();
+    CipherTransaction transaction(m_fresh);
+    // Indexes before the rows, so every unique key holds while rows arrive.
+    for (const SchemaEntry& entry : schema) {
+        if (entry.type == u"table" || entry.type == u"index") {
+            createInFresh(entry.sql);
+        }
+    }
+    qint64 timeLogRows = 0;
+    for (const SchemaEntry& entry : schema) {
+        if (entry.type == u"table") {
+            const qint64 copied = copyTable(entry.name);
+            if (entry.name.compare(u"TimeLog", Qt::CaseInsensitive) == 0) {
+                timeLogRows = copied;
+            }
+        }
+    }
+    for (const SchemaEntry& entry : schema) {
+        if (entry.type != u"table" && entry.type != u"index") {
+            createInFresh(entry.sql);
+        }
+    }
+    transaction.commit();
+    return timeLogRows;
+}
+
+QList<UsageLogSalvage::SchemaEntry> UsageLogSalvage::readSchema()
+{
+    CipherStatement entries =
+        m_damaged.prepare("SELECT type, name, sql FROM sqlite_master"
+                          " WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    QList<SchemaEntry> schema;
+    while (entries.step()) {
+        schema.append({entries.text(0), entries.text(1), entries.text(2)});
+    }
+    return schema;
+}
+
+void UsageLogSalvage::createInFresh(const QString& sql)
+{
+    // One statement: the text comes from the damaged file and runs only on the fresh one.
+    const QByteArray statementText = sql.toUtf8();
+    CipherStatement statement = m_fresh.prepare(statementText.constData());
+    statement.step();
+}
+
+qint64 UsageLogSalvage::copyTable(const QString& name)
+{
+    const QByteArray scanText = (QStringLiteral("SELECT rowid, * FROM ") + QuotedName(name) +
+                                 QStringLiteral(" WHERE rowid >= ?1 ORDER BY rowid"))
+                                    .toUtf8();
+    CipherStatement scan = m_damaged.prepare(scanText.constData());
+    const int valueCount = scan.columnCount() - 1;
+    QStringList placeholders;
+    for (int index = 1; index <= valueCount; ++index) {
+        placeholders.append(QLatin1Char('?') + QString::number(index));
+    }
+    // A damaged index may have let a key in twice; the first row keeps it.
+    const QByteArray insertText = (QStringLiteral("INSERT OR IGNORE INTO ") + QuotedName(name) +
+                                   QStringLiteral(" VALUES (") + placeholders.join(u", ") + QLatin1Char(')'))
+                                      .toUtf8();
+    CipherStatement insert = m_fresh.prepare(insertText.constData());
+
+    qint64 copied = 0;
+    qint64 start = std::numeric_limits<qint64>::min();
+    scan.bind(1, start);
+    for (;;) {
+        bool hasRow = false;
+        try {
+            hasRow = scan.step();
+        } catch (const UsageLogError&) {
+            const std::optional<qint64> next = nextReadableStart(scan, start);
+            if (!next) {
+                break;
+            }
+            start = *next;
+            scan.reset();
+            scan.bind(1, start);
+            continue;
+        }
+        if (!hasRow) {
+            break;
+        }
+        for (int index = 1; index <= valueCount; ++index) {
+            insert.bindColumnOf(index, scan, index);
+        }
+        insert.step();
+        copied += m_fresh.changes();
+        insert.reset();
+        const qint64 rowid = scan.integer(0);
+        if (rowid == std::numeric_limits<qint64>::max()) {
+            break;
+        }
+        start = rowid + 1;
+    }
+    scan.reset();
+    return copied;
+}
+
+std::optional<qint64> UsageLogSalvage::nextReadableStart(CipherStatement& scan, qint64 failedAt)
+{
+    // Leap ahead in growing steps until a seek lands on a readable page, then narrow the gap
+    // down so that no readable row right after the damage is skipped. Rowids start at 1, so the
+    // leaps start there when the very first rows could not be read.
+    constexpr qint64 Largest = std::numeric_limits<qint64>::max();
+    const qint64 base = std::max<qint64>(failedAt, 0);
+    qint64 unreadable = failedAt;
+    qint64 readable = 0;
+    for (qint64 distance = 1;; distance *= 2) {
+        if (base > Largest - distance) {
+            return std::nullopt;
+        }
+        readable = base + distance;
+        if (readsFrom(scan, readable)) {
+            break;
+        }
+        unreadable = readable;
+        if (distance > Largest / 2) {
+            return std::nullopt;
+        }
+    }
+    // The gap may be wider than qint64 holds when the first rows could not be read.
+    while (quint64(readable) - quint64(unreadable) > 1) {
+        const qint64 middle = unreadable + qint64((quint64(readable) - quint64(unreadable)) / 2);
+        if (readsFrom(scan, middle)) {
+            readable = middle;
+        } else {
+            unreadable = middle;
+        }
+    }
+    return readable;
+}
+
+bool UsageLogSalvage::readsFrom(CipherStatement& scan, qint64 start)
+{
+    scan.reset();
+    scan.bind(1, start);
+    try {
+        scan.step();
+        scan.reset();
+        return true;
+    } catch (const UsageLogError&) {
+        return false;
+    }
+}
+
+} // namespace taviro

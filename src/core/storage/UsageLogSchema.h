@@ -1,0 +1,21 @@
+#pragma once
+
+namespace taviro {
+
+class CipherDatabase;
+
+// The layout of the usage log: the table TimeLog with its seven columns in their stored order,
+// the unique key on (Date, TimeLogOn) that finds the running row, and the indexes that keep the
+// sums of a period for one account or one user independent of the table's size.
+class UsageLogSchema
+{
+public:
+    // Creates the table and its indexes in one transaction.
+    static void Create(CipherDatabase& database);
+    // True for a database that holds nothing yet (a file that was just created).
+    static bool IsEmpty(CipherDatabase& database);
+    // The number of columns of TimeLog, or 0 when the table does not exist.
+    static int TimeLogColumnCount(CipherDatabase& database);
+};
+
+} // namespace taviro
