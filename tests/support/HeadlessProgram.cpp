@@ -1,0 +1,75 @@
+#include "HeadlessProgram.h"
+
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
+
+#include <csignal>
+
+namespace taviro {
+
+HeadlessProgram::HeadlessProgram(const QString& binary, const QString& profileFolder, const QString& simulationFile)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAVIRO_HOME"), profileFolder);
+    environment.insert(QStringLiteral("TAVIRO_BACKEND"), QStringLiteral("simulated"));
+    environment.insert(QStringLiteral("TAVIRO_SIMULATION"), simulationFile);
+    m_process.setProcessEnvironment(environment);
+    m_process.setProgram(binary);
+    m_process.setArguments({QStringLiteral("--headless")});
+}
+
+HeadlessProgram::~HeadlessProgram()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        kill();
+    }
+}
+
+bool HeadlessProgram::start()
+{
+    m_process.start();
+    return m_process.waitForStarted();
+}
+
+QString HeadlessProgram::output()
+{
+    m_output += QString::fromLocal8Bit(m_process.readAllStandardError());
+    return m_output;
+}
+
+bool HeadlessProgram::waitForOutput(const QString& text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!output().contains(text)) {
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+            return output().contains(text);
+        }
+        m_process.waitForReadyRead(100);
+    }
+    return true;
+}
+
+int HeadlessProgram::endWith(int signalNumber, int timeoutMs)
+{
+    ::kill(static_cast<pid_t>(m_process.processId()), signalNumber);
+    return waitForExit(timeoutMs);
+}
+
+int HeadlessProgram::waitForExit(int timeoutMs)
+{
+    if (!m_process.waitForFinished(timeoutMs) || m_process.exitStatus() != QProcess::NormalExit) {
+        output();
+        return -1;
+    }
+    output();
+    return m_process.exitCode();
+}
+
+void HeadlessProgram::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+    output();
+}
+
+} // namespace taviro

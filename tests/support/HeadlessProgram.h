@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+namespace taviro {
+
+// A real `taviro --headless` process on a given profile folder and simulation file, for tests
+// that start, end and kill the program.
+class HeadlessProgram
+{
+public:
+    HeadlessProgram(const QString& binary, const QString& profileFolder, const QString& simulationFile);
+    ~HeadlessProgram();
+
+    bool start();
+    // Waits until standard error holds `text`; false when the time is up or the process ended.
+    bool waitForOutput(const QString& text, int timeoutMs = 10'000);
+    // Everything written to standard error so far.
+    QString output();
+    // Sends `signalNumber` and waits for the end; the exit code, or -1 when it did not end cleanly.
+    int endWith(int signalNumber, int timeoutMs = 15'000);
+    // Waits for an end that the program reaches by itself.
+    int waitForExit(int timeoutMs = 15'000);
+    // Kills with SIGKILL, leaving everything as a crash would.
+    void kill();
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+} // namespace taviro
