@@ -378,7 +378,8 @@ private slots:
         QTest::addColumn<bool>("atTheStart");
         // Table and index pages alike.
         QTest::newRow("every tenth page of the middle third") << false;
-        // Pages 6 to 8 hold the table's first leaf: the copy must find its way past it.
+        // Pages 10 to 12, after the roots and the schema's own pages, hold the table's first leaf: the
+        // copy must find its way past it.
         QTest::newRow("the first pages after the roots") << true;
     }
 
@@ -394,8 +395,8 @@ private slots:
         QByteArray bytes = Contents(path);
         const qsizetype pageSize = 1024;
         const qsizetype pages = bytes.size() / pageSize;
-        const qsizetype first = atTheStart ? 5 : pages / 3;
-        const qsizetype last = atTheStart ? 8 : 2 * pages / 3;
+        const qsizetype first = atTheStart ? 9 : pages / 3;
+        const qsizetype last = atTheStart ? 12 : 2 * pages / 3;
         for (qsizetype page = first; page < last; page += atTheStart ? 1 : 10) {
             bytes.replace(page * pageSize + 100, 64, QByteArray(64, 'X'));
         }

@@ -32,6 +32,9 @@ const char* const SelectRow = R"sql(
 const char* const SumsForAccount = R"sql(
     SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
     WHERE "ISPName" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql";
+// All of an account's rows, as the triggers of the schema keep them summed.
+const char* const AccountTotal = R"sql(
+    SELECT "Hours", "Megabytes", "Rows" FROM TimeLogAccountTotals WHERE "ISPName" = ?1)sql";
 const char* const SumsForUser = R"sql(
     SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
     WHERE "User" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql";
@@ -116,6 +119,8 @@ void UsageLog::open(const QString& path, const QString& key)
             auto database = UsageLogConnection::Open(file, key);
             if (UsageLogSchema::IsEmpty(*database)) {
                 UsageLogSchema::Create(*database);
+            } else if (UsageLogSchema::TimeLogColumnCount(*database) == CurrentColumnCount) {
+                UsageLogSchema::EnsureAccountTotals(*database);
             }
             return database;
         } catch (const UsageLogError&) {
@@ -244,7 +249,18 @@ qint64 UsageLog::rowCount() const
 
 UsageSums UsageLog::sumsForAccount(const QString& ispName, const QDate& from, const QDate& to) const
 {
-    return sums(SumsForAccount, ispName, from, to);
+    if (from.isValid() || to.isValid()) {
+        return sums(SumsForAccount, ispName, from, to);
+    }
+    return WithContext(QStringLiteral("Cannot add up the usage of ") + ispName + QStringLiteral(" in ") + m_path,
+                       [&] {
+                           CipherStatementLease select = database().cached(AccountTotal);
+                           select->bind(1, ispName);
+                           if (!select->step()) {
+                               return UsageSums{};
+                           }
+                           return UsageSums{*select->real(0), *select->real(1), select->integer(2)};
+                       });
 }
 
 UsageSums UsageLog::sumsForUser(const QString& user, const QDate& from, const QDate& to) const

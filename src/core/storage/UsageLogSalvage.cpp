@@ -3,6 +3,7 @@
 #include "storage/CipherDatabase.h"
 #include "storage/CipherTransaction.h"
 #include "storage/UsageLogError.h"
+#include "storage/UsageLogSchema.h"
 
 #include <algorithm>
 #include <limits>
@@ -36,13 +37,20 @@ qint64 UsageLogSalvage::run()
         }
     }
     qint64 timeLogRows = 0;
+    bool keepsAccountTotals = false;
     for (const SchemaEntry& entry : schema) {
-        if (entry.type == u"table") {
+        if (entry.type == u"table" && UsageLogSchema::IsAccountTotalsTable(entry.name)) {
+            // Summed afresh below from the rows that could be read, not copied.
+            keepsAccountTotals = true;
+        } else if (entry.type == u"table") {
             const qint64 copied = copyTable(entry.name);
             if (entry.name.compare(u"TimeLog", Qt::CaseInsensitive) == 0) {
                 timeLogRows = copied;
             }
         }
+    }
+    if (keepsAccountTotals) {
+        UsageLogSchema::RebuildAccountTotals(m_fresh);
     }
     for (const SchemaEntry& entry : schema) {
         if (entry.type != u"table" && entry.type != u"index") {

@@ -1,17 +1,26 @@
 #pragma once
 
+#include <QString>
+
 namespace taviro {
 
 class CipherDatabase;
 
 // The layout of the usage log: the table TimeLog with its seven columns in their stored order,
 // the unique key on (Date, TimeLogOn) that finds the running row, and the indexes that keep the
-// sums of a period for one account or one user independent of the table's size.
+// sums of a period for one account or one user independent of the table's size. Each account's
+// all-time sums are kept by triggers in TimeLogAccountTotals, so that its total costs the same
+// however many rows the account has, whichever connection writes the rows.
 class UsageLogSchema
 {
 public:
-    // Creates the table and its indexes in one transaction.
+    // Creates the table, its indexes and the account totals in one transaction.
     static void Create(CipherDatabase& database);
+    // Adds the account totals to a file made before they existed.
+    static void EnsureAccountTotals(CipherDatabase& database);
+    // Sums the account totals afresh from the rows, in the caller's transaction.
+    static void RebuildAccountTotals(CipherDatabase& database);
+    static bool IsAccountTotalsTable(const QString& name);
     // True for a database that holds nothing yet (a file that was just created).
     static bool IsEmpty(CipherDatabase& database);
     // The number of columns of TimeLog, or 0 when the table does not exist.
