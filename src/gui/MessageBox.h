@@ -12,10 +12,11 @@ namespace taviro {
 class MessageBox
 {
 public:
-    static QMessageBox::StandardButton
-    show(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
-         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                            bool stayOnTop = false);
 
     // Test seam: the answer of the next box (then cleared), and what the last box said.
     static void setNextAnswer(QMessageBox::StandardButton answer);
