@@ -1,7 +1,5 @@
 #include "net/DefaultRoutes.h"
 
-#include "net/SmallFile.h"
-
 #include <QList>
 
 #include <algorithm>
@@ -45,7 +43,7 @@ DefaultRoutes::DefaultRoutes(const QString& procNetRoot)
 
 std::optional<QStringList> DefaultRoutes::ipv4() const
 {
-    const std::optional<QByteArray> table = SmallFile::readAll(m_root + u"/route");
+    const std::optional<QByteArray> table = m_files.readAll(m_root + u"/route");
     if (!table) {
         return std::nullopt;
     }
@@ -54,7 +52,7 @@ std::optional<QStringList> DefaultRoutes::ipv4() const
 
 QStringList DefaultRoutes::ipv6() const
 {
-    const std::optional<QByteArray> table = SmallFile::readAll(m_root + u"/ipv6_route");
+    const std::optional<QByteArray> table = m_files.readAll(m_root + u"/ipv6_route");
     return table ? parseIpv6(*table) : QStringList();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/KernelFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,7 @@ public:
 
 private:
     QString m_root;
+    mutable KernelFiles m_files;
 };
 
 } // namespace taviro

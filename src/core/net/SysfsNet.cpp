@@ -1,7 +1,5 @@
 #include "net/SysfsNet.h"
 
-#include "net/SmallFile.h"
-
 #include <QDir>
 
 namespace taviro {
@@ -22,8 +20,8 @@ std::optional<quint64> SysfsNet::counter(const QString& interfaceName, bool rece
     if (!isPlainName(interfaceName)) {
         return std::nullopt;
     }
-    return SmallFile::readNumber(m_root + u'/' + interfaceName +
-                                 (received ? u"/statistics/rx_bytes" : u"/statistics/tx_bytes"));
+    return m_files.readNumber(m_root + u'/' + interfaceName +
+                              (received ? u"/statistics/rx_bytes" : u"/statistics/tx_bytes"));
 }
 
 bool SysfsNet::isUp(const QString& interfaceName) const
@@ -32,7 +30,7 @@ bool SysfsNet::isUp(const QString& interfaceName) const
         return false;
     }
     const QString device = m_root + u'/' + interfaceName;
-    const std::optional<QByteArray> state = SmallFile::readAll(device + u"/operstate");
+    const std::optional<QByteArray> state = m_files.readAll(device + u"/operstate");
     if (!state) {
         return false;
     }
@@ -41,7 +39,7 @@ bool SysfsNet::isUp(const QString& interfaceName) const
         return true;
     }
     // Reading the carrier of an interface that is down fails; that too means no carrier.
-    return operstate == "unknown" && SmallFile::readNumber(device + u"/carrier") == 1u;
+    return operstate == "unknown" && m_files.readNumber(device + u"/carrier") == 1u;
 }
 
 bool SysfsNet::isPlainName(const QString& interfaceName)

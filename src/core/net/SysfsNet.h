@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/KernelFiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,7 @@ public:
 
 private:
     QString m_root;
+    mutable KernelFiles m_files;
 };
 
 } // namespace taviro
