@@ -59,6 +59,67 @@ QStringList words(const QString& command)
     return command.split(u' ', Qt::SkipEmptyParts);
 }
 
+// No IPv6 on the veth ends: its address configuration would add traffic of its own.
+bool isolate(const NetworkNamespace& space)
+{
+    return space.sysctl(QStringLiteral("net.ipv6.conf.all.disable_ipv6=1")) &&
+           space.sysctl(QStringLiteral("net.ipv6.conf.default.disable_ipv6=1"));
+}
+
+bool waitUntilUp(const NetworkNamespace& space, const QString& link)
+{
+    const QDeadlineTimer deadline(5000);
+    const QStringList command =
+        space.inside({QStringLiteral("cat"), QStringLiteral("/sys/class/net/%1/operstate").arg(link)});
+    QString state;
+    while (!deadline.hasExpired()) {
+        if (NetworkNamespace::run(command.first(), command.mid(1), &state) && state == u"up") {
+            return true;
+        }
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+// A veth pair between the namespaces with fixed addresses and neighbours (no ARP traffic) and
+// the default route of `self` through the peer.
+bool linkPair(const NetworkNamespace& self, const NetworkNamespace& peer)
+{
+    return self.ip(words(QStringLiteral("link add %1 address %2 type veth peer name %3 address %4 netns %5")
+                             .arg(SelfLink, SelfMac, PeerLink, PeerMac, peer.name()))) &&
+           self.ip(words(QStringLiteral("addr add %1/30 dev %2").arg(SelfAddress, SelfLink))) &&
+           peer.ip(words(QStringLiteral("addr add %1/30 dev %2").arg(PeerAddress, PeerLink))) &&
+           self.ip(words(QStringLiteral("neigh add %1 lladdr %2 dev %3 nud permanent")
+                             .arg(PeerAddress, PeerMac, SelfLink))) &&
+           peer.ip(words(QStringLiteral("neigh add %1 lladdr %2 dev %3 nud permanent")
+                             .arg(SelfAddress, SelfMac, PeerLink))) &&
+           self.ip(words(QStringLiteral("link set %1 up").arg(SelfLink))) &&
+           peer.ip(words(QStringLiteral("link set %1 up").arg(PeerLink))) &&
+           self.ip(words(QStringLiteral("route add default via %1 dev %2").arg(PeerAddress, SelfLink))) &&
+           waitUntilUp(self, SelfLink);
+}
+
+// Two namespaces made for one test and joined by a veth pair as linkPair makes it.
+struct LinkedNamespaces
+{
+    NetworkNamespace self{QStringLiteral("a")};
+    NetworkNamespace peer{QStringLiteral("b")};
+    bool linked = self.isValid() && peer.isValid() && isolate(self) && isolate(peer) && linkPair(self, peer);
+};
+
+// Why ifb pseudo-devices, which report themselves as ppp links do, cannot be made in `space`.
+QString ifbProblem(const NetworkNamespace& space)
+{
+    QString output;
+    const QStringList add = words(QStringLiteral("-n %1 link add tvP type ifb").arg(space.name()));
+    if (!NetworkNamespace::run(QStringLiteral("ip"), add, &output)) {
+        return QStringLiteral("ifb devices are not available here: ") + output;
+    }
+    NetworkNamespace::run(QStringLiteral("ip"),
+                          words(QStringLiteral("-n %1 link del tvP").arg(space.name())));
+    return {};
+}
+
 } // namespace
 
 // The interfaces backend on real interfaces: veth pairs and pseudo-devices in network namespaces
@@ -85,47 +146,6 @@ private:
                                                        QStringLiteral("--echo"), QString::number(EchoPort)}),
                                          QStringLiteral("ready"));
         return started ? std::move(echo) : nullptr;
-    }
-
-    // No IPv6 on the veth ends: its address configuration would add traffic of its own.
-    static bool isolate(const NetworkNamespace& space)
-    {
-        return space.sysctl(QStringLiteral("net.ipv6.conf.all.disable_ipv6=1")) &&
-               space.sysctl(QStringLiteral("net.ipv6.conf.default.disable_ipv6=1"));
-    }
-
-    static bool waitUntilUp(const NetworkNamespace& space, const QString& link)
-    {
-        const QDeadlineTimer deadline(5000);
-        const QStringList command =
-            space.inside({QStringLiteral("cat"), QStringLiteral("/sys/class/net/%1/operstate").arg(link)});
-        QString state;
-        while (!deadline.hasExpired()) {
-            if (NetworkNamespace::run(command.first(), command.mid(1), &state) && state == u"up") {
-                return true;
-            }
-            QThread::msleep(20);
-        }
-        return false;
-    }
-
-    // A veth pair between the namespaces with fixed addresses and neighbours (no ARP traffic) and
-    // the default route of `self` through the peer.
-    static bool linkPair(const NetworkNamespace& self, const NetworkNamespace& peer)
-    {
-        return self.ip(
-                   words(QStringLiteral("link add %1 address %2 type veth peer name %3 address %4 netns %5")
-                             .arg(SelfLink, SelfMac, PeerLink, PeerMac, peer.name()))) &&
-               self.ip(words(QStringLiteral("addr add %1/30 dev %2").arg(SelfAddress, SelfLink))) &&
-               peer.ip(words(QStringLiteral("addr add %1/30 dev %2").arg(PeerAddress, PeerLink))) &&
-               self.ip(words(QStringLiteral("neigh add %1 lladdr %2 dev %3 nud permanent")
-                                 .arg(PeerAddress, PeerMac, SelfLink))) &&
-               peer.ip(words(QStringLiteral("neigh add %1 lladdr %2 dev %3 nud permanent")
-                                 .arg(SelfAddress, SelfMac, PeerLink))) &&
-               self.ip(words(QStringLiteral("link set %1 up").arg(SelfLink))) &&
-               peer.ip(words(QStringLiteral("link set %1 up").arg(PeerLink))) &&
-               self.ip(words(QStringLiteral("route add default via %1 dev %2").arg(PeerAddress, SelfLink))) &&
-               waitUntilUp(self, SelfLink);
     }
 
     static bool echo(ProbeProcess& probe, int size, int count)
@@ -202,10 +222,10 @@ private slots:
         if (!m_unavailable.isEmpty()) {
             QSKIP(qPrintable(m_unavailable));
         }
-        NetworkNamespace self(QStringLiteral("a"));
-        NetworkNamespace peer(QStringLiteral("b"));
-        QVERIFY(self.isValid() && peer.isValid());
-        QVERIFY(isolate(self) && isolate(peer) && linkPair(self, peer));
+        const LinkedNamespaces spaces;
+        QVERIFY(spaces.linked);
+        const NetworkNamespace& self = spaces.self;
+        const NetworkNamespace& peer = spaces.peer;
         auto probe = startProbe(self);
         QVERIFY(probe);
 
@@ -257,10 +277,10 @@ private slots:
         if (!m_unavailable.isEmpty()) {
             QSKIP(qPrintable(m_unavailable));
         }
-        NetworkNamespace self(QStringLiteral("a"));
-        NetworkNamespace peer(QStringLiteral("b"));
-        QVERIFY(self.isValid() && peer.isValid());
-        QVERIFY(isolate(self) && isolate(peer) && linkPair(self, peer));
+        const LinkedNamespaces spaces;
+        QVERIFY(spaces.linked);
+        const NetworkNamespace& self = spaces.self;
+        const NetworkNamespace& peer = spaces.peer;
         auto echoer = startEcho(peer);
         auto probe = startProbe(self);
         QVERIFY(echoer && probe);
@@ -325,13 +345,9 @@ private slots:
         QFETCH(QString, connected);
         NetworkNamespace space(QStringLiteral("c"));
         QVERIFY(space.isValid());
-        QString output;
-        if (!NetworkNamespace::run(QStringLiteral("ip"),
-                                   words(QStringLiteral("-n %1 link add tvP type ifb").arg(space.name())),
-                                   &output)) {
-            QSKIP(qPrintable(QStringLiteral("ifb devices are not available here: ") + output));
+        if (const QString problem = ifbProblem(space); !problem.isEmpty()) {
+            QSKIP(qPrintable(problem));
         }
-        QVERIFY(space.ip(words(QStringLiteral("link del tvP"))));
         for (const QString& command : std::as_const(commands)) {
             QVERIFY(space.ip(words(command)));
         }
@@ -350,12 +366,10 @@ private slots:
         }
         NetworkNamespace space(QStringLiteral("d"));
         QVERIFY(space.isValid());
-        QString output;
-        if (!NetworkNamespace::run(QStringLiteral("ip"),
-                                   words(QStringLiteral("-n %1 link add tvP type ifb").arg(space.name())),
-                                   &output)) {
-            QSKIP(qPrintable(QStringLiteral("ifb devices are not available here: ") + output));
+        if (const QString problem = ifbProblem(space); !problem.isEmpty()) {
+            QSKIP(qPrintable(problem));
         }
+        QVERIFY(space.ip(words(QStringLiteral("link add tvP type ifb"))));
         QVERIFY(space.ip(words(QStringLiteral("link set tvP up"))));
         QVERIFY(space.ip(words(QStringLiteral("addr add 10.213.9.1/32 dev tvP"))));
         auto probe = startProbe(space, {QStringLiteral("--dial-command=ip route replace default dev %1"),
