@@ -2,6 +2,9 @@
 
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
+#include <QHash>
+
+#include <algorithm>
 
 namespace taviro {
 
