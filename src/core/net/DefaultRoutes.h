@@ -1,0 +1,33 @@
+#pragma once
+
+#include "net/KernelFiles.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace taviro {
+
+// The interfaces that hold a default route, best (lowest metric) first, read from the kernel's
+// routing tables in /proc/net (per network namespace).
+class DefaultRoutes
+{
+public:
+    explicit DefaultRoutes(const QString& procNetRoot);
+
+    // From /proc/net/route; nothing when the table cannot be read.
+    std::optional<QStringList> ipv4() const;
+    // From /proc/net/ipv6_route; empty when IPv6 is absent.
+    QStringList ipv6() const;
+
+    static QStringList parseIpv4(const QByteArray& table);
+    static QStringList parseIpv6(const QByteArray& table);
+
+private:
+    QString m_root;
+    mutable KernelFiles m_files;
+};
+
+} // namespace taviro

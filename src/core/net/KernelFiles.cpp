@@ -1,0 +1,116 @@
+#include "net/KernelFiles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <unistd.h>
+
+namespace taviro {
+
+namespace {
+
+// Interfaces come and go; enough for the few ever polled, small enough never to matter.
+constexpr qsizetype MaximumOpenFiles = 32;
+
+qsizetype readAt(int descriptor, char* buffer, qsizetype size)
+{
+    qsizetype total = 0;
+    while (total < size) {
+        const ssize_t count = ::pread(descriptor, buffer + total, size_t(size - total), off_t(total));
+        if (count == 0) {
+            break;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        total += count;
+    }
+    return total;
+}
+
+} // namespace
+
+KernelFiles::~KernelFiles()
+{
+    for (const int descriptor : std::as_const(m_descriptors)) {
+        ::close(descriptor);
+    }
+}
+
+std::optional<QByteArray> KernelFiles::readAll(const QString& path)
+{
+    QByteArray content;
+    for (qsizetype size = 4096;; size *= 4) {
+        content.resize(size);
+        const qsizetype count = readFromStart(path, content.data(), size);
+        if (count < 0) {
+            return std::nullopt;
+        }
+        if (count < size) {
+            content.truncate(count);
+            return content;
+        }
+    }
+}
+
+std::optional<quint64> KernelFiles::readNumber(const QString& path)
+{
+    char buffer[32];
+    const qsizetype count = readFromStart(path, buffer, sizeof buffer);
+    quint64 value = 0;
+    qsizetype digits = 0;
+    for (; digits < count && buffer[digits] >= '0' && buffer[digits] <= '9'; ++digits) {
+        const quint64 digit = quint64(buffer[digits] - '0');
+        if (value > (std::numeric_limits<quint64>::max() - digit) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+qsizetype KernelFiles::readFromStart(const QString& path, char* buffer, qsizetype size)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto found = m_descriptors.constFind(path);
+        if (found == m_descriptors.constEnd()) {
+            const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0) {
+                return -1;
+            }
+            if (m_descriptors.size() >= MaximumOpenFiles) {
+                for (const int open : std::as_const(m_descriptors)) {
+                    ::close(open);
+                }
+                m_descriptors.clear();
+            }
+            found = m_descriptors.insert(path, descriptor);
+        }
+        const qsizetype count = readAt(*found, buffer, size);
+        if (count >= 0) {
+            return count;
+        }
+        // The file went away under the open descriptor; its path may lead to a new one.
+        forget(path);
+    }
+    return -1;
+}
+
+void KernelFiles::forget(const QString& path)
+{
+    const auto found = m_descriptors.constFind(path);
+    if (found != m_descriptors.constEnd()) {
+        ::close(*found);
+        m_descriptors.erase(found);
+    }
+}
+
+} // namespace taviro

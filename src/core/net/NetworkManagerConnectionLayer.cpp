@@ -1,0 +1,277 @@
+#include "net/NetworkManagerConnectionLayer.h"
+
+#include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
+#include <QHash>
+
+#include <algorithm>
+
+namespace taviro {
+
+namespace {
+
+constexpr uint ActiveStateActivated = 2;
+constexpr uint ActiveStateDeactivating = 3;
+constexpr uint ActiveStateDeactivated = 4;
+// Activation and deactivation may wait for the person to authorise them.
+constexpr int RequestTimeoutMs = 120000;
+const QString LoopbackType = QStringLiteral("loopback");
+
+// The properties whose change can change which connection is up, under what name, on what device.
+bool concernsTheConnection(const QString& interface, const QStringList& names)
+{
+    static const QHash<QString, QStringList> watched = {
+        {NetworkManagerClient::ManagerInterface,
+         {QStringLiteral("PrimaryConnection"), QStringLiteral("ActiveConnections")}},
+        {NetworkManagerClient::ActiveInterface,
+         {QStringLiteral("State"), QStringLiteral("Id"), QStringLiteral("Devices"), QStringLiteral("Type")}},
+        {NetworkManagerClient::DeviceInterface, {QStringLiteral("IpInterface"), QStringLiteral("Interface")}},
+    };
+    const auto found = watched.constFind(interface);
+    if (found == watched.constEnd()) {
+        return false;
+    }
+    return std::any_of(names.cbegin(), names.cend(),
+                       [&](const QString& name) { return found->contains(name); });
+}
+
+} // namespace
+
+NetworkManagerConnectionLayer::NetworkManagerConnectionLayer(const QDBusConnection& bus,
+                                                             const ConnectionOptions& options,
+                                                             MonitorState& state, const Clock& clock,
+                                                             QObject* parent)
+    : ConnectionLayer(state, clock, parent)
+    , m_client(bus)
+    , m_options(options)
+    , m_sysfs(options.sysfsNetRoot)
+{
+    QDBusConnection connection = bus;
+    connection.connect(NetworkManagerClient::Service, QString(),
+                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
+                       this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+    auto* watcher = new QDBusServiceWatcher(NetworkManagerClient::Service, connection,
+                                            QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { m_stale = true; });
+}
+
+QString NetworkManagerConnectionLayer::backendName() const
+{
+    return QStringLiteral("networkmanager");
+}
+
+QStringList NetworkManagerConnectionLayer::ListDialUpEntries()
+{
+    QDBusError error;
+    const auto profiles = m_client.profiles(&error);
+    QStringList entries;
+    for (const NetworkManagerProfile& profile : profiles.value_or(QList<NetworkManagerProfile>())) {
+        if (profile.type != LoopbackType && !profile.id.isEmpty()) {
+            entries.append(profile.id);
+        }
+    }
+    return entries;
+}
+
+bool NetworkManagerConnectionLayer::IsConnected()
+{
+    if (m_stale) {
+        QString problem;
+        if (!refresh(&problem)) {
+            RecordDetectionFailure(problem);
+            return false;
+        }
+        m_stale = false;
+    }
+    RecordDetectionSuccess();
+    if (!m_snapshot.connected) {
+        RecordNotConnected();
+        return false;
+    }
+    RecordConnected(m_snapshot.activePath, m_snapshot.interfaceName, m_snapshot.entryName);
+    return true;
+}
+
+DialResult NetworkManagerConnectionLayer::DialAccount(const QString& entryName)
+{
+    QString problem;
+    const std::optional<QString> profile = profilePathNamed(entryName, &problem);
+    if (!profile) {
+        return DialResult::failure(problem);
+    }
+    const QDBusMessage reply = m_client.request(QStringLiteral("ActivateConnection"),
+                                                {QVariant::fromValue(QDBusObjectPath(*profile)),
+                                                 QVariant::fromValue(QDBusObjectPath(QStringLiteral("/"))),
+                                                 QVariant::fromValue(QDBusObjectPath(QStringLiteral("/")))},
+                                                RequestTimeoutMs);
+    m_stale = true;
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return DialResult::failure(QStringLiteral("NetworkManager did not connect \"%1\": %2")
+                                       .arg(entryName, NetworkManagerClient::describe(QDBusError(reply))));
+    }
+    return awaitActivation(NetworkManagerClient::objectPath(reply.arguments().at(0)), entryName);
+}
+
+std::optional<quint64> NetworkManagerConnectionLayer::ReadConnectionCounter(bool received)
+{
+    if (const std::optional<quint64> counter = m_sysfs.counter(state().ConnectionInterface, received)) {
+        return counter;
+    }
+    // The device lives where sysfs cannot see it (another network namespace): ask NetworkManager.
+    if (m_snapshot.devicePath.isEmpty()) {
+        return std::nullopt;
+    }
+    QDBusError error;
+    const std::optional<QVariant> value =
+        m_client.property(m_snapshot.devicePath, NetworkManagerClient::StatisticsInterface,
+                          received ? QStringLiteral("RxBytes") : QStringLiteral("TxBytes"), &error);
+    if (!value) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const quint64 counter = value->toULongLong(&ok);
+    return ok ? std::optional<quint64>(counter) : std::nullopt;
+}
+
+HangUpResult NetworkManagerConnectionLayer::HangUpConnectionsNamed(const QString& entryName)
+{
+    QDBusError error;
+    const std::optional<QStringList> actives = m_client.activeConnections(&error);
+    if (!actives) {
+        return HangUpResult::failure(NetworkManagerClient::describe(error));
+    }
+    QStringList refusals;
+    for (const QString& path : *actives) {
+        const std::optional<QVariant> id =
+            m_client.property(path, NetworkManagerClient::ActiveInterface, QStringLiteral("Id"), &error);
+        if (!id || id->toString().trimmed() != entryName) {
+            continue;
+        }
+        const QDBusMessage reply =
+            m_client.request(QStringLiteral("DeactivateConnection"),
+                             {QVariant::fromValue(QDBusObjectPath(path))}, RequestTimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            refusals.append(NetworkManagerClient::describe(QDBusError(reply)));
+        }
+    }
+    m_stale = true;
+    if (!refusals.isEmpty()) {
+        return HangUpResult::failure(QStringLiteral("NetworkManager did not disconnect \"%1\": %2")
+                                         .arg(entryName, refusals.join(u' ')));
+    }
+    return HangUpResult::success();
+}
+
+void NetworkManagerConnectionLayer::onPropertiesChanged(const QString& interface, const QVariantMap& changed,
+                                                        const QStringList& invalidated)
+{
+    if (concernsTheConnection(interface, changed.keys()) || concernsTheConnection(interface, invalidated)) {
+        m_stale = true;
+    }
+}
+
+bool NetworkManagerConnectionLayer::refresh(QString* problem)
+{
+    QDBusError error;
+    const std::optional<QVariantMap> manager = m_client.properties(
+        NetworkManagerClient::ManagerPath, NetworkManagerClient::ManagerInterface, &error);
+    if (!manager) {
+        *problem = NetworkManagerClient::describe(error);
+        return false;
+    }
+    // The primary connection first, then the others in NetworkManager's order.
+    QStringList candidates =
+        NetworkManagerClient::objectPaths(manager->value(QStringLiteral("ActiveConnections")));
+    const QString primary =
+        NetworkManagerClient::objectPath(manager->value(QStringLiteral("PrimaryConnection")));
+    if (!primary.isEmpty() && primary != u"/") {
+        candidates.removeAll(primary);
+        candidates.prepend(primary);
+    }
+
+    Snapshot snapshot;
+    for (const QString& path : std::as_const(candidates)) {
+        const std::optional<QVariantMap> active =
+            m_client.properties(path, NetworkManagerClient::ActiveInterface, &error);
+        if (!active) {
+            if (NetworkManagerClient::isServiceProblem(error)) {
+                *problem = NetworkManagerClient::describe(error);
+                return false;
+            }
+            continue; // gone since the list was read
+        }
+        if (active->value(QStringLiteral("State")).toUInt() != ActiveStateActivated ||
+            active->value(QStringLiteral("Type")).toString() == LoopbackType) {
+            continue;
+        }
+        snapshot.connected = true;
+        snapshot.activePath = path;
+        snapshot.entryName = active->value(QStringLiteral("Id")).toString();
+        snapshot.devicePath =
+            NetworkManagerClient::objectPaths(active->value(QStringLiteral("Devices"))).value(0);
+        break;
+    }
+    if (!snapshot.devicePath.isEmpty()) {
+        const std::optional<QVariantMap> device =
+            m_client.properties(snapshot.devicePath, NetworkManagerClient::DeviceInterface, &error);
+        if (device) {
+            // A modem's Interface is its serial port; the traffic flows through its IpInterface.
+            snapshot.interfaceName = device->value(QStringLiteral("IpInterface")).toString();
+            if (snapshot.interfaceName.isEmpty()) {
+                snapshot.interfaceName = device->value(QStringLiteral("Interface")).toString();
+            }
+        }
+    }
+    m_snapshot = snapshot;
+    return true;
+}
+
+std::optional<QString> NetworkManagerConnectionLayer::profilePathNamed(const QString& entryName,
+                                                                       QString* problem) const
+{
+    QDBusError error;
+    const auto profiles = m_client.profiles(&error);
+    if (!profiles) {
+        *problem = NetworkManagerClient::describe(error);
+        return std::nullopt;
+    }
+    for (const NetworkManagerProfile& profile : *profiles) {
+        if (profile.id.trimmed() == entryName.trimmed()) {
+            return profile.path;
+        }
+    }
+    *problem = QStringLiteral("NetworkManager has no connection named \"%1\".").arg(entryName);
+    return std::nullopt;
+}
+
+DialResult NetworkManagerConnectionLayer::awaitActivation(const QString& activePath, const QString& entryName)
+{
+    const qint64 deadline = clock().monotonicMs() + qint64(m_options.dialTimeoutSeconds) * 1000;
+    for (;;) {
+        QDBusError error;
+        const std::optional<QVariant> value = m_client.property(
+            activePath, NetworkManagerClient::ActiveInterface, QStringLiteral("State"), &error);
+        if (!value && NetworkManagerClient::isServiceProblem(error)) {
+            return DialResult::failure(QStringLiteral("NetworkManager did not connect \"%1\": %2")
+                                           .arg(entryName, NetworkManagerClient::describe(error)));
+        }
+        // An activation that failed is soon removed altogether.
+        const uint activeState = value ? value->toUInt() : ActiveStateDeactivated;
+        if (activeState == ActiveStateActivated) {
+            state().DialHandle = activePath;
+            return DialResult::success();
+        }
+        if (activeState == ActiveStateDeactivating || activeState == ActiveStateDeactivated) {
+            return DialResult::failure(
+                QStringLiteral("NetworkManager could not connect \"%1\".").arg(entryName));
+        }
+        if (clock().monotonicMs() >= deadline) {
+            return DialResult::failure(QStringLiteral("\"%1\" was still connecting after %2 seconds.")
+                                           .arg(entryName)
+                                           .arg(m_options.dialTimeoutSeconds));
+        }
+        WaitSeconds(0.25);
+    }
+}
+
+} // namespace taviro

@@ -1,0 +1,93 @@
+#include "net/SimulatedConnectionLayer.h"
+
+namespace taviro {
+
+namespace {
+
+QString fileNameFrom(const ConnectionOptions& options)
+{
+    return options.simulationFile.isEmpty() ? qEnvironmentVariable("TAVIRO_SIMULATION")
+                                            : options.simulationFile;
+}
+
+} // namespace
+
+SimulatedConnectionLayer::SimulatedConnectionLayer(const ConnectionOptions& options, MonitorState& state,
+                                                   const Clock& clock, QObject* parent)
+    : ConnectionLayer(state, clock, parent)
+    , m_file(fileNameFrom(options))
+{}
+
+QString SimulatedConnectionLayer::backendName() const
+{
+    return QStringLiteral("simulated");
+}
+
+QStringList SimulatedConnectionLayer::ListDialUpEntries()
+{
+    return m_file.read().entries;
+}
+
+bool SimulatedConnectionLayer::IsConnected()
+{
+    const SimulationFile::Contents contents = m_file.read();
+    if (contents.status == SimulationFile::Status::Malformed) {
+        RecordDetectionFailure(
+            QStringLiteral("The simulation file %1 is not valid: %2.").arg(m_file.path(), contents.problem));
+        return false;
+    }
+    RecordDetectionSuccess();
+    if (contents.connected.trimmed().isEmpty()) {
+        RecordNotConnected();
+        return false;
+    }
+    RecordConnected(contents.connected, QString(), contents.connected);
+    return true;
+}
+
+DialResult SimulatedConnectionLayer::DialAccount(const QString& entryName)
+{
+    const SimulationFile::Contents contents = m_file.read();
+    if (contents.status == SimulationFile::Status::Missing) {
+        return DialResult::failure(QStringLiteral("There is no simulation file to dial in."));
+    }
+    if (contents.status == SimulationFile::Status::Malformed) {
+        return DialResult::failure(
+            QStringLiteral("The simulation file %1 is not valid: %2.").arg(m_file.path(), contents.problem));
+    }
+    if (!contents.entries.contains(entryName)) {
+        return DialResult::failure(
+            QStringLiteral("The simulation has no entry named \"%1\".").arg(entryName));
+    }
+    QString problem;
+    if (!m_file.writeConnected(entryName, &problem)) {
+        return DialResult::failure(QStringLiteral("The simulation file cannot be written: %1").arg(problem));
+    }
+    state().DialHandle = entryName;
+    return DialResult::success();
+}
+
+std::optional<quint64> SimulatedConnectionLayer::ReadConnectionCounter(bool received)
+{
+    const SimulationFile::Contents contents = m_file.read();
+    if (contents.status != SimulationFile::Status::Ok || contents.connected != state().ConnectionHandle) {
+        return std::nullopt;
+    }
+    return received ? contents.rx : contents.tx;
+}
+
+HangUpResult SimulatedConnectionLayer::HangUpConnectionsNamed(const QString& entryName)
+{
+    const SimulationFile::Contents contents = m_file.read();
+    if (contents.status != SimulationFile::Status::Ok || contents.connected.trimmed() != entryName) {
+        return HangUpResult::success();
+    }
+    QString problem;
+    if (!m_file.writeConnected(QString(), &problem)) {
+        return HangUpResult::failure(
+            QStringLiteral("The simulation file cannot be written: %1").arg(problem));
+    }
+    return HangUpResult::success();
+}
+
+} // namespace taviro

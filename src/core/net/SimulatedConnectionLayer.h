@@ -1,0 +1,33 @@
+#pragma once
+
+#include "net/ConnectionLayer.h"
+#include "net/ConnectionOptions.h"
+#include "net/SimulationFile.h"
+
+namespace taviro {
+
+// Entries, the connection and its counters come from a small JSON file (named by
+// TAVIRO_SIMULATION) that tests and demonstrations rewrite; dialling and hanging up write it.
+// A missing or malformed file reads as no entries and not connected.
+class SimulatedConnectionLayer final : public ConnectionLayer
+{
+    Q_OBJECT
+
+public:
+    SimulatedConnectionLayer(const ConnectionOptions& options, MonitorState& state, const Clock& clock,
+                             QObject* parent = nullptr);
+
+    QString backendName() const override;
+    QStringList ListDialUpEntries() override;
+    bool IsConnected() override;
+    DialResult DialAccount(const QString& entryName) override;
+
+protected:
+    std::optional<quint64> ReadConnectionCounter(bool received) override;
+    HangUpResult HangUpConnectionsNamed(const QString& entryName) override;
+
+private:
+    SimulationFile m_file;
+};
+
+} // namespace taviro

@@ -1,0 +1,385 @@
+#include "MockClock.h"
+#include "MockClockDriver.h"
+#include "NetworkManagerMock.h"
+#include "monitor/MonitorState.h"
+#include "net/ConnectionLayerFactory.h"
+#include "net/NetworkManagerConnectionLayer.h"
+
+#include <QDBusObjectPath>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace taviro;
+
+namespace {
+
+constexpr uint Activating = 1;
+constexpr uint Activated = 2;
+constexpr uint Deactivated = 4;
+
+const QString HomeIsp = QStringLiteral("Home ISP");
+const QString BobsMobile = QStringLiteral("Bob's Mobile");
+const QString OfficeLan = QStringLiteral("Office LAN");
+
+// Python for the stand-in's ActivateConnection: the activation starts on the Wi-Fi device and
+// stays "activating" until the test moves it on.
+const QString ActivateSlowly = QStringLiteral(
+    "ret = dbus.ObjectPath(self.AddActiveConnection(['/org/freedesktop/NetworkManager/Devices/wlan0'], "
+    "args[0], '/', "
+    "'dialled', dbus.UInt32(1)))");
+const QString RefuseWithPermissionDenied =
+    QStringLiteral("raise dbus.exceptions.DBusException('Not authorized to control networking.', "
+                   "name='org.freedesktop.NetworkManager.PermissionDenied')");
+
+} // namespace
+
+// The NetworkManager backend against python3-dbusmock's NetworkManager on a private bus.
+class TestNetworkManagerBackend : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_unavailable;
+    std::unique_ptr<NetworkManagerMock> m_mock;
+    QTemporaryDir m_sysfs;
+    MonitorState m_state;
+    MockClock m_clock;
+    ConnectionOptions m_options;
+    std::unique_ptr<NetworkManagerConnectionLayer> m_layer;
+
+    void writeSysfsCounters(const QString& interfaceName, quint64 rx, quint64 tx)
+    {
+        const QString statistics = m_sysfs.filePath(interfaceName + QStringLiteral("/statistics"));
+        QVERIFY(QDir().mkpath(statistics));
+        for (const auto& [name, value] :
+             {std::pair{QStringLiteral("rx_bytes"), rx}, {QStringLiteral("tx_bytes"), tx}}) {
+            QFile file(statistics + u'/' + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::number(value) + '\n');
+        }
+    }
+
+    // A Wi-Fi device carrying the profile `entry` as NetworkManager's primary connection.
+    QString connectOverWiFi(const QString& entry, uint activeState = Activated)
+    {
+        const QString device = m_mock->addWiFiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"));
+        const QString profile = m_mock->addProfile(entry, QStringLiteral("802-11-wireless"));
+        const QString active =
+            m_mock->addActiveConnection({device}, profile, QStringLiteral("wifi"), activeState);
+        m_mock->setPrimaryConnection(active);
+        return active;
+    }
+
+private slots:
+    void initTestCase() { m_unavailable = NetworkManagerMock::unavailableReason(); }
+
+    void init()
+    {
+        if (!m_unavailable.isEmpty()) {
+            QSKIP(qPrintable(m_unavailable));
+        }
+        m_mock = std::make_unique<NetworkManagerMock>();
+        QString problem;
+        QVERIFY2(m_mock->start(&problem), qPrintable(problem));
+        m_state = MonitorState();
+        m_clock = MockClock();
+        m_options = ConnectionOptions();
+        m_options.dbusConnectionName = m_mock->connectionName();
+        m_options.sysfsNetRoot = m_sysfs.path();
+        m_options.dialTimeoutSeconds = 20;
+        m_layer = std::make_unique<NetworkManagerConnectionLayer>(m_mock->bus(), m_options, m_state, m_clock);
+    }
+
+    void cleanup()
+    {
+        m_layer.reset();
+        m_mock.reset();
+    }
+
+    void profilesAreTheEntries()
+    {
+        m_mock->addProfile(HomeIsp, QStringLiteral("802-3-ethernet"));
+        m_mock->addProfile(BobsMobile, QStringLiteral("gsm"));
+        m_mock->addProfile(QStringLiteral("lo"), QStringLiteral("loopback"));
+        QCOMPARE(m_layer->ListDialUpEntries(), (QStringList{HomeIsp, BobsMobile}));
+
+        // No connection at all.
+        QVERIFY(!m_layer->IsConnected());
+        QVERIFY(m_state.ConnectionHandle.isEmpty());
+        QVERIFY(m_state.CurrentEntryName.isEmpty());
+    }
+
+    void thePrimaryActivatedConnectionIsDetected()
+    {
+        const QString active = connectOverWiFi(BobsMobile);
+        QVERIFY(m_layer->IsConnected());
+        QCOMPARE(m_state.ConnectionHandle, active);
+        QCOMPARE(m_state.ConnectionInterface, QStringLiteral("wlan0"));
+        QCOMPARE(m_state.CurrentEntryName, BobsMobile);
+        QCOMPARE(m_state.CurrentAccount, QStringLiteral("Bobs Mobile"));
+    }
+
+    void aConnectionStillActivatingIsNotConnected()
+    {
+        const QString active = connectOverWiFi(HomeIsp, Activating);
+        QVERIFY(!m_layer->IsConnected());
+        QVERIFY(m_state.ConnectionHandle.isEmpty());
+
+        m_mock->setActiveState(active, Activated);
+        QVERIFY(m_layer->IsConnected());
+        QCOMPARE(m_state.CurrentEntryName, HomeIsp);
+
+        m_mock->setActiveState(active, Deactivated);
+        QVERIFY(!m_layer->IsConnected());
+        QVERIFY(m_state.ConnectionHandle.isEmpty());
+        QCOMPARE(m_state.CurrentEntryName, HomeIsp);
+    }
+
+    void withoutAnActivatedPrimaryTheFirstActivatedConnectionCounts()
+    {
+        const QString ethernet = m_mock->addEthernetDevice(QStringLiteral("eth0"), QStringLiteral("eth0"));
+        const QString wifi = m_mock->addWiFiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"));
+        const QString loopback = m_mock->addProfile(QStringLiteral("lo"), QStringLiteral("loopback"));
+        const QString office = m_mock->addProfile(OfficeLan, QStringLiteral("802-3-ethernet"));
+        const QString home = m_mock->addProfile(HomeIsp, QStringLiteral("802-11-wireless"));
+        m_mock->addActiveConnection({}, loopback, QStringLiteral("lo"), Activated);
+        const QString officeActive =
+            m_mock->addActiveConnection({ethernet}, office, QStringLiteral("office"), Activating);
+        const QString homeActive =
+            m_mock->addActiveConnection({wifi}, home, QStringLiteral("home"), Activated);
+        m_mock->setPrimaryConnection(officeActive);
+
+        QVERIFY(m_layer->IsConnected());
+        QCOMPARE(m_state.ConnectionHandle, homeActive);
+        QCOMPARE(m_state.CurrentEntryName, HomeIsp);
+
+        m_mock->setActiveState(officeActive, Activated);
+        QVERIFY(m_layer->IsConnected());
+        QCOMPARE(m_state.CurrentEntryName, OfficeLan);
+        // An ethernet device has no IpInterface of its own until configured; its Interface serves.
+        QCOMPARE(m_state.ConnectionInterface, QStringLiteral("eth0"));
+    }
+
+    void detectionServesFromWhatNetworkManagerLastSignalled()
+    {
+        const QString active = connectOverWiFi(HomeIsp);
+        QVERIFY(m_layer->IsConnected());
+        // Until NetworkManager signals a change, the poll does not ask it again.
+        m_mock->setActiveStateQuietly(active, Deactivated);
+        QVERIFY(m_layer->IsConnected());
+        m_mock->setActiveState(active, Deactivated);
+        QVERIFY(!m_layer->IsConnected());
+    }
+
+    void countersComeFromSysfs()
+    {
+        connectOverWiFi(HomeIsp);
+        writeSysfsCounters(QStringLiteral("wlan0"), 5000, 700);
+        QVERIFY(m_layer->IsConnected());
+        QCOMPARE(m_layer->GetBytesTransferred(true), 5000u);
+        QCOMPARE(m_layer->GetBytesTransferred(false), 700u);
+    }
+
+    void countersComeFromDeviceStatisticsWhenSysfsLacksTheDevice()
+    {
+        const QString device = m_mock->addEthernetDevice(QStringLiteral("eth1"), QStringLiteral("eth1"));
+        m_mock->addStatistics(device, 123456789012u, 42u);
+        const QString profile = m_mock->addProfile(OfficeLan, QStringLiteral("802-3-ethernet"));
+        m_mock->setPrimaryConnection(
+            m_mock->addActiveConnection({device}, profile, QStringLiteral("eth"), Activated));
+
+        QVERIFY(m_layer->IsConnected());
+        QCOMPARE(m_layer->GetBytesTransferred(true), 123456789012u);
+        QCOMPARE(m_layer->GetBytesTransferred(false), 42u);
+
+        // Once the connection is gone the last values stay.
+        m_mock->setPrimaryConnection(QStringLiteral("/"));
+        m_mock->setActiveState(m_state.ConnectionHandle, Deactivated);
+        QVERIFY(!m_layer->IsConnected());
+        QCOMPARE(m_layer->GetBytesTransferred(true), 123456789012u);
+        QCOMPARE(m_layer->GetBytesTransferred(false), 42u);
+    }
+
+    void dialAndHangUpByName()
+    {
+        m_mock->addWiFiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"));
+        m_mock->addProfile(HomeIsp, QStringLiteral("802-11-wireless"));
+        const QString profile = m_mock->addProfile(BobsMobile, QStringLiteral("gsm"));
+
+        const DialResult dialled = m_layer->DialAccount(BobsMobile);
+        QVERIFY2(dialled.ok, qPrintable(dialled.message));
+        QCOMPARE(m_mock->activeConnections(), QStringList{m_state.DialHandle});
+        QCOMPARE(m_mock
+                     ->property(m_state.DialHandle, NetworkManagerMock::ActiveInterface,
+                                QStringLiteral("Connection"))
+                     .value<QDBusObjectPath>()
+                     .path(),
+                 profile);
+        QVERIFY(m_layer->IsConnected());
+        QCOMPARE(m_state.CurrentEntryName, BobsMobile);
+
+        MockClockDriver driver(m_clock);
+        driver.start();
+        const HangUpResult hungUp = m_layer->HangUpActiveConnection();
+        QVERIFY2(hungUp.ok, qPrintable(hungUp.message));
+        QVERIFY(m_mock->activeConnections().isEmpty());
+        QVERIFY(m_clock.monotonicMs() >= 3000);
+        QVERIFY(!m_layer->IsConnected());
+    }
+
+    void dialWaitsWhileTheConnectionActivates()
+    {
+        connectOverWiFi(HomeIsp, Deactivated);
+        m_mock->replaceManagerMethod(QStringLiteral("ActivateConnection"), QStringLiteral("ooo"),
+                                     QStringLiteral("o"), ActivateSlowly);
+        MockClockDriver driver(m_clock);
+        driver.start();
+        bool stillActivating = false;
+        QTimer network;
+        network.setInterval(0);
+        connect(&network, &QTimer::timeout, this, [&] {
+            const QStringList actives = m_mock->activeConnections();
+            if (m_clock.monotonicMs() >= 5000 && actives.size() == 2) {
+                stillActivating = !m_layer->IsConnected() || m_state.ConnectionHandle != actives.last();
+                m_mock->setActiveState(actives.last(), Activated);
+                network.stop();
+            }
+        });
+        network.start();
+
+        const DialResult result = m_layer->DialAccount(HomeIsp);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QVERIFY(stillActivating);
+        QVERIFY(m_clock.monotonicMs() >= 5000);
+        QVERIFY(m_layer->IsConnected());
+        QCOMPARE(m_state.ConnectionHandle, m_state.DialHandle);
+    }
+
+    void dialFailuresAreReported_data()
+    {
+        QTest::addColumn<QString>("activation"); // Python replacing ActivateConnection; empty keeps it
+        QTest::addColumn<uint>("laterState");    // what the activation becomes after 3 seconds; 0 for nothing
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("explanation");
+
+        QTest::newRow("refused") << RefuseWithPermissionDenied << 0u << HomeIsp
+                                 << QStringLiteral("Not authorized to control networking.");
+        QTest::newRow("activation failed")
+            << ActivateSlowly << Deactivated << HomeIsp << QStringLiteral("could not connect");
+        QTest::newRow("never finishes")
+            << ActivateSlowly << 0u << HomeIsp << QStringLiteral("still connecting after 20 seconds");
+        QTest::newRow("no such profile") << QString() << 0u << QStringLiteral("Nowhere")
+                                         << QStringLiteral("no connection named \"Nowhere\"");
+    }
+
+    void dialFailuresAreReported()
+    {
+        QFETCH(QString, activation);
+        QFETCH(uint, laterState);
+        QFETCH(QString, entry);
+        QFETCH(QString, explanation);
+        m_mock->addWiFiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"));
+        m_mock->addProfile(HomeIsp, QStringLiteral("802-11-wireless"));
+        if (!activation.isEmpty()) {
+            m_mock->replaceManagerMethod(QStringLiteral("ActivateConnection"), QStringLiteral("ooo"),
+                                         QStringLiteral("o"), activation);
+        }
+        MockClockDriver driver(m_clock);
+        driver.start();
+        QTimer network;
+        network.setInterval(0);
+        connect(&network, &QTimer::timeout, this, [&] {
+            const QStringList actives = m_mock->activeConnections();
+            if (laterState != 0 && m_clock.monotonicMs() >= 3000 && !actives.isEmpty()) {
+                m_mock->setActiveState(actives.first(), laterState);
+                network.stop();
+            }
+        });
+        network.start();
+
+        const DialResult result = m_layer->DialAccount(entry);
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.contains(explanation), qPrintable(result.message));
+        QVERIFY(m_state.DialHandle.isEmpty());
+        QVERIFY(!m_layer->IsConnected());
+    }
+
+    void hangUpEndsEveryConnectionOfTheEntryOnly()
+    {
+        const QString ethernet = m_mock->addEthernetDevice(QStringLiteral("eth0"), QStringLiteral("eth0"));
+        const QString modem1 = m_mock->addEthernetDevice(QStringLiteral("wwan0"), QStringLiteral("wwan0"));
+        const QString modem2 = m_mock->addEthernetDevice(QStringLiteral("wwan1"), QStringLiteral("wwan1"));
+        const QString office = m_mock->addProfile(OfficeLan, QStringLiteral("802-3-ethernet"));
+        const QString mobile = m_mock->addProfile(BobsMobile, QStringLiteral("gsm"));
+        const QString officeActive =
+            m_mock->addActiveConnection({ethernet}, office, QStringLiteral("office"), Activated);
+        m_mock->addActiveConnection({modem1}, mobile, QStringLiteral("mobile1"), Activated);
+        m_mock->addActiveConnection({modem2}, mobile, QStringLiteral("mobile2"), Activated);
+        m_mock->setPrimaryConnection(officeActive);
+        QVERIFY(m_layer->IsConnected());
+        m_state.CurrentEntryName = BobsMobile;
+
+        MockClockDriver driver(m_clock);
+        driver.start();
+        const HangUpResult result = m_layer->HangUpActiveConnection();
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(m_mock->activeConnections(), QStringList{officeActive});
+        QVERIFY(m_clock.monotonicMs() >= 3000);
+        QVERIFY(m_layer->IsConnected());
+        QCOMPARE(m_state.CurrentEntryName, OfficeLan);
+    }
+
+    void aRefusedHangUpFailsAtOnce()
+    {
+        connectOverWiFi(HomeIsp);
+        QVERIFY(m_layer->IsConnected());
+        m_mock->replaceManagerMethod(QStringLiteral("DeactivateConnection"), QStringLiteral("o"), QString(),
+                                     RefuseWithPermissionDenied);
+        MockClockDriver driver(m_clock);
+        driver.start();
+        const HangUpResult result = m_layer->HangUpActiveConnection();
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.contains(QStringLiteral("Not authorized")), qPrintable(result.message));
+        QVERIFY(m_clock.monotonicMs() < 3000);
+        QVERIFY(m_layer->IsConnected());
+    }
+
+    void withoutNetworkManagerEverythingFailsClearly()
+    {
+        m_mock->stopNetworkManager();
+        QSignalSpy failures(m_layer.get(), &ConnectionLayer::detectionFailed);
+        for (int tick = 0; tick < 3; ++tick) {
+            QVERIFY(!m_layer->IsConnected());
+        }
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::DetectionErrorMessage);
+        QCOMPARE(failures.first().at(1).toString(), QStringLiteral("NetworkManager is not running."));
+        QVERIFY(m_layer->ListDialUpEntries().isEmpty());
+
+        const DialResult dialled = m_layer->DialAccount(HomeIsp);
+        QVERIFY(!dialled.ok);
+        QVERIFY2(dialled.message.contains(QStringLiteral("not running")), qPrintable(dialled.message));
+        const HangUpResult hungUp = m_layer->HangUpActiveConnection();
+        QVERIFY(!hungUp.ok);
+        QCOMPARE(m_clock.monotonicMs(), 0);
+    }
+
+    void autoChoosesNetworkManagerWhenItAnswers()
+    {
+        qunsetenv("TAVIRO_BACKEND");
+        QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_state, m_clock)->backendName(),
+                 QStringLiteral("networkmanager"));
+        m_mock->stopNetworkManager();
+        QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_state, m_clock)->backendName(),
+                 QStringLiteral("interfaces"));
+        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_state, m_clock)
+                     ->backendName(),
+                 QStringLiteral("networkmanager"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNetworkManagerBackend)
+#include "tst_networkmanagerbackend.moc"

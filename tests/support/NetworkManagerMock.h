@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+namespace taviro {
+
+// A NetworkManager stand-in for tests: a private D-Bus daemon with python3-dbusmock's
+// NetworkManager template on it, and a bus connection to both. Everything stops with the object.
+class NetworkManagerMock
+{
+public:
+    static const QString ManagerPath;
+    static const QString ManagerInterface;
+    static const QString ActiveInterface;
+    static const QString DeviceInterface;
+    static const QString StatisticsInterface;
+
+    NetworkManagerMock();
+    ~NetworkManagerMock();
+    NetworkManagerMock(const NetworkManagerMock&) = delete;
+    NetworkManagerMock& operator=(const NetworkManagerMock&) = delete;
+
+    // Why the stand-in cannot run here; empty when it can.
+    static QString unavailableReason();
+
+    // Starts the bus and the stand-in; false with `problem` set when either does not come up.
+    bool start(QString* problem);
+    // Ends the stand-in and leaves the bus running: NetworkManager is then absent.
+    void stopNetworkManager();
+
+    QString connectionName() const { return m_connectionName; }
+    QDBusConnection bus() const { return QDBusConnection(m_connectionName); }
+
+    // The stand-in's own methods; each returns what it returned and fails the running test on error.
+    QString addWiFiDevice(const QString& name, const QString& interfaceName);
+    QString addEthernetDevice(const QString& name, const QString& interfaceName);
+    QString addProfile(const QString& id, const QString& type);
+    QString addActiveConnection(const QStringList& devices, const QString& profile, const QString& name,
+                                uint activeState);
+    void setActiveState(const QString& activePath, uint activeState);
+    // Changes the state without NetworkManager's change signal, as if the signal were still on its way.
+    void setActiveStateQuietly(const QString& activePath, uint activeState);
+    void setPrimaryConnection(const QString& activePath);
+    void addStatistics(const QString& devicePath, quint64 rxBytes, quint64 txBytes);
+    // Replaces a method of NetworkManager's main object by Python code (dbusmock's AddMethod).
+    void replaceManagerMethod(const QString& name, const QString& inSignature, const QString& outSignature,
+                              const QString& code);
+    QStringList activeConnections();
+    QVariant property(const QString& path, const QString& interface, const QString& name);
+
+    // A call to the bus; afterwards the signals it caused have been delivered.
+    QDBusMessage call(const QString& path, const QString& interface, const QString& method,
+                      const QVariantList& arguments);
+
+private:
+    QDBusMessage mockCall(const QString& path, const QString& method, const QVariantList& arguments);
+
+    QTemporaryDir m_dir;
+    QProcess m_daemon;
+    QProcess m_networkManager;
+    QString m_address;
+    QString m_connectionName;
+    bool m_quietSetterAdded = false;
+};
+
+} // namespace taviro

@@ -1,0 +1,156 @@
+#include "MainWindow.h"
+#include "TrayIcon.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+using namespace taviro;
+
+// The tray under a real X server with a real tray host (trayer), which embeds the icon as a
+// desktop's panel would.
+class TestTrayIcon : public QObject
+{
+    Q_OBJECT
+
+private:
+    QProcess m_trayHost;
+    std::unique_ptr<MainWindow> m_window;
+
+    // The widget a tray host embeds for the icon (Qt's own, found by its class).
+    static QList<QWidget*> embeddedIcons()
+    {
+        QList<QWidget*> icons;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (qstrcmp(widget->metaObject()->className(), "QSystemTrayIconSys") == 0) {
+                icons.append(widget);
+            }
+        }
+        return icons;
+    }
+
+    void minimiseAndWaitForTheIcon()
+    {
+        m_window->minimiseToTray();
+        QTRY_VERIFY(!m_window->isVisible());
+        QVERIFY(m_window->trayIcon()->isVisible());
+        QTRY_COMPARE(embeddedIcons().size(), 1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            QSKIP("needs an X server (run under xvfb-run)");
+        }
+        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
+        if (trayer.isEmpty()) {
+            QSKIP("no tray host: the trayer program is not installed");
+        }
+        m_trayHost.start(trayer,
+                         {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                          QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
+                          QStringLiteral("--height"), QStringLiteral("24")});
+        if (!m_trayHost.waitForStarted()) {
+            QSKIP("the tray host did not start");
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_trayHost.state() != QProcess::NotRunning) {
+            m_trayHost.terminate();
+            if (!m_trayHost.waitForFinished(3000)) {
+                m_trayHost.kill();
+                m_trayHost.waitForFinished();
+            }
+        }
+    }
+
+    void init()
+    {
+        m_window = std::make_unique<MainWindow>();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        QTRY_COMPARE(embeddedIcons().size(), 0);
+    }
+
+    void minimisingPutsOneIconInTheTray()
+    {
+        QSignalSpy minimised(m_window.get(), &MainWindow::minimisedToTray);
+        minimiseAndWaitForTheIcon();
+        QCOMPARE(minimised.count(), 1);
+        QCOMPARE(m_window->trayIcon()->toolTip(), QStringLiteral("Taviro (World)"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Taviro (World)"));
+
+        // Restored and minimised again, the one icon stays.
+        m_window->restoreMainWindow();
+        QTRY_VERIFY(m_window->isVisible());
+        m_window->minimiseToTray();
+        QTRY_VERIFY(!m_window->isVisible());
+        QTest::qWait(100);
+        QCOMPARE(embeddedIcons().size(), 1);
+    }
+
+    void doubleClickOnTheIconRestoresTheWindow()
+    {
+        minimiseAndWaitForTheIcon();
+        QWidget* icon = embeddedIcons().constFirst();
+        QTest::mouseDClick(icon, Qt::LeftButton);
+        QTRY_VERIFY(m_window->isVisible());
+        QVERIFY(!m_window->isMinimized());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Taviro"));
+        // The icon stays until the program ends.
+        QVERIFY(m_window->trayIcon()->isVisible());
+    }
+
+    void rightClickOpensTheMenuWithRestoreInBold()
+    {
+        minimiseAndWaitForTheIcon();
+        QMenu* menu = m_window->trayIcon()->menu();
+        QTest::mouseClick(embeddedIcons().constFirst(), Qt::RightButton);
+        QTRY_VERIFY(menu->isVisible());
+        // The menu draws its default action in bold.
+        QCOMPARE(menu->defaultAction(), m_window->trayIcon()->restoreAction());
+
+        menu->close();
+        m_window->trayIcon()->restoreAction()->trigger();
+        QTRY_VERIFY(m_window->isVisible());
+    }
+
+    void exitFromTheMenuAsksToExit()
+    {
+        minimiseAndWaitForTheIcon();
+        QSignalSpy exit(m_window.get(), &MainWindow::exitRequested);
+        m_window->trayIcon()->exitAction()->trigger();
+        QCOMPARE(exit.count(), 1);
+        QVERIFY(!m_window->isVisible());
+    }
+
+    void tipNamesTheUserAndIsCut()
+    {
+        minimiseAndWaitForTheIcon();
+        m_window->setActiveUser(QStringLiteral("Alice"));
+        QCOMPARE(m_window->trayIcon()->toolTip(), QStringLiteral("Taviro (Alice)"));
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Taviro (Alice)"));
+        const QString longName(80, QLatin1Char('a'));
+        m_window->setActiveUser(longName);
+        const QString tip = m_window->trayIcon()->toolTip();
+        QCOMPARE(tip.size(), TrayIcon::MaxTipLength);
+        QVERIFY(tip.startsWith(QStringLiteral("Taviro (aaa")));
+    }
+};
+
+QTEST_MAIN(TestTrayIcon)
+#include "tst_trayicon.moc"
