@@ -17,7 +17,8 @@ private slots:
         SettingsStore store(profile.filePath(QStringLiteral("settings.db")));
         const AccountSettings account(store, QStringLiteral("New ISP"));
         QCOMPARE(account.startOfMonth(), 1);
-        for (const UsagePeriod period : {UsagePeriod::Session, UsagePeriod::Daily, UsagePeriod::Monthly, UsagePeriod::Total}) {
+        for (const UsagePeriod period :
+             {UsagePeriod::Session, UsagePeriod::Daily, UsagePeriod::Monthly, UsagePeriod::Total}) {
             QCOMPARE(account.timeLimitMinutes(period), 0.0);
             QCOMPARE(account.dataLimit(period), 0.0);
         }

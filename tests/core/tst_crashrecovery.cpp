@@ -62,7 +62,8 @@ private slots:
         recordEndedSession(rig);
         crashDuringSession(rig, 3);
         // Stored after the last backup: a crash must not take it away.
-        const SessionRow missed{Today, QTime(6, 0, 0), 1.0, 5.0, QTime(7, 0, 0), MonitorRig::Account, MonitorState::World};
+        const SessionRow missed{
+            Today, QTime(6, 0, 0), 1.0, 5.0, QTime(7, 0, 0), MonitorRig::Account, MonitorState::World};
         rig.log().addRow(missed);
         rig.network.disconnect();
         rig.startProgram();
@@ -92,12 +93,13 @@ private slots:
     {
         MonitorRig rig;
         SessionMirror mirror(*rig.settings);
-        mirror.markStarted(QDateTime(Today, QTime(11, 0, 0)), QStringLiteral("Bobs Mobile"), QStringLiteral("ann"));
+        mirror.markStarted(QDateTime(Today, QTime(11, 0, 0)), QStringLiteral("Bobs Mobile"),
+                           QStringLiteral("ann"));
         mirror.update(0.25, 1.5, QTime(11, 15, 0), QStringLiteral("ann"));
         rig.startProgram();
         QCOMPARE(rig.row(Today, QTime(11, 0, 0)),
-                 (SessionRow{Today, QTime(11, 0, 0), 0.25, 1.5, QTime(11, 15, 0), QStringLiteral("Bobs Mobile"),
-                             QStringLiteral("ann")}));
+                 (SessionRow{Today, QTime(11, 0, 0), 0.25, 1.5, QTime(11, 15, 0),
+                             QStringLiteral("Bobs Mobile"), QStringLiteral("ann")}));
         QCOMPARE(rig.prompts.count(CrashRecovery::enteredMessage()), 1);
     }
 

@@ -10,10 +10,10 @@ using namespace taviro;
 
 namespace {
 const QString Key = QStringLiteral("Rb8Vq-Ge");
-const SessionRow First{QDate(2026, 3, 1), QTime(9, 0, 0), 1.0, 2.0, QTime(10, 0, 0), QStringLiteral("Home ISP"),
-                       QStringLiteral("World")};
-const SessionRow Second{QDate(2026, 3, 2), QTime(9, 0, 0), 1.0, 2.0, QTime(10, 0, 0), QStringLiteral("Home ISP"),
-                        QStringLiteral("World")};
+const SessionRow First{QDate(2026, 3, 1),          QTime(9, 0, 0),         1.0, 2.0, QTime(10, 0, 0),
+                       QStringLiteral("Home ISP"), QStringLiteral("World")};
+const SessionRow Second{QDate(2026, 3, 2),          QTime(9, 0, 0),         1.0, 2.0, QTime(10, 0, 0),
+                        QStringLiteral("Home ISP"), QStringLiteral("World")};
 } // namespace
 
 class TestDatabaseBackup : public QObject
@@ -23,8 +23,10 @@ class TestDatabaseBackup : public QObject
 private slots:
     void namesTheFilesFromTheLogsPath()
     {
-        QCOMPARE(DatabaseBackup::backupPathFor(QStringLiteral("/p/Taviro3.mdb")), QStringLiteral("/p/Taviro3.mdbackup"));
-        QCOMPARE(DatabaseBackup::temporaryPathFor(QStringLiteral("/p/Taviro3.mdb")), QStringLiteral("/p/Taviro3.tmp"));
+        QCOMPARE(DatabaseBackup::backupPathFor(QStringLiteral("/p/Taviro3.mdb")),
+                 QStringLiteral("/p/Taviro3.mdbackup"));
+        QCOMPARE(DatabaseBackup::temporaryPathFor(QStringLiteral("/p/Taviro3.mdb")),
+                 QStringLiteral("/p/Taviro3.tmp"));
     }
 
     void replacesTheBackupWithANewCopy()

@@ -16,8 +16,7 @@ class FixedSupervisor final : public SupervisorGate
 public:
     explicit FixedSupervisor(bool confirms)
         : m_confirms(confirms)
-    {
-    }
+    {}
     bool AskSupervisorPassword() override { return m_confirms; }
 
 private:
@@ -43,23 +42,24 @@ private slots:
         const QString none;
         const QString plain = ExitRules::exitQuestion();
         const QString supervised = ExitRules::supervisedExitQuestion();
-        QTest::newRow("by code") << UnloadMode::ByCode << true << MessageAnswer::Cancel << false << none << ExitDecision::End;
-        QTest::newRow("desktop session end") << UnloadMode::SessionEnd << false << MessageAnswer::Cancel << false << none
-                                             << ExitDecision::End;
-        QTest::newRow("ended from outside") << UnloadMode::TaskManager << false << MessageAnswer::Cancel << false << none
-                                            << ExitDecision::End;
-        QTest::newRow("ended from outside, users") << UnloadMode::TaskManager << true << MessageAnswer::Cancel << false
-                                                   << none << ExitDecision::Restart;
-        QTest::newRow("exit confirmed") << UnloadMode::ExitCommand << false << MessageAnswer::Ok << false << plain
-                                        << ExitDecision::End;
-        QTest::newRow("exit cancelled") << UnloadMode::CloseBox << false << MessageAnswer::Cancel << false << plain
-                                        << ExitDecision::Cancel;
+        QTest::newRow("by code") << UnloadMode::ByCode << true << MessageAnswer::Cancel << false << none
+                                 << ExitDecision::End;
+        QTest::newRow("desktop session end")
+            << UnloadMode::SessionEnd << false << MessageAnswer::Cancel << false << none << ExitDecision::End;
+        QTest::newRow("ended from outside") << UnloadMode::TaskManager << false << MessageAnswer::Cancel
+                                            << false << none << ExitDecision::End;
+        QTest::newRow("ended from outside, users") << UnloadMode::TaskManager << true << MessageAnswer::Cancel
+                                                   << false << none << ExitDecision::Restart;
+        QTest::newRow("exit confirmed")
+            << UnloadMode::ExitCommand << false << MessageAnswer::Ok << false << plain << ExitDecision::End;
+        QTest::newRow("exit cancelled") << UnloadMode::CloseBox << false << MessageAnswer::Cancel << false
+                                        << plain << ExitDecision::Cancel;
         QTest::newRow("users, password given") << UnloadMode::ExitCommand << true << MessageAnswer::Ok << true
                                                << supervised << ExitDecision::End;
-        QTest::newRow("users, password refused") << UnloadMode::ExitCommand << true << MessageAnswer::Ok << false
-                                                 << supervised << ExitDecision::Cancel;
-        QTest::newRow("users, cancelled") << UnloadMode::CloseBox << true << MessageAnswer::Cancel << true << supervised
-                                          << ExitDecision::Cancel;
+        QTest::newRow("users, password refused") << UnloadMode::ExitCommand << true << MessageAnswer::Ok
+                                                 << false << supervised << ExitDecision::Cancel;
+        QTest::newRow("users, cancelled") << UnloadMode::CloseBox << true << MessageAnswer::Cancel << true
+                                          << supervised << ExitDecision::Cancel;
     }
 
     void decidesByHowTheProgramIsEnded()

@@ -165,8 +165,9 @@ private slots:
         QCOMPARE(recorded.dataChecks, 3);
         // Each second warns for the session; each refresh for the day, the month and the total.
         const auto periodWarnings = [&recorded](UsagePeriod period) {
-            return std::count_if(recorded.warnings.cbegin(), recorded.warnings.cend(),
-                                 [period](const RecordingLimits::Warning& warning) { return warning.period == period; });
+            return std::count_if(
+                recorded.warnings.cbegin(), recorded.warnings.cend(),
+                [period](const RecordingLimits::Warning& warning) { return warning.period == period; });
         };
         QCOMPARE(periodWarnings(UsagePeriod::Session), 2 * 11);
         QCOMPARE(periodWarnings(UsagePeriod::Monthly), 2 * 3);
@@ -182,7 +183,8 @@ private slots:
         QTest::newRow("forward two days, cancelled") << 2 << MessageAnswer::Cancel << QString() << false;
         QTest::newRow("back two days, reversed") << -2 << MessageAnswer::Ok << QString() << true;
         QTest::newRow("forward two days, reversed") << 2 << MessageAnswer::Ok << QString() << true;
-        QTest::newRow("reversal refused") << 2 << MessageAnswer::Ok << QStringLiteral("not authorised") << false;
+        QTest::newRow("reversal refused")
+            << 2 << MessageAnswer::Ok << QStringLiteral("not authorised") << false;
     }
 
     void asksOnceAboutAChangedSystemDate()
@@ -207,7 +209,8 @@ private slots:
         QCOMPARE(rig.state().DateChangeDeclined, !dateRestored);
         QCOMPARE(rig.systemDate.requests().size(), answer == MessageAnswer::Ok ? 1 : 0);
         QCOMPARE(rig.clock.now().date() == Today, dateRestored);
-        QCOMPARE(rig.prompts.count(QStringLiteral("could not be changed (") + refusal), refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(rig.prompts.count(QStringLiteral("could not be changed (") + refusal),
+                 refusal.isEmpty() ? 0 : 1);
         // A date put back leaves the session in its one row.
         QCOMPARE(rig.log().rowCount(), 1);
         QVERIFY(rig.state().Online);

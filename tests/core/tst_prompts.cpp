@@ -1,7 +1,7 @@
+#include "ScriptedPrompts.h"
 #include "monitor/ErrorReporter.h"
 #include "monitor/HeadlessPrompts.h"
 #include "monitor/TerminationSignals.h"
-#include "ScriptedPrompts.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -31,7 +31,9 @@ private slots:
         QFETCH(MessageButtons, buttons);
         QFETCH(MessageAnswer, answer);
         HeadlessPrompts headless;
-        QCOMPARE(headless.showMessage(PromptMessage(QStringLiteral("Go on?"), MessageIcon::Question, buttons)), answer);
+        QCOMPARE(
+            headless.showMessage(PromptMessage(QStringLiteral("Go on?"), MessageIcon::Question, buttons)),
+            answer);
         QCOMPARE(headless.askText(TextRequest(QStringLiteral("Name?"))), std::nullopt);
         PromptMessage overridden(QStringLiteral("Go on?"), MessageIcon::Question, buttons);
         overridden.safeAnswer = MessageAnswer::Yes;
@@ -43,14 +45,17 @@ private slots:
         ScriptedPrompts prompts;
         int repairs = 0;
         ErrorReporter reporter(prompts, [&repairs] { ++repairs; });
-        const auto failing = [] { throw std::runtime_error("disk on fire"); };
+        const auto failing = [] {
+            throw std::runtime_error("disk on fire");
+        };
         QVERIFY(!reporter.guard(QStringLiteral("Step"), QStringLiteral("Check the log."), true, failing));
         QVERIFY(!reporter.guard(QStringLiteral("Step"), QStringLiteral("Check the log."), true, failing));
         QCOMPARE(prompts.errorReports(), 1);
         QCOMPARE(repairs, 1);
         QCOMPARE(prompts.messages().constFirst().text,
-                 QStringLiteral("An unexpected error has occured in Taviro.  If the problem persists, please contact "
-                                "Technical Support (Error #1 occured in Step: disk on fire). \n\nCheck the log."));
+                 QStringLiteral(
+                     "An unexpected error has occured in Taviro.  If the problem persists, please contact "
+                     "Technical Support (Error #1 occured in Step: disk on fire). \n\nCheck the log."));
         QCOMPARE(prompts.messages().constFirst().icon, MessageIcon::Exclamation);
 
         QVERIFY(reporter.guard(QStringLiteral("Step"), QString(), true, [] {}));

@@ -97,7 +97,8 @@ private slots:
     {
         MonitorRig rig;
         QVERIFY(!rig.state().UsersEnabled);
-        rig.settings->WriteSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"), QStringLiteral("1"));
+        rig.settings->WriteSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"),
+                                   QStringLiteral("1"));
         rig.startProgram();
         QVERIFY(rig.state().UsersEnabled);
         QCOMPARE(rig.state().CurrentUser, MonitorState::World);

@@ -13,9 +13,11 @@ namespace {
 const QString Key = QStringLiteral("Rb8Vq-Ge");
 const QString Home = QStringLiteral("Home ISP");
 
-SessionRow rowOn(int day, const QString& account, std::optional<double> hours, std::optional<double> megabytes)
+SessionRow rowOn(int day, const QString& account, std::optional<double> hours,
+                 std::optional<double> megabytes)
 {
-    return {QDate(2026, 3, day), QTime(9, 0, 0), hours, megabytes, QTime(10, 0, 0), account, QStringLiteral("World")};
+    return {QDate(2026, 3, day),    QTime(9, 0, 0), hours, megabytes, QTime(10, 0, 0), account,
+            QStringLiteral("World")};
 }
 
 // The all-time sums as the rows themselves add up.
@@ -95,9 +97,9 @@ private slots:
             log.open(path, Key);
             QList<SessionRow> rows;
             for (int number = 0; number < 1500; ++number) {
-                rows.append({QDate(2024, 1, 1).addDays(number / 4), QTime(number % 4 * 6, 0, 0), 0.25 + number,
-                             number * 1.5, QTime(23, 0, 0), number % 2 ? Home : QStringLiteral("Work"),
-                             QStringLiteral("World")});
+                rows.append({QDate(2024, 1, 1).addDays(number / 4), QTime(number % 4 * 6, 0, 0),
+                             0.25 + number, number * 1.5, QTime(23, 0, 0),
+                             number % 2 ? Home : QStringLiteral("Work"), QStringLiteral("World")});
             }
             log.addRows(rows);
         }

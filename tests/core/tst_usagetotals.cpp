@@ -10,11 +10,11 @@ namespace {
 // One row a day, each with its own power of two as hours (and twice that as megabytes), so that
 // a sum names exactly the days it counted.
 const QList<std::pair<QDate, double>> Rows = {
-    {QDate(2026, 1, 31), 1},     {QDate(2026, 2, 14), 2},    {QDate(2026, 2, 15), 4},
-    {QDate(2026, 2, 28), 8},     {QDate(2026, 3, 1), 16},    {QDate(2026, 3, 9), 32},
-    {QDate(2026, 3, 10), 64},    {QDate(2026, 3, 14), 128},  {QDate(2026, 3, 15), 256},
-    {QDate(2026, 3, 20), 512},   {QDate(2026, 3, 30), 1024}, {QDate(2026, 3, 31), 2048},
-    {QDate(2026, 4, 1), 4096},   {QDate(2026, 4, 30), 8192},
+    {QDate(2026, 1, 31), 1},   {QDate(2026, 2, 14), 2},    {QDate(2026, 2, 15), 4},
+    {QDate(2026, 2, 28), 8},   {QDate(2026, 3, 1), 16},    {QDate(2026, 3, 9), 32},
+    {QDate(2026, 3, 10), 64},  {QDate(2026, 3, 14), 128},  {QDate(2026, 3, 15), 256},
+    {QDate(2026, 3, 20), 512}, {QDate(2026, 3, 30), 1024}, {QDate(2026, 3, 31), 2048},
+    {QDate(2026, 4, 1), 4096}, {QDate(2026, 4, 30), 8192},
 };
 constexpr double AllRows = 16383;
 
@@ -32,13 +32,20 @@ private slots:
         QTest::addColumn<QDate>("first");
         QTest::addColumn<QDate>("last");
         QTest::newRow("calendar month") << QDate(2026, 3, 10) << 1 << QDate(2026, 3, 1) << QDate(2026, 3, 31);
-        QTest::newRow("begun this month") << QDate(2026, 3, 20) << 15 << QDate(2026, 3, 15) << QDate(2026, 3, 31);
-        QTest::newRow("begun on this very day") << QDate(2026, 3, 15) << 15 << QDate(2026, 3, 15) << QDate(2026, 3, 31);
-        QTest::newRow("begun last month") << QDate(2026, 3, 10) << 15 << QDate(2026, 2, 15) << QDate(2026, 3, 14);
-        QTest::newRow("across the new year") << QDate(2026, 1, 5) << 15 << QDate(2025, 12, 15) << QDate(2026, 1, 14);
-        QTest::newRow("31st, last month has one") << QDate(2026, 4, 30) << 31 << QDate(2026, 3, 31) << QDate(2026, 4, 30);
-        QTest::newRow("31st, last month lacks one") << QDate(2026, 3, 30) << 31 << QDate(2026, 3, 1) << QDate(2026, 3, 30);
-        QTest::newRow("31st on the 31st") << QDate(2026, 3, 31) << 31 << QDate(2026, 3, 31) << QDate(2026, 3, 31);
+        QTest::newRow("begun this month")
+            << QDate(2026, 3, 20) << 15 << QDate(2026, 3, 15) << QDate(2026, 3, 31);
+        QTest::newRow("begun on this very day")
+            << QDate(2026, 3, 15) << 15 << QDate(2026, 3, 15) << QDate(2026, 3, 31);
+        QTest::newRow("begun last month")
+            << QDate(2026, 3, 10) << 15 << QDate(2026, 2, 15) << QDate(2026, 3, 14);
+        QTest::newRow("across the new year")
+            << QDate(2026, 1, 5) << 15 << QDate(2025, 12, 15) << QDate(2026, 1, 14);
+        QTest::newRow("31st, last month has one")
+            << QDate(2026, 4, 30) << 31 << QDate(2026, 3, 31) << QDate(2026, 4, 30);
+        QTest::newRow("31st, last month lacks one")
+            << QDate(2026, 3, 30) << 31 << QDate(2026, 3, 1) << QDate(2026, 3, 30);
+        QTest::newRow("31st on the 31st")
+            << QDate(2026, 3, 31) << 31 << QDate(2026, 3, 31) << QDate(2026, 3, 31);
         QTest::newRow("no start day") << QDate(2026, 3, 10) << 0 << QDate(2026, 3, 1) << QDate(2026, 3, 31);
     }
 
@@ -59,16 +66,17 @@ private slots:
         QTest::addColumn<QString>("startOfMonth");
         QTest::addColumn<double>("todayHours");
         QTest::addColumn<double>("monthHours");
-        QTest::newRow("start 1: the calendar month so far") << QDate(2026, 3, 20) << QStringLiteral("1") << 512.0
-                                                              << (16 + 32 + 64 + 128 + 256 + 512 + 1024 + 2048.0);
-        QTest::newRow("start 15, on the 20th") << QDate(2026, 3, 20) << QStringLiteral("15") << 512.0
-                                                << (256 + 512 + 1024 + 2048.0);
-        QTest::newRow("start 15, on the 10th") << QDate(2026, 3, 10) << QStringLiteral("15") << 64.0
-                                                << (4 + 8 + 16 + 32 + 64 + 128.0);
-        QTest::newRow("start 31, on the 30th of April") << QDate(2026, 4, 30) << QStringLiteral("31") << 8192.0
-                                                         << (2048 + 4096 + 8192.0);
-        QTest::newRow("day without sessions") << QDate(2026, 3, 21) << QString() << 0.0
-                                               << (16 + 32 + 64 + 128 + 256 + 512 + 1024 + 2048.0);
+        QTest::newRow("start 1: the calendar month so far")
+            << QDate(2026, 3, 20) << QStringLiteral("1") << 512.0
+            << (16 + 32 + 64 + 128 + 256 + 512 + 1024 + 2048.0);
+        QTest::newRow("start 15, on the 20th")
+            << QDate(2026, 3, 20) << QStringLiteral("15") << 512.0 << (256 + 512 + 1024 + 2048.0);
+        QTest::newRow("start 15, on the 10th")
+            << QDate(2026, 3, 10) << QStringLiteral("15") << 64.0 << (4 + 8 + 16 + 32 + 64 + 128.0);
+        QTest::newRow("start 31, on the 30th of April")
+            << QDate(2026, 4, 30) << QStringLiteral("31") << 8192.0 << (2048 + 4096 + 8192.0);
+        QTest::newRow("day without sessions")
+            << QDate(2026, 3, 21) << QString() << 0.0 << (16 + 32 + 64 + 128 + 256 + 512 + 1024 + 2048.0);
     }
 
     void sumsTheSixTotals()
@@ -79,11 +87,14 @@ private slots:
         QFETCH(double, monthHours);
         MonitorRig rig(QDateTime(today, QTime(12, 0, 0)));
         for (const auto& [date, hours] : Rows) {
-            rig.log().addRow({date, QTime(9, 0, 0), hours, 2 * hours, QTime(10, 0, 0), MonitorRig::Account, MonitorState::World});
+            rig.log().addRow({date, QTime(9, 0, 0), hours, 2 * hours, QTime(10, 0, 0), MonitorRig::Account,
+                              MonitorState::World});
         }
         // The same account in other letters counts; another account does not.
-        rig.log().addRow({today, QTime(8, 0, 0), 0, 0, QTime(8, 0, 0), MonitorRig::Account.toUpper(), MonitorState::World});
-        rig.log().addRow({today, QTime(7, 0, 0), 1e6, 1e6, QTime(8, 0, 0), QStringLiteral("Other ISP"), MonitorState::World});
+        rig.log().addRow({today, QTime(8, 0, 0), 0, 0, QTime(8, 0, 0), MonitorRig::Account.toUpper(),
+                          MonitorState::World});
+        rig.log().addRow({today, QTime(7, 0, 0), 1e6, 1e6, QTime(8, 0, 0), QStringLiteral("Other ISP"),
+                          MonitorState::World});
         rig.settings->WriteSetting(MonitorRig::Account, QStringLiteral("StartOfMonth"), startOfMonth);
         rig.state().CurrentAccount = MonitorRig::Account;
 
@@ -100,7 +111,8 @@ private slots:
     void showsNothingForAnAccountWithoutSessions()
     {
         MonitorRig rig;
-        rig.log().addRow({rig.clock.now().date(), QTime(9, 0, 0), 1, 1, QTime(10, 0, 0), MonitorRig::Account, MonitorState::World});
+        rig.log().addRow({rig.clock.now().date(), QTime(9, 0, 0), 1, 1, QTime(10, 0, 0), MonitorRig::Account,
+                          MonitorState::World});
         rig.state().CurrentAccount = QStringLiteral("New ISP");
         rig.app().totals().RefreshTotals(true);
         const UsageFigures& figures = rig.app().figures();

@@ -31,7 +31,10 @@ struct Profile
     SettingsStore settings{folder.filePath(QStringLiteral("settings.db"))};
 
     QString logPath() const { return folder.filePath(QStringLiteral("Taviro3.mdb")); }
-    HeadlessProgram program() const { return HeadlessProgram(QStringLiteral(TAVIRO_BINARY), folder.path(), network.path()); }
+    HeadlessProgram program() const
+    {
+        return HeadlessProgram(QStringLiteral(TAVIRO_BINARY), folder.path(), network.path());
+    }
 
     // The running segment as the program mirrors it, once `done` holds for it.
     std::optional<SessionRow> mirroredWhen(const std::function<bool(const SessionRow&)>& done)
@@ -78,16 +81,16 @@ private slots:
         QVERIFY(first.start());
         QVERIFY(profile.mirroredAfter(1));
         // Stored while the session runs, after the last backup.
-        const SessionRow missed{QDate(2026, 1, 2), QTime(8, 0, 0), 2.0, 10.0, QTime(10, 0, 0), Account,
-                                QStringLiteral("World")};
+        const SessionRow missed{QDate(2026, 1, 2), QTime(8, 0, 0),         2.0, 10.0, QTime(10, 0, 0),
+                                Account,           QStringLiteral("World")};
         {
             UsageLog log;
             log.open(profile.logPath(), Key);
             log.addRow(missed);
         }
         profile.network.setCounters(3 * Megabyte, 0);
-        const std::optional<SessionRow> mirrored =
-            profile.mirroredWhen([](const SessionRow& row) { return row.TotalSessionData.value_or(0) >= 2.0; });
+        const std::optional<SessionRow> mirrored = profile.mirroredWhen(
+            [](const SessionRow& row) { return row.TotalSessionData.value_or(0) >= 2.0; });
         QVERIFY(mirrored);
         const std::optional<SessionRow> beforeKill = profile.storedRow(mirrored->key());
         QVERIFY(beforeKill && beforeKill->TotalSessionTime);
@@ -111,7 +114,8 @@ private slots:
         QVERIFY(third.start());
         QTest::qWait(1500);
         QCOMPARE(third.endWith(SIGTERM), 0);
-        QVERIFY2(!third.output().contains(QStringLiteral("terminated unexpectedly")), qPrintable(third.output()));
+        QVERIFY2(!third.output().contains(QStringLiteral("terminated unexpectedly")),
+                 qPrintable(third.output()));
         QCOMPARE(profile.storedRow(missed.key()), missed);
         QCOMPARE(profile.storedRow(mirrored->key()), recovered);
     }
@@ -142,7 +146,8 @@ private slots:
         Profile profile;
         HeadlessProgram first = profile.program();
         QVERIFY(first.start());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(profile.folder.filePath(QStringLiteral("taviro.lock"))), 10'000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(profile.folder.filePath(QStringLiteral("taviro.lock"))),
+                                 10'000);
         HeadlessProgram second = profile.program();
         QVERIFY(second.start());
         QCOMPARE(second.waitForExit(), 1);

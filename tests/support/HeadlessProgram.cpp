@@ -7,7 +7,8 @@
 
 namespace taviro {
 
-HeadlessProgram::HeadlessProgram(const QString& binary, const QString& profileFolder, const QString& simulationFile)
+HeadlessProgram::HeadlessProgram(const QString& binary, const QString& profileFolder,
+                                 const QString& simulationFile)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TAVIRO_HOME"), profileFolder);

@@ -14,8 +14,7 @@ class MockSystemDate final : public SystemDateService
 public:
     explicit MockSystemDate(MockClock& clock)
         : m_clock(clock)
-    {
-    }
+    {}
 
     DateChangeResult setSystemDate(const QDate& date) override
     {

@@ -36,7 +36,10 @@ public:
     Application& app() { return *m_app; }
     MonitorState& state() { return m_app->state(); }
     UsageLog& log() { return m_app->usageLog(); }
-    std::optional<SessionRow> row(const QDate& date, const QTime& timeLogOn) { return log().row({date, timeLogOn}); }
+    std::optional<SessionRow> row(const QDate& date, const QTime& timeLogOn)
+    {
+        return log().row({date, timeLogOn});
+    }
 
     TempProfile profile;
     MockClock clock;

@@ -15,7 +15,6 @@ namespace taviro {
 
 namespace {
 
-const QString Python = QStringLiteral("/usr/bin/python3");
 const QString Service = QStringLiteral("org.freedesktop.NetworkManager");
 const QString MockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
 const QString MainPath = QStringLiteral("/org/freedesktop");
@@ -40,18 +39,6 @@ QString firstString(const QDBusMessage& reply)
     return value.toString();
 }
 
-void stop(QProcess& process)
-{
-    if (process.state() == QProcess::NotRunning) {
-        return;
-    }
-    process.terminate();
-    if (!process.waitForFinished(3000)) {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-}
-
 } // namespace
 
 const QString NetworkManagerMock::ManagerPath = QStringLiteral("/org/freedesktop/NetworkManager");
@@ -64,87 +51,27 @@ const QString NetworkManagerMock::StatisticsInterface =
 
 NetworkManagerMock::NetworkManagerMock()
 {
-    static int instances = 0;
-    m_connectionName = QStringLiteral("networkmanager-mock-%1").arg(++instances);
     qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
 }
 
 NetworkManagerMock::~NetworkManagerMock()
 {
-    QDBusConnection::disconnectFromBus(m_connectionName);
-    stop(m_networkManager);
-    stop(m_daemon);
+    PrivateBus::stop(m_networkManager);
 }
 
 QString NetworkManagerMock::unavailableReason()
 {
-    if (!QFile::exists(QStringLiteral("/usr/bin/dbus-daemon"))) {
-        return QStringLiteral("dbus-daemon is not installed (package dbus)");
-    }
-    QProcess probe;
-    probe.start(Python, {QStringLiteral("-c"), QStringLiteral("import dbusmock.templates.networkmanager")});
-    if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit ||
-        probe.exitCode() != 0) {
-        return QStringLiteral("%1 cannot import dbusmock (package python3-dbusmock)").arg(Python);
-    }
-    return {};
+    return PrivateBus::unavailableReason(QStringLiteral("networkmanager"));
 }
 
 bool NetworkManagerMock::start(QString* problem)
 {
-    const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-    QFile file(config);
-    if (!m_dir.isValid() || !file.open(QIODevice::WriteOnly)) {
-        *problem = QStringLiteral("no temporary folder for the bus");
+    if (!m_bus.start(problem) ||
+        !m_bus.startTemplate(m_networkManager, QStringLiteral("networkmanager"), {}, problem)) {
         return false;
     }
-    // Like the system bus, but private to this test and open to everyone on it.
-    file.write(
-        QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                       "<busconfig><type>system</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>\n"
-                       "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-            .arg(m_dir.path())
-            .toUtf8());
-    file.close();
-
-    m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address=1")});
-    if (!m_daemon.waitForStarted(5000)) {
-        *problem = QStringLiteral("dbus-daemon did not start: ") + m_daemon.errorString();
-        return false;
-    }
+    const QDBusConnection connection = m_bus.bus();
     const QDeadlineTimer deadline(10000);
-    while (!m_daemon.canReadLine() && !deadline.hasExpired()) {
-        m_daemon.waitForReadyRead(100);
-    }
-    m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
-    if (m_address.isEmpty()) {
-        *problem = QStringLiteral("dbus-daemon gave no address: ") +
-                   QString::fromLocal8Bit(m_daemon.readAllStandardError());
-        return false;
-    }
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
-    m_networkManager.setProcessEnvironment(environment);
-    m_networkManager.setStandardOutputFile(QProcess::nullDevice());
-    m_networkManager.setStandardErrorFile(m_dir.filePath(QStringLiteral("networkmanager.log")));
-    m_networkManager.start(Python, {QStringLiteral("-m"), QStringLiteral("dbusmock"),
-                                    QStringLiteral("--template"), QStringLiteral("networkmanager")});
-    if (!m_networkManager.waitForStarted(5000)) {
-        *problem = QStringLiteral("%1 did not start: %2").arg(Python, m_networkManager.errorString());
-        return false;
-    }
-
-    QDBusConnection connection = QDBusConnection::connectToBus(m_address, m_connectionName);
-    if (!connection.isConnected()) {
-        *problem = QStringLiteral("cannot connect to the private bus: ") + connection.lastError().message();
-        return false;
-    }
     // Ready once the manager object answers, which is after the template has loaded.
     while (!deadline.hasExpired() && m_networkManager.state() != QProcess::NotRunning) {
         QDBusMessage get = QDBusMessage::createMethodCall(
@@ -163,7 +90,7 @@ bool NetworkManagerMock::start(QString* problem)
         }
         QThread::msleep(20);
     }
-    QFile log(m_dir.filePath(QStringLiteral("networkmanager.log")));
+    QFile log(m_bus.logPath(QStringLiteral("networkmanager")));
     log.open(QIODevice::ReadOnly);
     *problem = QStringLiteral("the NetworkManager stand-in did not come up: ") +
                QString::fromLocal8Bit(log.readAll());
@@ -172,7 +99,7 @@ bool NetworkManagerMock::start(QString* problem)
 
 void NetworkManagerMock::stopNetworkManager()
 {
-    stop(m_networkManager);
+    PrivateBus::stop(m_networkManager);
     // Until the bus has seen the owner go, calls could still be routed to it.
     const QDeadlineTimer deadline(5000);
     while (bus().interface()->isServiceRegistered(Service) && !deadline.hasExpired()) {

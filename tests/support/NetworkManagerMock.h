@@ -1,10 +1,11 @@
 #pragma once
 
+#include "PrivateBus.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 
 namespace taviro {
@@ -33,8 +34,8 @@ public:
     // Ends the stand-in and leaves the bus running: NetworkManager is then absent.
     void stopNetworkManager();
 
-    QString connectionName() const { return m_connectionName; }
-    QDBusConnection bus() const { return QDBusConnection(m_connectionName); }
+    QString connectionName() const { return m_bus.connectionName(); }
+    QDBusConnection bus() const { return m_bus.bus(); }
 
     // The stand-in's own methods; each returns what it returned and fails the running test on error.
     QString addWiFiDevice(const QString& name, const QString& interfaceName);
@@ -60,11 +61,8 @@ public:
 private:
     QDBusMessage mockCall(const QString& path, const QString& method, const QVariantList& arguments);
 
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
+    PrivateBus m_bus;
     QProcess m_networkManager;
-    QString m_address;
-    QString m_connectionName;
     bool m_quietSetterAdded = false;
 };
 

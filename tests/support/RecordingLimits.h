@@ -13,8 +13,7 @@ class RecordingLimits final : public LimitChecks
 public:
     explicit RecordingLimits(const MockClock& clock)
         : m_clock(clock)
-    {
-    }
+    {}
 
     void armWarnings() override { refreshSeconds.append(m_clock.now().time().second()); }
     void CheckTimeLimits() override { ++timeChecks; }

@@ -23,7 +23,11 @@ public:
     // How many messages shown so far contain `text`.
     qsizetype count(const QString& text) const;
     qsizetype errorReports() const;
-    void clear() { m_messages.clear(); m_requests.clear(); }
+    void clear()
+    {
+        m_messages.clear();
+        m_requests.clear();
+    }
 
 private:
     QQueue<MessageAnswer> m_answers;

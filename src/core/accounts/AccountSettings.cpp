@@ -9,8 +9,7 @@ namespace taviro {
 AccountSettings::AccountSettings(const SettingsStore& store, const QString& account)
     : m_store(store)
     , m_account(account)
-{
-}
+{}
 
 QString AccountSettings::read(const QString& name) const
 {
@@ -34,7 +33,8 @@ int AccountSettings::startOfMonth() const
 
 double AccountSettings::timeLimitMinutes(UsagePeriod period) const
 {
-    return periodNumber(period, QStringLiteral("LimitHour")) * 60 + periodNumber(period, QStringLiteral("LimitMinute"));
+    return periodNumber(period, QStringLiteral("LimitHour")) * 60 +
+           periodNumber(period, QStringLiteral("LimitMinute"));
 }
 
 double AccountSettings::dataLimit(UsagePeriod period) const

@@ -6,8 +6,7 @@ namespace taviro {
 
 UsageFigures::UsageFigures(QObject* parent)
     : QObject(parent)
-{
-}
+{}
 
 double UsageFigures::number(UsagePeriod period, UsageKind kind) const
 {

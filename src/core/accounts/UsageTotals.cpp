@@ -17,8 +17,7 @@ UsageTotals::UsageTotals(const MonitorState& state, const Clock& clock, const Se
     , m_log(log)
     , m_figures(figures)
     , m_hooks(hooks)
-{
-}
+{}
 
 void UsageTotals::RefreshTotals(bool full)
 {

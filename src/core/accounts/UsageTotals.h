@@ -18,8 +18,8 @@ struct MonitorState;
 class UsageTotals
 {
 public:
-    UsageTotals(const MonitorState& state, const Clock& clock, const SettingsStore& settings, const UsageLog& log,
-                UsageFigures& figures, MonitorHooks& hooks);
+    UsageTotals(const MonitorState& state, const Clock& clock, const SettingsStore& settings,
+                const UsageLog& log, UsageFigures& figures, MonitorHooks& hooks);
 
     // `full` passes through to the cost: true at a session start and an account change.
     void RefreshTotals(bool full);

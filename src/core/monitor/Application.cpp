@@ -34,7 +34,8 @@ std::unique_ptr<ConnectionLayer> connectionFromSettings(SettingsStore& settings,
 
 bool startThisProgramAgain()
 {
-    return QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                   QCoreApplication::arguments().mid(1));
 }
 
 } // namespace

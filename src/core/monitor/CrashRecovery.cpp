@@ -16,8 +16,8 @@
 
 namespace taviro {
 
-CrashRecovery::CrashRecovery(MonitorState& state, SettingsStore& settings, SessionMirror& mirror, UsageLog& log,
-                             Prompts& prompts, ErrorReporter& errors, QObject* parent)
+CrashRecovery::CrashRecovery(MonitorState& state, SettingsStore& settings, SessionMirror& mirror,
+                             UsageLog& log, Prompts& prompts, ErrorReporter& errors, QObject* parent)
     : QObject(parent)
     , m_state(state)
     , m_settings(settings)
@@ -25,21 +25,22 @@ CrashRecovery::CrashRecovery(MonitorState& state, SettingsStore& settings, Sessi
     , m_log(log)
     , m_prompts(prompts)
     , m_errors(errors)
-{
-}
+{}
 
 QString CrashRecovery::restoredMessage()
 {
-    return QStringLiteral("It was detected that your last online session was terminated unexpectedly (usually because "
-                          "of a computer crash). The Backup database has been restored, and the usage information "
-                          "from the previous session has been entered into the database.");
+    return QStringLiteral(
+        "It was detected that your last online session was terminated unexpectedly (usually because "
+        "of a computer crash). The Backup database has been restored, and the usage information "
+        "from the previous session has been entered into the database.");
 }
 
 QString CrashRecovery::enteredMessage()
 {
-    return QStringLiteral("It was detected that your last online session was terminated unexpectedly (usually because "
-                          "of a computer crash). The usage information from the previous session has been entered "
-                          "into the database.");
+    return QStringLiteral(
+        "It was detected that your last online session was terminated unexpectedly (usually because "
+        "of a computer crash). The usage information from the previous session has been entered "
+        "into the database.");
 }
 
 bool CrashRecovery::step(const QString& source, const std::function<void()>& work)
@@ -53,7 +54,8 @@ CrashRecovery::Outcome CrashRecovery::RecoverInterruptedSession(bool logUsable)
         return Outcome::NothingToRecover;
     }
     std::optional<SessionRow> mirrored;
-    if (!step(QStringLiteral("RecoverInterruptedSession"), [this, &mirrored] { mirrored = m_mirror.interruptedSession(); })) {
+    if (!step(QStringLiteral("RecoverInterruptedSession"),
+              [this, &mirrored] { mirrored = m_mirror.interruptedSession(); })) {
         // A mirror that cannot be read back would fail the same way at every start.
         m_mirror.clear();
         return Outcome::Failed;
@@ -64,12 +66,14 @@ CrashRecovery::Outcome CrashRecovery::RecoverInterruptedSession(bool logUsable)
         if (!QFile::exists(backupPath)) {
             return Outcome::NoBackup;
         }
-        if (!step(QStringLiteral("RecoverInterruptedSession"), [this, &backupPath] { restoreBackup(backupPath); })) {
+        if (!step(QStringLiteral("RecoverInterruptedSession"),
+                  [this, &backupPath] { restoreBackup(backupPath); })) {
             return Outcome::Failed;
         }
     }
     // Until the row is in, the mirror stays: the next start tries again.
-    if (!step(QStringLiteral("RecoverInterruptedSession"), [this, &mirrored] { enterMirroredRow(*mirrored); })) {
+    if (!step(QStringLiteral("RecoverInterruptedSession"),
+              [this, &mirrored] { enterMirroredRow(*mirrored); })) {
         if (restore) {
             emit historyChanged();
         }
@@ -92,8 +96,9 @@ void CrashRecovery::restoreBackup(const QString& backupPath)
         keptAside = path + QStringLiteral(".unusable-") +
                     QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
         if (!QFile::rename(path, keptAside)) {
-            throw UsageLogError(UsageLogError::Kind::Other,
-                                QStringLiteral("the unusable log could not be moved aside to restore the backup"));
+            throw UsageLogError(
+                UsageLogError::Kind::Other,
+                QStringLiteral("the unusable log could not be moved aside to restore the backup"));
         }
     }
     try {
@@ -118,8 +123,10 @@ void CrashRecovery::enterMirroredRow(const SessionRow& mirrored)
     }
     // The row and the mirror are written in the same second; keep whichever got further.
     SessionRow completed = mirrored;
-    completed.TotalSessionTime = std::max(stored->TotalSessionTime.value_or(0), mirrored.TotalSessionTime.value_or(0));
-    completed.TotalSessionData = std::max(stored->TotalSessionData.value_or(0), mirrored.TotalSessionData.value_or(0));
+    completed.TotalSessionTime =
+        std::max(stored->TotalSessionTime.value_or(0), mirrored.TotalSessionTime.value_or(0));
+    completed.TotalSessionData =
+        std::max(stored->TotalSessionData.value_or(0), mirrored.TotalSessionData.value_or(0));
     if (!completed.TimeLogOff) {
         completed.TimeLogOff = stored->TimeLogOff;
     }

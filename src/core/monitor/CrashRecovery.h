@@ -26,7 +26,8 @@ class CrashRecovery : public QObject
     Q_OBJECT
 
 public:
-    enum class Outcome {
+    enum class Outcome
+    {
         NothingToRecover, // the last session ended normally
         EnteredIntoLog,   // the log was kept and the session completed in it
         RestoredBackup,   // the log was replaced by its backup, then the session entered

@@ -39,8 +39,7 @@ void logLine(const QString& line)
 ErrorReporter::ErrorReporter(Prompts& prompts, std::function<void()> repairUsageLog)
     : m_prompts(prompts)
     , m_repairUsageLog(std::move(repairUsageLog))
-{
-}
+{}
 
 void ErrorReporter::reportCurrentFailure(const QString& source, const QString& message, bool repair) noexcept
 {
@@ -61,8 +60,9 @@ void ErrorReporter::reportFailure(const QString& source, const QString& descript
 QString ErrorReporter::reportText(int number, const QString& source, const QString& description,
                                   const QString& message)
 {
-    return QStringLiteral("An unexpected error has occured in Taviro.  If the problem persists, please contact "
-                          "Technical Support (Error #") +
+    return QStringLiteral(
+               "An unexpected error has occured in Taviro.  If the problem persists, please contact "
+               "Technical Support (Error #") +
            QString::number(number) + QStringLiteral(" occured in ") + source + QStringLiteral(": ") +
            description + QStringLiteral("). ") + QStringLiteral("\n\n") + message;
 }
@@ -87,7 +87,8 @@ void ErrorReporter::report(const QString& source, const QString& description, in
         try {
             m_repairUsageLog();
         } catch (const std::exception& error) {
-            logLine(QStringLiteral("Taviro: the usage log could not be repaired: ") + QString::fromUtf8(error.what()));
+            logLine(QStringLiteral("Taviro: the usage log could not be repaired: ") +
+                    QString::fromUtf8(error.what()));
         } catch (...) {
             logLine(QStringLiteral("Taviro: the usage log could not be repaired."));
         }

@@ -37,7 +37,8 @@ public:
     void reportCurrentFailure(const QString& source, const QString& message, bool repair) noexcept;
 
     // Reports a failure that was not thrown (a backend's own report).
-    void reportFailure(const QString& source, const QString& description, const QString& message, bool repair);
+    void reportFailure(const QString& source, const QString& description, const QString& message,
+                       bool repair);
 
     static QString reportText(int number, const QString& source, const QString& description,
                               const QString& message);

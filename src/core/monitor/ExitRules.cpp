@@ -22,13 +22,13 @@ ExitRules::ExitRules(MonitorState& state, SettingsStore& settings, UsageLog& log
     , m_prompts(prompts)
     , m_errors(errors)
     , m_hooks(hooks)
-{
-}
+{}
 
 QString ExitRules::exitErrorMessage()
 {
-    return QStringLiteral("The error occured while attempting to exit the program.  The database may not have been "
-                          "backed up.");
+    return QStringLiteral(
+        "The error occured while attempting to exit the program.  The database may not have been "
+        "backed up.");
 }
 
 QString ExitRules::exitQuestion()

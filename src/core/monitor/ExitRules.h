@@ -16,7 +16,8 @@ class UsageLog;
 struct MonitorState;
 
 // How the program was asked to end.
-enum class UnloadMode {
+enum class UnloadMode
+{
     ExitCommand = -1, // the tray menu's exit
     CloseBox = 0,
     ByCode = 1,
@@ -24,7 +25,8 @@ enum class UnloadMode {
     TaskManager = 3, // ended from outside: SIGTERM, SIGINT, SIGHUP
 };
 
-enum class ExitDecision {
+enum class ExitDecision
+{
     Cancel,  // the program goes on
     End,     // end now
     Restart, // start a new copy, then end (a forced end while users must identify themselves)

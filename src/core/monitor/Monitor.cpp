@@ -20,9 +20,9 @@ namespace {
 constexpr int TickOffsetMs = 50;
 } // namespace
 
-Monitor::Monitor(MonitorState& state, const Clock& clock, ConnectionLayer& connection, SessionRecorder& recorder,
-                 UsageTotals& totals, SystemDateGuard& dateGuard, UsageLog& log, MonitorHooks& hooks,
-                 ErrorReporter& errors, QObject* parent)
+Monitor::Monitor(MonitorState& state, const Clock& clock, ConnectionLayer& connection,
+                 SessionRecorder& recorder, UsageTotals& totals, SystemDateGuard& dateGuard, UsageLog& log,
+                 MonitorHooks& hooks, ErrorReporter& errors, QObject* parent)
     : QObject(parent)
     , m_state(state)
     , m_clock(clock)
@@ -44,8 +44,9 @@ Monitor::Monitor(MonitorState& state, const Clock& clock, ConnectionLayer& conne
 
 QString Monitor::tickErrorMessage()
 {
-    return QStringLiteral("The error occured while updating the current session.  Check the log to ensure the "
-                          "session time/data is being reported correctly.");
+    return QStringLiteral(
+        "The error occured while updating the current session.  Check the log to ensure the "
+        "session time/data is being reported correctly.");
 }
 
 void Monitor::start()
@@ -118,7 +119,8 @@ void Monitor::stayOnline(int days)
 void Monitor::goOnline()
 {
     step(QStringLiteral("GetBytesTransferred"), [this] {
-        m_state.BytesAtStart = {m_connection.GetBytesTransferred(true), m_connection.GetBytesTransferred(false)};
+        m_state.BytesAtStart = {m_connection.GetBytesTransferred(true),
+                                m_connection.GetBytesTransferred(false)};
     });
     m_state.SessionStart = toWholeSecond(m_clock.now());
     m_state.Online = true;

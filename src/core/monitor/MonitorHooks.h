@@ -11,7 +11,8 @@
 namespace taviro {
 
 // The parts that the monitor and the recorder call into but that other parts of the program
-// provide: limits, costs, permissions, the login and the supervisor password. Each does nothing until it is plugged in.
+// provide: limits, costs, permissions, the login and the supervisor password. Each does nothing until it is
+// plugged in.
 class MonitorHooks
 {
 public:
@@ -21,8 +22,7 @@ public:
         , m_permissions(std::make_unique<PermissionCheck>())
         , m_login(std::make_unique<LoginGate>())
         , m_supervisor(std::make_unique<SupervisorGate>())
-    {
-    }
+    {}
 
     LimitChecks& limits() const { return *m_limits; }
     AccountCostDisplay& cost() const { return *m_cost; }
@@ -32,7 +32,10 @@ public:
 
     void setLimits(std::unique_ptr<LimitChecks> limits) { m_limits = std::move(limits); }
     void setCost(std::unique_ptr<AccountCostDisplay> cost) { m_cost = std::move(cost); }
-    void setPermissions(std::unique_ptr<PermissionCheck> permissions) { m_permissions = std::move(permissions); }
+    void setPermissions(std::unique_ptr<PermissionCheck> permissions)
+    {
+        m_permissions = std::move(permissions);
+    }
     void setLogin(std::unique_ptr<LoginGate> login) { m_login = std::move(login); }
     void setSupervisor(std::unique_ptr<SupervisorGate> supervisor) { m_supervisor = std::move(supervisor); }
 

@@ -21,7 +21,8 @@ MessageAnswer PromptMessage::answerWhenNobodyAsks() const
 
 void Prompts::showErrorReport(const QString& text)
 {
-    showMessage(PromptMessage(text, MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("Taviro Error")));
+    showMessage(
+        PromptMessage(text, MessageIcon::Exclamation, MessageButtons::Ok, QStringLiteral("Taviro Error")));
 }
 
 } // namespace taviro

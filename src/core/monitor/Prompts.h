@@ -6,21 +6,40 @@
 
 namespace taviro {
 
-enum class MessageIcon { None, Information, Question, Exclamation, Stop };
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
-enum class MessageAnswer { Ok, Cancel, Yes, No };
+enum class MessageIcon
+{
+    None,
+    Information,
+    Question,
+    Exclamation,
+    Stop
+};
+enum class MessageButtons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel
+};
+enum class MessageAnswer
+{
+    Ok,
+    Cancel,
+    Yes,
+    No
+};
 
 // One message box: what it says and which answers it offers.
 struct PromptMessage
 {
     explicit PromptMessage(const QString& text, MessageIcon icon = MessageIcon::Information,
-                           MessageButtons buttons = MessageButtons::Ok, const QString& title = QStringLiteral("Taviro"))
+                           MessageButtons buttons = MessageButtons::Ok,
+                           const QString& title = QStringLiteral("Taviro"))
         : text(text)
         , title(title)
         , icon(icon)
         , buttons(buttons)
-    {
-    }
+    {}
 
     QString text;
     QString title = QStringLiteral("Taviro");
@@ -41,8 +60,7 @@ struct TextRequest
     explicit TextRequest(const QString& prompt, const QString& title = QStringLiteral("Taviro"))
         : prompt(prompt)
         , title(title)
-    {
-    }
+    {}
 
     QString prompt;
     QString title = QStringLiteral("Taviro");

@@ -22,8 +22,7 @@ const QString User = QStringLiteral("BackupUser");
 
 SessionMirror::SessionMirror(SettingsStore& settings)
     : m_settings(settings)
-{
-}
+{}
 
 void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& account, const QString& user)
 {

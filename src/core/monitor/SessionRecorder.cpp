@@ -27,9 +27,10 @@ quint64 bytesSince(quint64 counter, quint64 atStart)
 
 } // namespace
 
-SessionRecorder::SessionRecorder(MonitorState& state, const Clock& clock, ConnectionLayer& connection, UsageLog& log,
-                                 const SettingsStore& settings, SessionMirror& mirror, UsageFigures& figures,
-                                 UsageTotals& totals, MonitorHooks& hooks, QObject* parent)
+SessionRecorder::SessionRecorder(MonitorState& state, const Clock& clock, ConnectionLayer& connection,
+                                 UsageLog& log, const SettingsStore& settings, SessionMirror& mirror,
+                                 UsageFigures& figures, UsageTotals& totals, MonitorHooks& hooks,
+                                 QObject* parent)
     : QObject(parent)
     , m_state(state)
     , m_clock(clock)
@@ -40,8 +41,7 @@ SessionRecorder::SessionRecorder(MonitorState& state, const Clock& clock, Connec
     , m_figures(figures)
     , m_totals(totals)
     , m_hooks(hooks)
-{
-}
+{}
 
 std::optional<SessionKey> SessionRecorder::currentSegmentKey() const
 {
@@ -82,7 +82,8 @@ void SessionRecorder::UpdateCurrentSession(const std::optional<QTime>& logOff)
     }
     const auto& carried = m_state.CarriedUsage;
     // A clock set back makes the span negative; the segment then counts no time rather than less.
-    const qint64 seconds = std::max<qint64>(0, toWholeSecond(m_state.SessionStart).secsTo(toWholeSecond(m_clock.now())));
+    const qint64 seconds =
+        std::max<qint64>(0, toWholeSecond(m_state.SessionStart).secsTo(toWholeSecond(m_clock.now())));
     const double hours = seconds / 3600.0;
     m_figures.setNumber(UsagePeriod::Session, UsageKind::Time, hours + carried[0]);
     m_figures.setUserNumber(UsageKind::Time, hours + carried[0] - carried[2]);
@@ -173,7 +174,8 @@ void SessionRecorder::MirrorSession(MirrorMode mode, double hours, double megaby
     switch (mode) {
     case MirrorMode::SessionStart:
         if (m_state.SessionStart.isValid()) {
-            m_mirror.markStarted(toWholeSecond(m_state.SessionStart), m_state.CurrentAccount, m_state.CurrentUser);
+            m_mirror.markStarted(toWholeSecond(m_state.SessionStart), m_state.CurrentAccount,
+                                 m_state.CurrentUser);
         }
         break;
     case MirrorMode::Update: {

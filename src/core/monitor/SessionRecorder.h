@@ -19,7 +19,12 @@ class UsageLog;
 class UsageTotals;
 struct MonitorState;
 
-enum class MirrorMode { SessionStart = 1, Update = 2, SessionClosed = 3 };
+enum class MirrorMode
+{
+    SessionStart = 1,
+    Update = 2,
+    SessionClosed = 3
+};
 
 // Turns the connection the monitor sees into rows of the usage log: adds the segment's row when
 // it starts, rewrites it every second, completes it with its log-off time, splits a session into

@@ -26,20 +26,21 @@ StartupSequence::StartupSequence(MonitorState& state, SettingsStore& settings, U
     , m_recovery(recovery)
     , m_prompts(prompts)
     , m_errors(errors)
-{
-}
+{}
 
 QString StartupSequence::startupErrorMessage()
 {
-    return QStringLiteral("The error occured during Startup.  Please ensure the Taviro3.mdb database exists in the "
-                          "Taviro folder. The database will be repaired as a precaution.");
+    return QStringLiteral(
+        "The error occured during Startup.  Please ensure the Taviro3.mdb database exists in the "
+        "Taviro folder. The database will be repaired as a precaution.");
 }
 
 QString StartupSequence::earlierVersionMessage()
 {
-    return QStringLiteral("You are attempting to use a database intended for an earlier version of Taviro.  Please "
-                          "use the Taviro DBConverter to update a database intended for this version - then select "
-                          "to use the new database.");
+    return QStringLiteral(
+        "You are attempting to use a database intended for an earlier version of Taviro.  Please "
+        "use the Taviro DBConverter to update a database intended for this version - then select "
+        "to use the new database.");
 }
 
 bool StartupSequence::step(const QString& source, const std::function<void()>& work)
@@ -60,7 +61,8 @@ StartupSequence::Result StartupSequence::run()
     // A file that cannot even be repaired fails to open below, and that is reported there.
     const RepairOutcome repair = UsageLog::repair(m_state.DatabasePath, key);
 
-    m_state.UsersEnabled = LeadingNumber(m_settings.ReadSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"))) != 0;
+    m_state.UsersEnabled =
+        LeadingNumber(m_settings.ReadSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"))) != 0;
     m_state.CurrentUser = MonitorState::World;
 
     if (QFile::exists(m_state.DatabasePath)) {
@@ -75,8 +77,8 @@ StartupSequence::Result StartupSequence::run()
         }
     }
 
-    const bool opened = step(QStringLiteral("OpenDatabase"),
-                             [this, &key] { m_log.open(m_state.DatabasePath, key); });
+    const bool opened =
+        step(QStringLiteral("OpenDatabase"), [this, &key] { m_log.open(m_state.DatabasePath, key); });
     const bool usable = opened && (repair.status == RepairOutcome::Status::Sound ||
                                    repair.status == RepairOutcome::Status::Repaired);
     m_recovery.RecoverInterruptedSession(usable);

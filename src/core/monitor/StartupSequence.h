@@ -20,7 +20,11 @@ struct MonitorState;
 class StartupSequence
 {
 public:
-    enum class Result { Started, AlreadyRunning };
+    enum class Result
+    {
+        Started,
+        AlreadyRunning
+    };
 
     StartupSequence(MonitorState& state, SettingsStore& settings, UsageLog& log, SingleInstance& instance,
                     CrashRecovery& recovery, Prompts& prompts, ErrorReporter& errors);

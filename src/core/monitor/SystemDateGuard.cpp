@@ -12,16 +12,17 @@ SystemDateGuard::SystemDateGuard(MonitorState& state, Prompts& prompts, SystemDa
     : m_state(state)
     , m_prompts(prompts)
     , m_dateService(dateService)
-{
-}
+{}
 
 QString SystemDateGuard::question()
 {
-    return QStringLiteral(
-               "Taviro has detected that the System Date has been changed.  As you are currently online, changing the "
-               "date will seriously affect Taviro's log.  Please change the date when you are not online (or exit "
-               "Taviro, change the date, and then restart this program).") +
-           QStringLiteral("\n\n") + QStringLiteral("Would you like to reverse the date change now? (Highly Recommended)");
+    return QStringLiteral("Taviro has detected that the System Date has been changed.  As you are currently "
+                          "online, changing the "
+                          "date will seriously affect Taviro's log.  Please change the date when you are not "
+                          "online (or exit "
+                          "Taviro, change the date, and then restart this program).") +
+           QStringLiteral("\n\n") +
+           QStringLiteral("Would you like to reverse the date change now? (Highly Recommended)");
 }
 
 void SystemDateGuard::CheckSystemDateChange(int days)
@@ -46,7 +47,8 @@ void SystemDateGuard::CheckSystemDateChange(int days)
     if (!result.ok) {
         // Asking again each second would only meet the same refusal.
         m_state.DateChangeDeclined = true;
-        m_prompts.showMessage(PromptMessage(QStringLiteral("The system date could not be changed (") + result.message +
+        m_prompts.showMessage(PromptMessage(QStringLiteral("The system date could not be changed (") +
+                                                result.message +
                                                 QStringLiteral(").  Please set the date yourself."),
                                             MessageIcon::Exclamation));
     }

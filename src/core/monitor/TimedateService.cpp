@@ -13,8 +13,7 @@ constexpr int CallTimeoutMs = 120'000; // the authorisation dialog waits for a p
 TimedateService::TimedateService(const Clock& clock, const QDBusConnection& bus)
     : m_clock(clock)
     , m_bus(bus)
-{
-}
+{}
 
 DateChangeResult TimedateService::setSystemDate(const QDate& date)
 {
@@ -23,9 +22,9 @@ DateChangeResult TimedateService::setSystemDate(const QDate& date)
     }
     const QDateTime now = m_clock.now();
     const QDateTime target(date, now.time());
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
-                                       QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("SetTime"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
+        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("SetTime"));
     call << QVariant::fromValue<qint64>(target.toMSecsSinceEpoch() * 1000) << false << true;
     call.setInteractiveAuthorizationAllowed(true);
     const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, CallTimeoutMs);

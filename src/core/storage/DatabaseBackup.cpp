@@ -52,10 +52,12 @@ QString DatabaseBackup::BackupDatabase(const UsageLog& log)
         throw;
     }
     flushToDisk(temporaryPath);
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(backupPath).constData()) != 0) {
+    if (std::rename(QFile::encodeName(temporaryPath).constData(),
+                    QFile::encodeName(backupPath).constData()) != 0) {
         const int error = errno;
         QFile::remove(temporaryPath);
-        throw std::runtime_error(std::string("the backup could not be put in place: ") + std::strerror(error));
+        throw std::runtime_error(std::string("the backup could not be put in place: ") +
+                                 std::strerror(error));
     }
     flushToDisk(QFileInfo(backupPath).absolutePath());
     return backupPath;

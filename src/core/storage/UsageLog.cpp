@@ -252,15 +252,15 @@ UsageSums UsageLog::sumsForAccount(const QString& ispName, const QDate& from, co
     if (from.isValid() || to.isValid()) {
         return sums(SumsForAccount, ispName, from, to);
     }
-    return WithContext(QStringLiteral("Cannot add up the usage of ") + ispName + QStringLiteral(" in ") + m_path,
-                       [&] {
-                           CipherStatementLease select = database().cached(AccountTotal);
-                           select->bind(1, ispName);
-                           if (!select->step()) {
-                               return UsageSums{};
-                           }
-                           return UsageSums{*select->real(0), *select->real(1), select->integer(2)};
-                       });
+    return WithContext(
+        QStringLiteral("Cannot add up the usage of ") + ispName + QStringLiteral(" in ") + m_path, [&] {
+            CipherStatementLease select = database().cached(AccountTotal);
+            select->bind(1, ispName);
+            if (!select->step()) {
+                return UsageSums{};
+            }
+            return UsageSums{*select->real(0), *select->real(1), select->integer(2)};
+        });
 }
 
 UsageSums UsageLog::sumsForUser(const QString& user, const QDate& from, const QDate& to) const

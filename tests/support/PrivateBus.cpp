@@ -1,0 +1,132 @@
+#include "PrivateBus.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+namespace taviro {
+
+const QString PrivateBus::Python = QStringLiteral("/usr/bin/python3");
+
+PrivateBus::PrivateBus()
+{
+    static int instances = 0;
+    m_connectionName = QStringLiteral("private-bus-%1").arg(++instances);
+}
+
+PrivateBus::~PrivateBus()
+{
+    QDBusConnection::disconnectFromBus(m_connectionName);
+    stop(m_daemon);
+}
+
+void PrivateBus::stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning) {
+        return;
+    }
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+QString PrivateBus::unavailableReason(const QString& templateName)
+{
+    if (!QFile::exists(QStringLiteral("/usr/bin/dbus-daemon"))) {
+        return QStringLiteral("dbus-daemon is not installed (package dbus)");
+    }
+    QProcess probe;
+    probe.start(Python, {QStringLiteral("-c"), QStringLiteral("import dbusmock.templates.") + templateName});
+    if (!probe.waitForFinished(20000) || probe.exitStatus() != QProcess::NormalExit ||
+        probe.exitCode() != 0) {
+        return QStringLiteral("%1 cannot import dbusmock (package python3-dbusmock)").arg(Python);
+    }
+    return {};
+}
+
+bool PrivateBus::start(QString* problem)
+{
+    const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
+    QFile file(config);
+    if (!m_dir.isValid() || !file.open(QIODevice::WriteOnly)) {
+        *problem = QStringLiteral("no temporary folder for the bus");
+        return false;
+    }
+    // Like the system bus, but private to this test and open to everyone on it.
+    file.write(
+        QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                       "<busconfig><type>system</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>\n"
+                       "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+            .arg(m_dir.path())
+            .toUtf8());
+    file.close();
+
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address=1")});
+    if (!m_daemon.waitForStarted(5000)) {
+        *problem = QStringLiteral("dbus-daemon did not start: ") + m_daemon.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(10000);
+    while (!m_daemon.canReadLine() && !deadline.hasExpired()) {
+        m_daemon.waitForReadyRead(100);
+    }
+    m_address = QString::fromLocal8Bit(m_daemon.readLine()).trimmed();
+    if (m_address.isEmpty()) {
+        *problem = QStringLiteral("dbus-daemon gave no address: ") +
+                   QString::fromLocal8Bit(m_daemon.readAllStandardError());
+        return false;
+    }
+    const QDBusConnection connection = QDBusConnection::connectToBus(m_address, m_connectionName);
+    if (!connection.isConnected()) {
+        *problem = QStringLiteral("cannot connect to the private bus: ") + connection.lastError().message();
+        return false;
+    }
+    return true;
+}
+
+QString PrivateBus::logPath(const QString& templateName) const
+{
+    return m_dir.filePath(templateName + QStringLiteral(".log"));
+}
+
+bool PrivateBus::startTemplate(QProcess& process, const QString& templateName, const QStringList& arguments,
+                               QString* problem)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_address);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
+    process.setProcessEnvironment(environment);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(logPath(templateName));
+    process.start(Python, QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                                      QStringLiteral("--template"), templateName} +
+                              arguments);
+    if (!process.waitForStarted(5000)) {
+        *problem = QStringLiteral("%1 did not start: %2").arg(Python, process.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool PrivateBus::waitForService(const QString& service, const QProcess& process, QString* problem) const
+{
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && process.state() != QProcess::NotRunning) {
+        if (bus().interface()->isServiceRegistered(service)) {
+            return true;
+        }
+        QThread::msleep(20);
+    }
+    *problem = service + QStringLiteral(" did not come up on the private bus");
+    return false;
+}
+
+} // namespace taviro
