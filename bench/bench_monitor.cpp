@@ -48,7 +48,9 @@ MonitorRig& OnlineRigWithRows(qint64 rows)
             }
             rig->log().addRows(batch);
         }
-        rig->network.connect(MonitorRig::Account);
+        // The state file stays as it is while the benchmark runs: rewriting it would put its own
+        // disk flushes into the figures.
+        rig->network.connect(MonitorRig::Account, 1'000'000, 100'000);
         rig->tickAfter(0);
     }
     return *rig;
@@ -57,12 +59,10 @@ MonitorRig& OnlineRigWithRows(qint64 rows)
 void OnlineTick(benchmark::State& state)
 {
     MonitorRig& rig = OnlineRigWithRows(state.range(0));
-    quint64 received = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Seconds that are not a fifth one: this is the work of the four ticks in between.
         rig.clock.advanceSeconds(rig.clock.now().time().second() % 5 == 4 ? 2 : 1);
-        rig.network.setCounters(received += 4096, 0);
         state.ResumeTiming();
         rig.app().monitor().tick();
     }
