@@ -1,5 +1,5 @@
 #include "TempProfile.h"
-#include "storage/CipherDatabase.h"
+#include "storage/SqliteConnection.h"
 #include "storage/UsageLog.h"
 
 #include <QDir>
@@ -64,11 +64,9 @@ void Write(const QString& path, const QByteArray& bytes)
 void MakeDatabase(const QString& path, const QByteArray& key, const char* createTable)
 {
     Write(path, {});
-    CipherDatabase database(path, CipherDatabase::Access::ReadWrite);
-    if (!key.isEmpty()) {
-        database.applyKey(key);
-    }
-    database.execute(createTable);
+    SqliteConnection database;
+    QVERIFY(database.open(path, SqliteConnection::OpenMode::ReadWrite, QString::fromUtf8(key)));
+    QVERIFY(database.exec(QString::fromUtf8(createTable)));
 }
 
 // A log file holding rows, closed again.
@@ -539,11 +537,11 @@ private slots:
         UsageLog log;
         log.open(path, Key);
         log.addRow(NumberedRow(1));
-        CipherDatabase other(path, CipherDatabase::Access::ReadWrite);
-        other.applyKey(Key.toUtf8());
-        other.execute("BEGIN EXCLUSIVE");
+        SqliteConnection other;
+        QVERIFY(other.open(path, SqliteConnection::OpenMode::ReadWrite, Key));
+        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         QCOMPARE(KindThrownBy([&] { log.addRow(NumberedRow(2)); }), Kind::Busy);
-        other.execute("ROLLBACK");
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
         log.addRow(NumberedRow(2));
         QCOMPARE(log.rowCount(), 2);
     }

@@ -14,7 +14,7 @@
 
 namespace taviro {
 
-class CipherDatabase;
+class SqliteConnection;
 
 // The encrypted usage log: one row of the table TimeLog per session segment. Opening a file
 // derives its key, which is slow, so the log keeps one connection open; operations that replace
@@ -74,10 +74,10 @@ public:
     void setSizeLimit(qint64 bytes);
 
 private:
-    CipherDatabase& database() const;
-    UsageSums sums(const char* sql, const QString& name, const QDate& from, const QDate& to) const;
+    SqliteConnection& database() const;
+    UsageSums sums(const QString& sql, const QString& name, const QDate& from, const QDate& to) const;
 
-    std::unique_ptr<CipherDatabase> m_database;
+    std::unique_ptr<SqliteConnection> m_database;
     QString m_path;
     QString m_key;
 };

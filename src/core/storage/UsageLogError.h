@@ -31,6 +31,8 @@ public:
     static Kind KindOfResult(int resultCode);
     // A short explanation of a kind, for messages.
     static QString Explanation(Kind kind);
+    // Throws the error an SQLite failure stands for, with the engine's own words after the explanation.
+    [[noreturn]] static void Raise(int resultCode, const QString& engineMessage);
 
     Kind kind() const { return m_kind; }
     QString message() const { return m_message; }

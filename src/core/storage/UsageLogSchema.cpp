@@ -1,15 +1,17 @@
 #include "storage/UsageLogSchema.h"
 
-#include "storage/CipherDatabase.h"
-#include "storage/CipherTransaction.h"
+#include "storage/SqliteConnection.h"
+#include "storage/SqliteTransaction.h"
 #include "storage/UsageLogError.h"
+#include "storage/UsageLogSql.h"
 
 namespace taviro {
 
-void UsageLogSchema::Create(CipherDatabase& database)
+void UsageLogSchema::Create(SqliteConnection& database)
 {
-    CipherTransaction transaction(database);
-    database.execute(R"sql(
+    SqliteTransaction transaction(database);
+    UsageLogSql::Require(transaction.isActive(), database);
+    UsageLogSql::Execute(database, QStringLiteral(R"sql(
         CREATE TABLE TimeLog (
             "Date" TEXT NOT NULL,
             "TimeLogOn" TEXT NOT NULL,
@@ -21,28 +23,29 @@ void UsageLogSchema::Create(CipherDatabase& database)
             UNIQUE ("Date", "TimeLogOn"));
         CREATE INDEX TimeLogByAccount ON TimeLog ("ISPName", "Date");
         CREATE INDEX TimeLogByUser ON TimeLog ("User", "Date");
-    )sql");
-    transaction.commit();
+    )sql"));
+    UsageLogSql::Require(transaction.commit(), database);
 }
 
-bool UsageLogSchema::IsEmpty(CipherDatabase& database)
+bool UsageLogSchema::IsEmpty(SqliteConnection& database)
 {
-    CipherStatement count = database.prepare("SELECT count(*) FROM sqlite_master");
-    count.step();
-    return count.integer(0) == 0;
+    SqliteStatement count =
+        UsageLogSql::Prepare(database, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    UsageLogSql::Step(count);
+    return count.columnInt64(0) == 0;
 }
 
-int UsageLogSchema::TimeLogColumnCount(CipherDatabase& database)
+int UsageLogSchema::TimeLogColumnCount(SqliteConnection& database)
 {
-    try {
-        // Preparing is enough to learn the columns; no row is read.
-        return database.prepare("SELECT * FROM TimeLog").columnCount();
-    } catch (const UsageLogError& error) {
-        if (error.kind() == UsageLogError::Kind::Other) {
-            return 0; // no such table
-        }
-        throw;
+    // Preparing is enough to learn the columns; no row is read.
+    const SqliteStatement select = database.prepare(QStringLiteral("SELECT * FROM TimeLog"));
+    if (select.isValid()) {
+        return select.columnCount();
     }
+    if (UsageLogError::KindOfResult(select.resultCode()) == UsageLogError::Kind::Other) {
+        return 0; // no such table
+    }
+    UsageLogSql::RaiseFailureOf(select);
 }
 
 } // namespace taviro

@@ -2,7 +2,7 @@
 
 namespace taviro {
 
-class CipherDatabase;
+class SqliteConnection;
 
 // The layout of the usage log: the table TimeLog with its seven columns in their stored order,
 // the unique key on (Date, TimeLogOn) that finds the running row, and the indexes that keep the
@@ -11,11 +11,11 @@ class UsageLogSchema
 {
 public:
     // Creates the table and its indexes in one transaction.
-    static void Create(CipherDatabase& database);
+    static void Create(SqliteConnection& database);
     // True for a database that holds nothing yet (a file that was just created).
-    static bool IsEmpty(CipherDatabase& database);
+    static bool IsEmpty(SqliteConnection& database);
     // The number of columns of TimeLog, or 0 when the table does not exist.
-    static int TimeLogColumnCount(CipherDatabase& database);
+    static int TimeLogColumnCount(SqliteConnection& database);
 };
 
 } // namespace taviro
