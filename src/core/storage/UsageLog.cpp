@@ -60,16 +60,6 @@ void RequireStorableKey(const SessionKey& key)
     }
 }
 
-// Runs work and puts what was being done in front of the message of any error it throws.
-template <typename Work> auto WithContext(const QString& context, Work&& work) -> decltype(work())
-{
-    try {
-        return work();
-    } catch (const UsageLogError& error) {
-        throw error.withContext(context);
-    }
-}
-
 void InsertOneRow(SqliteConnection& database, const SessionRow& row)
 {
     RequireStorableKey(row.key());
@@ -94,7 +84,7 @@ QString UsageLog::ChooseDatabasePath(const QString& databaseSetting, const QStri
 bool UsageLog::IsCurrentDatabase(const QString& path, const QString& key)
 {
     const QString file = AbsolutePath(path);
-    return WithContext(QStringLiteral("Cannot read the usage log ") + file, [&] {
+    return UsageLogError::WithContext(QStringLiteral("Cannot read the usage log ") + file, [&] {
         if (!QFileInfo(file).isFile()) {
             throw UsageLogError(UsageLogError::Kind::Missing,
                                 UsageLogError::Explanation(UsageLogError::Kind::Missing));
@@ -108,7 +98,7 @@ void UsageLog::open(const QString& path, const QString& key)
 {
     close();
     const QString file = AbsolutePath(path);
-    m_database = WithContext(QStringLiteral("Cannot open the usage log ") + file, [&] {
+    m_database = UsageLogError::WithContext(QStringLiteral("Cannot open the usage log ") + file, [&] {
         const bool created = !QFileInfo::exists(file);
         if (created) {
             UsageLogFiles::CreatePrivateFile(file);
@@ -117,6 +107,8 @@ void UsageLog::open(const QString& path, const QString& key)
             auto database = UsageLogConnection::Open(file, key);
             if (UsageLogSchema::IsEmpty(*database)) {
                 UsageLogSchema::Create(*database);
+            } else {
+                UsageLogSchema::AddMissingIndexes(*database);
             }
             return database;
         } catch (const UsageLogError&) {
@@ -150,58 +142,60 @@ QString UsageLog::path() const
 void UsageLog::compactTo(const QString& target) const
 {
     const QString file = AbsolutePath(target);
-    WithContext(QStringLiteral("Cannot write a compacted copy of the usage log to ") + file, [&] {
-        SqliteConnection& source = database();
-        if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
-            throw UsageLogError(UsageLogError::Kind::TargetExists,
-                                UsageLogError::Explanation(UsageLogError::Kind::TargetExists));
-        }
-        // Built under a name of its own and moved in whole, so no half-written copy ever carries
-        // the target's name.
-        const QString partial = UsageLogFiles::UnusedName(file + QStringLiteral(".partial"));
-        UsageLogFiles::CreatePrivateFile(partial);
-        try {
-            {
-                SqliteStatement attach =
-                    UsageLogSql::Prepare(source, QStringLiteral("ATTACH DATABASE ?1 AS compacted KEY ?2"));
-                attach.bind(1, partial);
-                attach.bind(2, m_key);
-                UsageLogSql::Step(attach);
+    UsageLogError::WithContext(
+        QStringLiteral("Cannot write a compacted copy of the usage log to ") + file, [&] {
+            SqliteConnection& source = database();
+            if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+                throw UsageLogError(UsageLogError::Kind::TargetExists,
+                                    UsageLogError::Explanation(UsageLogError::Kind::TargetExists));
             }
-            const QString detach = QStringLiteral("DETACH DATABASE compacted");
+            // Built under a name of its own and moved in whole, so no half-written copy ever carries
+            // the target's name.
+            const QString partial = UsageLogFiles::UnusedName(file + QStringLiteral(".partial"));
+            UsageLogFiles::CreatePrivateFile(partial);
             try {
-                SqliteStatement exportAll =
-                    UsageLogSql::Prepare(source, QStringLiteral("SELECT sqlcipher_export('compacted')"));
-                UsageLogSql::Step(exportAll);
-            } catch (const UsageLogError&) {
+                {
+                    SqliteStatement attach = UsageLogSql::Prepare(
+                        source, QStringLiteral("ATTACH DATABASE ?1 AS compacted KEY ?2"));
+                    attach.bind(1, partial);
+                    attach.bind(2, m_key);
+                    UsageLogSql::Step(attach);
+                }
+                const QString detach = QStringLiteral("DETACH DATABASE compacted");
+                try {
+                    SqliteStatement exportAll =
+                        UsageLogSql::Prepare(source, QStringLiteral("SELECT sqlcipher_export('compacted')"));
+                    UsageLogSql::Step(exportAll);
+                } catch (const UsageLogError&) {
+                    UsageLogSql::Execute(source, detach);
+                    throw;
+                }
                 UsageLogSql::Execute(source, detach);
+                UsageLogFiles::MoveWithoutReplacing(partial, file);
+                UsageLogFiles::SyncFolderOf(file);
+            } catch (const UsageLogError&) {
+                QFile::remove(partial);
                 throw;
             }
-            UsageLogSql::Execute(source, detach);
-            UsageLogFiles::MoveWithoutReplacing(partial, file);
-            UsageLogFiles::SyncFolderOf(file);
-        } catch (const UsageLogError&) {
-            QFile::remove(partial);
-            throw;
-        }
-    });
+        });
 }
 
 void UsageLog::addRow(const SessionRow& row)
 {
-    WithContext(QStringLiteral("Cannot add the session row ") + KeyText(row.key()) + QStringLiteral(" to ") +
-                    m_path,
-                [&] { InsertOneRow(database(), row); });
+    UsageLogError::WithContext(QStringLiteral("Cannot add the session row ") + KeyText(row.key()) +
+                                   QStringLiteral(" to ") + m_path,
+                               [&] { InsertOneRow(database(), row); });
 }
 
 void UsageLog::addRows(const QList<SessionRow>& rows)
 {
-    WithContext(QStringLiteral("Cannot add session rows to ") + m_path, [&] {
+    UsageLogError::WithContext(QStringLiteral("Cannot add session rows to ") + m_path, [&] {
         SqliteConnection& target = database();
         SqliteTransaction transaction(target);
         UsageLogSql::Require(transaction.isActive(), target);
         for (const SessionRow& row : rows) {
-            WithContext(QStringLiteral("row ") + KeyText(row.key()), [&] { InsertOneRow(target, row); });
+            UsageLogError::WithContext(QStringLiteral("row ") + KeyText(row.key()),
+                                       [&] { InsertOneRow(target, row); });
         }
         UsageLogSql::Require(transaction.commit(), target);
     });
@@ -209,38 +203,38 @@ void UsageLog::addRows(const QList<SessionRow>& rows)
 
 bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
 {
-    return WithContext(QStringLiteral("Cannot rewrite the session row ") + KeyText(key) +
-                           QStringLiteral(" of ") + m_path,
-                       [&] {
-                           RequireStorableKey(row.key());
-                           SqliteConnection& target = database();
-                           SqliteStatementLease update = target.cached(UpdateRow);
-                           update->bind(1, StoredDate(key.Date));
-                           update->bind(2, StoredTime(key.TimeLogOn));
-                           BindSessionRow(*update, 3, row);
-                           UsageLogSql::Step(*update);
-                           return target.changes() > 0;
-                       });
+    return UsageLogError::WithContext(QStringLiteral("Cannot rewrite the session row ") + KeyText(key) +
+                                          QStringLiteral(" of ") + m_path,
+                                      [&] {
+                                          RequireStorableKey(row.key());
+                                          SqliteConnection& target = database();
+                                          SqliteStatementLease update = target.cached(UpdateRow);
+                                          update->bind(1, StoredDate(key.Date));
+                                          update->bind(2, StoredTime(key.TimeLogOn));
+                                          BindSessionRow(*update, 3, row);
+                                          UsageLogSql::Step(*update);
+                                          return target.changes() > 0;
+                                      });
 }
 
 std::optional<SessionRow> UsageLog::row(const SessionKey& key) const
 {
-    return WithContext(QStringLiteral("Cannot read the session row ") + KeyText(key) +
-                           QStringLiteral(" of ") + m_path,
-                       [&]() -> std::optional<SessionRow> {
-                           SqliteStatementLease select = database().cached(SelectRow);
-                           select->bind(1, StoredDate(key.Date));
-                           select->bind(2, StoredTime(key.TimeLogOn));
-                           if (!UsageLogSql::Step(*select)) {
-                               return std::nullopt;
-                           }
-                           return ReadSessionRow(*select);
-                       });
+    return UsageLogError::WithContext(QStringLiteral("Cannot read the session row ") + KeyText(key) +
+                                          QStringLiteral(" of ") + m_path,
+                                      [&]() -> std::optional<SessionRow> {
+                                          SqliteStatementLease select = database().cached(SelectRow);
+                                          select->bind(1, StoredDate(key.Date));
+                                          select->bind(2, StoredTime(key.TimeLogOn));
+                                          if (!UsageLogSql::Step(*select)) {
+                                              return std::nullopt;
+                                          }
+                                          return ReadSessionRow(*select);
+                                      });
 }
 
 qint64 UsageLog::rowCount() const
 {
-    return WithContext(QStringLiteral("Cannot count the rows of ") + m_path, [&] {
+    return UsageLogError::WithContext(QStringLiteral("Cannot count the rows of ") + m_path, [&] {
         SqliteStatementLease count = database().cached(QStringLiteral("SELECT count(*) FROM TimeLog"));
         UsageLogSql::Step(*count);
         return count->columnInt64(0);
@@ -259,7 +253,7 @@ UsageSums UsageLog::sumsForUser(const QString& user, const QDate& from, const QD
 
 UsageSums UsageLog::sums(const QString& sql, const QString& name, const QDate& from, const QDate& to) const
 {
-    return WithContext(
+    return UsageLogError::WithContext(
         QStringLiteral("Cannot add up the usage of ") + name + QStringLiteral(" in ") + m_path, [&] {
             SqliteStatementLease select = database().cached(sql);
             select->bind(1, name);
@@ -272,7 +266,7 @@ UsageSums UsageLog::sums(const QString& sql, const QString& name, const QDate& f
 
 qint64 UsageLog::deleteRowsBefore(const QDate& date)
 {
-    return WithContext(
+    return UsageLogError::WithContext(
         QStringLiteral("Cannot delete the rows before ") + StoredDate(date) + QStringLiteral(" from ") +
             m_path,
         [&] {
@@ -290,7 +284,7 @@ qint64 UsageLog::deleteRowsBefore(const QDate& date)
 
 void UsageLog::setSizeLimit(qint64 bytes)
 {
-    WithContext(QStringLiteral("Cannot limit the size of ") + m_path, [&] {
+    UsageLogError::WithContext(QStringLiteral("Cannot limit the size of ") + m_path, [&] {
         SqliteConnection& target = database();
         SqliteStatement pageSize = UsageLogSql::Prepare(target, QStringLiteral("PRAGMA page_size"));
         UsageLogSql::Step(pageSize);

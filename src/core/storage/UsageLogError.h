@@ -38,6 +38,15 @@ public:
     QString message() const { return m_message; }
     // The same error with what was being done put in front of its message.
     UsageLogError withContext(const QString& context) const;
+    // Runs work and puts what was being done in front of the message of any error it throws.
+    template <typename Work> static auto WithContext(const QString& context, Work&& work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (const UsageLogError& error) {
+            throw error.withContext(context);
+        }
+    }
 
 private:
     Kind m_kind;

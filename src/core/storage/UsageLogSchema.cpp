@@ -5,7 +5,43 @@
 #include "storage/UsageLogError.h"
 #include "storage/UsageLogSql.h"
 
+#include <QStringList>
+
 namespace taviro {
+
+namespace {
+
+// One index for each order of the history list but newest first, which the unique key serves.
+struct HistoryIndex
+{
+    const char* name;
+    const char* columns;
+};
+constexpr HistoryIndex HistoryIndexes[] = {
+    {"TimeLogByLogOn", R"sql("TimeLogOn", "Date")sql"},
+    {"TimeLogBySessionTime", R"sql("TotalSessionTime", "Date")sql"},
+    {"TimeLogBySessionData", R"sql("TotalSessionData", "Date")sql"},
+    {"TimeLogByLogOff", R"sql("TimeLogOff", "Date")sql"},
+};
+
+QString CreateIndex(const HistoryIndex& index)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QLatin1StringView(index.name) +
+           QStringLiteral(" ON TimeLog (") + QLatin1StringView(index.columns) + QStringLiteral(");");
+}
+
+QStringList IndexNames(SqliteConnection& database)
+{
+    QStringList names;
+    SqliteStatement select =
+        database.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    while (select.step() == SqliteStatement::Step::Row) {
+        names.append(select.columnText(0));
+    }
+    return names;
+}
+
+} // namespace
 
 void UsageLogSchema::Create(SqliteConnection& database)
 {
@@ -24,7 +60,30 @@ void UsageLogSchema::Create(SqliteConnection& database)
         CREATE INDEX TimeLogByAccount ON TimeLog ("ISPName", "Date");
         CREATE INDEX TimeLogByUser ON TimeLog ("User", "Date");
     )sql"));
+    for (const HistoryIndex& index : HistoryIndexes) {
+        UsageLogSql::Execute(database, CreateIndex(index));
+    }
     UsageLogSql::Require(transaction.commit(), database);
+}
+
+void UsageLogSchema::AddMissingIndexes(SqliteConnection& database)
+{
+    const QStringList present = IndexNames(database);
+    QString missing;
+    for (const HistoryIndex& index : HistoryIndexes) {
+        if (!present.contains(QLatin1StringView(index.name), Qt::CaseInsensitive)) {
+            missing += CreateIndex(index);
+        }
+    }
+    if (missing.isEmpty()) {
+        return;
+    }
+    // The log works without them, only its history list sorts more slowly: a file that cannot
+    // be written now, or whose table lacks a column, gets them at a later opening or never.
+    SqliteTransaction transaction(database);
+    if (transaction.isActive() && database.exec(missing)) {
+        transaction.commit();
+    }
 }
 
 bool UsageLogSchema::IsEmpty(SqliteConnection& database)

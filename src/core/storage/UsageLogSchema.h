@@ -6,12 +6,16 @@ class SqliteConnection;
 
 // The layout of the usage log: the table TimeLog with its seven columns in their stored order,
 // the unique key on (Date, TimeLogOn) that finds the running row, and the indexes that keep the
-// sums of a period for one account or one user independent of the table's size.
+// sums of a period for one account or one user, and every order of the history list, independent
+// of the table's size.
 class UsageLogSchema
 {
 public:
     // Creates the table and its indexes in one transaction.
     static void Create(SqliteConnection& database);
+    // Adds the indexes of the history list to a log made before they existed. Takes a while on a
+    // large log, once; never fails.
+    static void AddMissingIndexes(SqliteConnection& database);
     // True for a database that holds nothing yet (a file that was just created).
     static bool IsEmpty(SqliteConnection& database);
     // The number of columns of TimeLog, or 0 when the table does not exist.
