@@ -127,6 +127,8 @@ void MainWindowController::showOnline(bool online)
         m_window.setOnSince(LongTimeText(state.SessionStart.time()),
                             ShortDateText(state.SessionStart.date()));
         m_window.showConnectedControls(true, state.CurrentAccount);
+        // The list names the account whose figures are shown, also once the session is over.
+        m_window.setChosenEntry(state.CurrentEntryName);
     } else {
         m_window.showConnectedControls(false);
         m_window.setConnectionName(QStringLiteral("(Unknown)"));
@@ -181,19 +183,22 @@ void MainWindowController::showSortColumn()
 
 void MainWindowController::sizeHistoryColumns()
 {
-    // Wide enough for the longest value each column usually holds, measured in the list's font.
-    const QFontMetrics metrics = m_window.historyView()->fontMetrics();
+    // Wide enough for the longest value each column usually holds, measured in the bold of the
+    // running line.
+    QFont bold = m_window.historyView()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
     const QString samples[HistoryModel::ColumnCount] = {
         ShortDateText(QDate(2000, 12, 28)),
         LongTimeText(QTime(23, 58, 58)),
-        TimeText(100),
-        DataText(9999.99),
+        TimeText(10),
+        DataText(999.99),
         LongTimeText(QTime(23, 58, 58)),
         QStringLiteral("Home Broadband"),
         QStringLiteral("World"),
     };
     QHeaderView* header = m_window.historyView()->horizontalHeader();
-    const int padding = metrics.averageCharWidth() * 4;
+    const int padding = metrics.averageCharWidth() * 2;
     for (int column = 0; column < HistoryModel::ColumnCount; ++column) {
         const int caption =
             metrics.horizontalAdvance(m_history.headerData(column, Qt::Horizontal).toString()) +

@@ -236,6 +236,8 @@ private slots:
         QVERIFY(shown("cmbConnections") && shown("cmdConnect"));
         QVERIFY(!shown("txtConnectionName") && !shown("cmddisconnect"));
         QCOMPARE(find<QLineEdit>("txtConnectionName")->text(), QStringLiteral("(Unknown)"));
+        // The list names the account whose figures stay on show.
+        QCOMPARE(window().chosenEntry(), HomeIsp);
         QCOMPARE(text("lblCurrent_4"), TimeText(0));
         QCOMPARE(historyText(0, HistoryModel::LogOffTimeColumn), LongTimeText(QTime(10, 0, 6)));
         // The line stays bold until the list is next read from the log.
