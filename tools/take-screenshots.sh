@@ -12,28 +12,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 binary=$build/src/app/taviro
 shots=$root/docs/screenshots
-profile=$(mktemp -d)
-program=
-cleanup() {
-    if [ -n "$program" ] && kill -0 "$program" 2>/dev/null; then
-        kill -TERM "$program"
-        wait "$program" || true
-    fi
-    rm -rf "$profile"
-}
-trap cleanup EXIT
-
-export TAVIRO_HOME=$profile TAVIRO_BACKEND=simulated TAVIRO_SIMULATION=$profile/simulation.json
+simulated_entries='"Home Broadband", "Bob'"'"'s Mobile", "Office VPN"'
+source "$root/tools/simulated-profile.sh"
 export QT_QPA_PLATFORM=xcb
 # Dates, times and numbers as in the United States, whatever this machine's locale.
 taviro=(env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 "$binary")
-
-# The simulated connection: its entries, the one connected ("" when offline) and its counters.
-simulate() {
-    printf '{"entries": ["Home Broadband", "Bob'"'"'s Mobile", "Office VPN"], "connected": "%s", "rx": %d, "tx": %d}\n' \
-        "$1" "$2" "$3" >"$TAVIRO_SIMULATION.new"
-    mv "$TAVIRO_SIMULATION.new" "$TAVIRO_SIMULATION"
-}
 
 # Where the main window is (no window manager: the window is its own frame).
 locate() {
@@ -60,15 +43,8 @@ click() {
 }
 
 mkdir -p "$shots"
-simulate "" 0 0
-
 # A headless start creates the log; then ten days of sessions go into it.
-"${taviro[@]}" --headless >/dev/null 2>&1 &
-program=$!
-sleep 2
-kill -TERM "$program"
-wait "$program" || true
-program=
+create_log "${taviro[@]}"
 {
     echo "PRAGMA key = 'Rb8Vq-Ge';"
     echo "BEGIN;"

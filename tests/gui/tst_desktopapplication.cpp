@@ -1,11 +1,6 @@
-#include "DesktopApplication.h"
-#include "MainWindow.h"
+#include "DesktopRig.h"
 #include "MessageBox.h"
-#include "MockClock.h"
 #include "MockClockDriver.h"
-#include "MockSystemDate.h"
-#include "SimulatedNetwork.h"
-#include "TempProfile.h"
 #include "TrayIcon.h"
 
 #include "accounts/Formats.h"
@@ -14,7 +9,6 @@
 #include "monitor/FirstRun.h"
 #include "monitor/HistoryModel.h"
 #include "monitor/SingleInstance.h"
-#include "storage/SettingsStore.h"
 #include "storage/UsageLog.h"
 
 #include <QComboBox>
@@ -35,8 +29,8 @@ using namespace taviro;
 
 namespace {
 
-const QString HomeIsp = QStringLiteral("Home ISP");
-const QString BobsMobile = QStringLiteral("Bob's Mobile");
+const QString HomeIsp = DesktopRig::HomeIsp;
+const QString BobsMobile = DesktopRig::BobsMobile;
 const QString LogKey = QStringLiteral("Rb8Vq-Ge");
 const QDate Today(2026, 3, 14);
 
@@ -47,59 +41,29 @@ SessionRow Row(const QDate& date, const QTime& logOn, double hours, double megab
 
 } // namespace
 
-// The desktop program in one process: a fresh profile, the simulated connection, a clock that
-// moves when the test says, and dialogs answered through the message box seam (unanswered ones
-// take their safe answer, since nobody can see them offscreen).
+// The desktop program in one process, its dialogs answered through the message box seam
+// (unanswered ones take their safe answer, since nobody can see them offscreen).
 class TestDesktopApplication : public QObject
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempProfile> m_profile;
-    std::unique_ptr<MockClock> m_clock;
-    std::unique_ptr<MockSystemDate> m_systemDate;
-    std::unique_ptr<SimulatedNetwork> m_network;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<DesktopApplication> m_app;
-    int m_restarts = 0;
+    std::unique_ptr<DesktopRig> m_rig;
 
-    bool startProgram()
-    {
-        m_app = std::make_unique<DesktopApplication>(*m_settings, *m_clock, m_systemDate.get());
-        m_app->core().setRestarter([this] { return ++m_restarts > 0; });
-        const bool started = m_app->start();
-        // The test ticks by itself.
-        m_app->core().monitor().stop();
-        return started;
-    }
-
-    void restartProgram()
-    {
-        m_app->requestExit(UnloadMode::ByCode);
-        m_app.reset();
-        QVERIFY(startProgram());
-    }
-
-    void tickAfter(qint64 seconds)
-    {
-        m_clock->advanceSeconds(seconds);
-        m_app->core().monitor().tick();
-    }
+    bool startProgram() { return m_rig->startProgram(); }
+    void tickAfter(qint64 seconds) { m_rig->tickAfter(seconds); }
+    void markNotFirstRun() { m_rig->markNotFirstRun(); }
+    SettingsStore& settings() { return m_rig->settings; }
+    SimulatedNetwork& network() { return m_rig->network; }
 
     void fillLog(const QList<SessionRow>& rows)
     {
         UsageLog log;
-        log.open(m_profile->filePath(QStringLiteral("Taviro3.mdb")), LogKey);
+        log.open(m_rig->profile.filePath(QStringLiteral("Taviro3.mdb")), LogKey);
         log.addRows(rows);
     }
 
-    void markNotFirstRun()
-    {
-        m_settings->WriteSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"),
-                                 QStringLiteral("1"));
-    }
-
-    MainWindow& window() { return m_app->window(); }
+    MainWindow& window() { return m_rig->window(); }
 
     template <typename T = QWidget> T* find(const char* name)
     {
@@ -133,30 +97,8 @@ private:
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
-    void init()
-    {
-        m_profile = std::make_unique<TempProfile>();
-        m_clock = std::make_unique<MockClock>(QDateTime(Today, QTime(10, 0, 0)));
-        m_systemDate = std::make_unique<MockSystemDate>(*m_clock);
-        m_network = std::make_unique<SimulatedNetwork>(m_profile->filePath(QStringLiteral("simulation.json")),
-                                                       QStringList{HomeIsp, BobsMobile});
-        qputenv("TAVIRO_BACKEND", "simulated");
-        qputenv("TAVIRO_SIMULATION", m_network->path().toLocal8Bit());
-        m_settings = std::make_unique<SettingsStore>(m_profile->filePath(QStringLiteral("settings.db")));
-        m_restarts = 0;
-    }
-
-    void cleanup()
-    {
-        m_app.reset();
-        m_settings.reset();
-        m_network.reset();
-        m_systemDate.reset();
-        m_clock.reset();
-        m_profile.reset();
-        qunsetenv("TAVIRO_BACKEND");
-        qunsetenv("TAVIRO_SIMULATION");
-    }
+    void init() { m_rig = std::make_unique<DesktopRig>(); }
+    void cleanup() { m_rig.reset(); }
 
     void theFirstRunWelcomesAndLeavesTheWindowOpen()
     {
@@ -190,7 +132,7 @@ private slots:
         fillLog(rows);
         QVERIFY(startProgram());
         QVERIFY(window().isMinimized());
-        QCOMPARE(m_settings->ReadSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun")),
+        QCOMPARE(settings().ReadSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun")),
                  QStringLiteral("1"));
         // Newest first, read a page at a time.
         QCOMPARE(historyText(0, HistoryModel::DateColumn), ShortDateText(Today.addDays(-1)));
@@ -203,7 +145,7 @@ private slots:
     {
         fillLog({Row(Today, QTime(8, 0), 1.0, 5.0)});
         QVERIFY(startProgram());
-        m_network->connect(HomeIsp, 1000, 0);
+        network().connect(HomeIsp, 1000, 0);
         tickAfter(1);
         QCOMPARE(text("lblOnline"), QStringLiteral("Yes"));
         QVERIFY(shown("lblWhenOnline_0") && shown("lblCurrent_0") && shown("lblCurrent_1"));
@@ -218,7 +160,7 @@ private slots:
         QCOMPARE(historyList()->rowCount(), 2);
         QVERIFY(historyBold(0));
         QVERIFY(!historyBold(1));
-        m_network->setCounters(1000 + 3 * 1048576, 0);
+        network().setCounters(1000 + 3 * 1048576, 0);
         tickAfter(1);
         tickAfter(1);
         QCOMPARE(text("lblCurrent_4"), QStringLiteral("0:00:02"));
@@ -229,7 +171,7 @@ private slots:
         tickAfter(2); // second 5: the day's total now holds the running session
         QCOMPARE(text("lblCurrent_5"), TimeText(1.0 + 4.0 / 3600));
 
-        m_network->disconnect();
+        network().disconnect();
         tickAfter(1);
         QCOMPARE(text("lblOnline"), QStringLiteral("No"));
         QVERIFY(!shown("lblWhenOnline_0") && !shown("lblCurrent_0") && !shown("lblCurrent_1"));
@@ -264,7 +206,7 @@ private slots:
         QVERIFY(shown("cmddisconnect"));
         QCOMPARE(find<QLineEdit>("txtConnectionName")->text(), QStringLiteral("Bobs Mobile"));
 
-        MockClockDriver driver(*m_clock);
+        MockClockDriver driver(m_rig->clock);
         driver.start();
         find<QPushButton>("cmddisconnect")->click();
         driver.stop();
@@ -281,9 +223,9 @@ private slots:
         QVERIFY(window().isDetailShown());
         find<QToolButton>("chkShowDetail")->click();
         QVERIFY(!window().isDetailShown());
-        QCOMPARE(m_settings->ReadSetting(QStringLiteral("Options"), QStringLiteral("DefaultDetail")),
+        QCOMPARE(settings().ReadSetting(QStringLiteral("Options"), QStringLiteral("DefaultDetail")),
                  QStringLiteral("0"));
-        restartProgram();
+        QVERIFY(m_rig->restartProgram());
         QVERIFY(!window().isDetailShown());
         QVERIFY(!shown("txtUser"));
     }
@@ -318,7 +260,7 @@ private slots:
         QVERIFY(startProgram());
         QProcess second;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("TAVIRO_HOME"), m_profile->path());
+        environment.insert(QStringLiteral("TAVIRO_HOME"), m_rig->profile.path());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         second.setProcessEnvironment(environment);
         second.start(QStringLiteral(TAVIRO_BINARY), {});
@@ -330,10 +272,10 @@ private slots:
 
         // The first copy goes on as before.
         QVERIFY(window().isVisible());
-        m_network->connect(HomeIsp);
+        network().connect(HomeIsp);
         tickAfter(1);
         QCOMPARE(text("lblOnline"), QStringLiteral("Yes"));
-        QCOMPARE(m_settings->ReadSetting(QStringLiteral("Options"), QStringLiteral("ForceQuit")),
+        QCOMPARE(settings().ReadSetting(QStringLiteral("Options"), QStringLiteral("ForceQuit")),
                  QStringLiteral("false"));
     }
 
@@ -350,9 +292,9 @@ private slots:
         QFETCH(QMessageBox::StandardButton, answer);
         QFETCH(bool, ends);
         QVERIFY(startProgram());
-        m_network->connect(HomeIsp);
+        network().connect(HomeIsp);
         tickAfter(1);
-        QSignalSpy finished(m_app.get(), &DesktopApplication::finished);
+        QSignalSpy finished(&m_rig->app(), &DesktopApplication::finished);
 
         MessageBox::setNextAnswer(answer);
         window().close();
@@ -360,9 +302,9 @@ private slots:
         QCOMPARE(MessageBox::lastText(), ExitRules::exitQuestion());
         QCOMPARE(finished.size(), ends ? 1 : 0);
         QCOMPARE(window().isVisible(), !ends);
-        QCOMPARE(m_app->core().usageLog().isOpen(), !ends);
+        QCOMPARE(m_rig->app().core().usageLog().isOpen(), !ends);
         // Whichever the answer, the log has been backed up.
-        QVERIFY(QFileInfo::exists(m_profile->filePath(QStringLiteral("Taviro3.mdbackup"))));
+        QVERIFY(QFileInfo::exists(m_rig->profile.filePath(QStringLiteral("Taviro3.mdbackup"))));
         if (!ends) {
             tickAfter(1);
             QCOMPARE(text("lblCurrent_4"), QStringLiteral("0:00:01"));
@@ -385,14 +327,14 @@ private slots:
         QFETCH(bool, usersEnabled);
         QFETCH(ExitDecision, decision);
         QVERIFY(startProgram());
-        m_app->core().state().UsersEnabled = usersEnabled;
-        QSignalSpy finished(m_app.get(), &DesktopApplication::finished);
+        m_rig->app().core().state().UsersEnabled = usersEnabled;
+        QSignalSpy finished(&m_rig->app(), &DesktopApplication::finished);
         // Asked, the question would take its safe answer, Cancel, and keep the program.
-        QCOMPARE(m_app->requestExit(mode), decision);
+        QCOMPARE(m_rig->app().requestExit(mode), decision);
         QCOMPARE(MessageBox::lastText(), FirstRun::message());
         QCOMPARE(finished.size(), 1);
-        QCOMPARE(m_restarts, decision == ExitDecision::Restart ? 1 : 0);
-        QCOMPARE(m_settings->ReadSetting(QStringLiteral("Options"), QStringLiteral("ForceQuit")),
+        QCOMPARE(m_rig->restarts, decision == ExitDecision::Restart ? 1 : 0);
+        QCOMPARE(settings().ReadSetting(QStringLiteral("Options"), QStringLiteral("ForceQuit")),
                  decision == ExitDecision::Restart ? QStringLiteral("true") : QStringLiteral("false"));
     }
 };

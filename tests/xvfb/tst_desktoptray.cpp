@@ -1,13 +1,7 @@
-#include "DesktopApplication.h"
+#include "DesktopRig.h"
 #include "MessageBox.h"
-#include "MockClock.h"
-#include "MockSystemDate.h"
-#include "SimulatedNetwork.h"
-#include "TempProfile.h"
 #include "TrayHost.h"
 #include "TrayIcon.h"
-
-#include "storage/SettingsStore.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -24,60 +18,33 @@ class TestDesktopTray : public QObject
 
 private:
     TrayHost m_trayHost;
-    std::unique_ptr<TempProfile> m_profile;
-    std::unique_ptr<MockClock> m_clock;
-    std::unique_ptr<MockSystemDate> m_systemDate;
-    std::unique_ptr<SimulatedNetwork> m_network;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<DesktopApplication> m_app;
+    std::unique_ptr<DesktopRig> m_rig;
 
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            QSKIP("needs an X server (run under xvfb-run)");
-        }
         const QString problem = m_trayHost.start();
         if (!problem.isEmpty()) {
             QSKIP(qPrintable(problem));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
     }
 
     void cleanupTestCase() { m_trayHost.stop(); }
 
     void init()
     {
-        m_profile = std::make_unique<TempProfile>();
-        m_clock = std::make_unique<MockClock>();
-        m_systemDate = std::make_unique<MockSystemDate>(*m_clock);
-        m_network = std::make_unique<SimulatedNetwork>(m_profile->filePath(QStringLiteral("simulation.json")));
-        qputenv("TAVIRO_BACKEND", "simulated");
-        qputenv("TAVIRO_SIMULATION", m_network->path().toLocal8Bit());
-        m_settings = std::make_unique<SettingsStore>(m_profile->filePath(QStringLiteral("settings.db")));
-        m_settings->WriteSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), QStringLiteral("1"));
-        m_app = std::make_unique<DesktopApplication>(*m_settings, *m_clock, m_systemDate.get());
+        m_rig = std::make_unique<DesktopRig>();
+        m_rig->markNotFirstRun();
+        QVERIFY(m_rig->startProgram());
         // A box nobody answers must not hang the test.
         MessageBox::setUnattended(true);
-        QVERIFY(m_app->start());
-        m_app->core().monitor().stop();
     }
 
-    void cleanup()
-    {
-        m_app.reset();
-        m_settings.reset();
-        m_network.reset();
-        m_systemDate.reset();
-        m_clock.reset();
-        m_profile.reset();
-        qunsetenv("TAVIRO_BACKEND");
-        qunsetenv("TAVIRO_SIMULATION");
-    }
+    void cleanup() { m_rig.reset(); }
 
     void aLaterStartGoesToTheTray()
     {
-        MainWindow& window = m_app->window();
+        MainWindow& window = m_rig->window();
         QTRY_VERIFY(window.trayIcon()->isVisible());
         QTRY_VERIFY(!window.isVisible());
         QCOMPARE(window.trayIcon()->toolTip(), QStringLiteral("Taviro (World)"));
@@ -89,9 +56,9 @@ private slots:
 
     void theTraysExitAsksFirst()
     {
-        TrayIcon* tray = m_app->window().trayIcon();
+        TrayIcon* tray = m_rig->window().trayIcon();
         QTRY_VERIFY(tray->isVisible());
-        QSignalSpy finished(m_app.get(), &DesktopApplication::finished);
+        QSignalSpy finished(&m_rig->app(), &DesktopApplication::finished);
 
         MessageBox::setNextAnswer(QMessageBox::Cancel);
         tray->exitAction()->trigger();

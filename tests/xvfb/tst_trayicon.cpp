@@ -44,14 +44,10 @@ private:
 private slots:
     void initTestCase()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-            QSKIP("needs an X server (run under xvfb-run)");
-        }
         const QString problem = m_trayHost.start();
         if (!problem.isEmpty()) {
             QSKIP(qPrintable(problem));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
     }
 
     void cleanupTestCase() { m_trayHost.stop(); }
