@@ -1,5 +1,5 @@
 #include "TempProfile.h"
-#include "storage/CipherDatabase.h"
+#include "storage/SqliteConnection.h"
 #include "storage/UsageLog.h"
 
 #include <QDir>
@@ -64,11 +64,9 @@ void Write(const QString& path, const QByteArray& bytes)
 void MakeDatabase(const QString& path, const QByteArray& key, const char* createTable)
 {
     Write(path, {});
-    CipherDatabase database(path, CipherDatabase::Access::ReadWrite);
-    if (!key.isEmpty()) {
-        database.applyKey(key);
-    }
-    database.execute(createTable);
+    SqliteConnection database;
+    QVERIFY(database.open(path, SqliteConnection::OpenMode::ReadWrite, QString::fromUtf8(key)));
+    QVERIFY(database.exec(QString::fromUtf8(createTable)));
 }
 
 // A log file holding rows, closed again.
@@ -90,6 +88,24 @@ Kind KindThrownBy(const std::function<void()>& work, QString* message = nullptr)
         return error.kind();
     }
     return Kind(-1);
+}
+
+int IndexCount(const QString& path)
+{
+    SqliteConnection database;
+    database.open(path, SqliteConnection::OpenMode::ReadOnly, Key);
+    SqliteStatement count =
+        database.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index'"));
+    return count.step() == SqliteStatement::Step::Row ? int(count.columnInt64(0)) : -1;
+}
+
+// What a log written before the history list had its own indexes looks like.
+void DropHistoryIndexes(const QString& path)
+{
+    SqliteConnection database;
+    QVERIFY(database.open(path, SqliteConnection::OpenMode::ReadWrite, Key));
+    QVERIFY(database.exec(QStringLiteral("DROP INDEX TimeLogByLogOn; DROP INDEX TimeLogBySessionTime;"
+                                         " DROP INDEX TimeLogBySessionData; DROP INDEX TimeLogByLogOff;")));
 }
 
 QStringList FolderEntries(const QString& folder)
@@ -378,9 +394,9 @@ private slots:
         QTest::addColumn<bool>("atTheStart");
         // Table and index pages alike.
         QTest::newRow("every tenth page of the middle third") << false;
-        // Pages 10 to 12, after the roots and the schema's own pages, hold the table's first leaf: the
-        // copy must find its way past it.
-        QTest::newRow("the first pages after the roots") << true;
+        // The three pages after those of the empty log hold the table's first leaf: the copy must
+        // find its way past it.
+        QTest::newRow("the first pages after the schema") << true;
     }
 
     void repairSalvagesTheReadableRows()
@@ -391,12 +407,19 @@ private slots:
         // Few enough rows that the table's only interior page is its root: every other page of the
         // table is a leaf, whose loss costs only its own rows.
         const QList<SessionRow> rows = NumberedRows(1500);
-        WriteLog(path, rows);
-        QByteArray bytes = Contents(path);
         const qsizetype pageSize = 1024;
+        qsizetype schemaPages = 0;
+        {
+            UsageLog log;
+            log.open(path, Key);
+            schemaPages = QFileInfo(path).size() / pageSize;
+            log.addRows(rows);
+        }
+        QByteArray bytes = Contents(path);
         const qsizetype pages = bytes.size() / pageSize;
-        const qsizetype first = atTheStart ? 9 : pages / 3;
-        const qsizetype last = atTheStart ? 12 : 2 * pages / 3;
+        // Counted from 0, so the first page after the empty log's is schemaPages.
+        const qsizetype first = atTheStart ? schemaPages : pages / 3;
+        const qsizetype last = atTheStart ? schemaPages + 3 : 2 * pages / 3;
         for (qsizetype page = first; page < last; page += atTheStart ? 1 : 10) {
             bytes.replace(page * pageSize + 100, 64, QByteArray(64, 'X'));
         }
@@ -518,6 +541,40 @@ private slots:
         QCOMPARE(log.row(rewritten.key()), rewritten);
     }
 
+    void anOlderLogGainsTheIndexesOfTheHistoryList()
+    {
+        TempProfile profile;
+        const QString path = profile.filePath(QStringLiteral("Taviro3.mdb"));
+        WriteLog(path, NumberedRows(20));
+        const int indexes = IndexCount(path);
+        DropHistoryIndexes(path);
+        QCOMPARE(IndexCount(path), indexes - 4);
+
+        UsageLog log;
+        log.open(path, Key);
+        QCOMPARE(log.rowCount(), 20);
+        log.close();
+        QCOMPARE(IndexCount(path), indexes);
+    }
+
+    void anOlderReadOnlyLogOpensWithoutThem()
+    {
+        if (::geteuid() == 0) {
+            QSKIP("file permissions do not bind root");
+        }
+        TempProfile profile;
+        const QString path = profile.filePath(QStringLiteral("Taviro3.mdb"));
+        WriteLog(path, NumberedRows(20));
+        DropHistoryIndexes(path);
+        const QByteArray before = Contents(path);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        UsageLog log;
+        log.open(path, Key);
+        QCOMPARE(log.rowsPage(HistorySort::SessionTime, 0, 50).size(), 20);
+        log.close();
+        QCOMPARE(Contents(path), before);
+    }
+
     void readOnlyFileRefusesWrites()
     {
         if (::geteuid() == 0) {
@@ -540,11 +597,11 @@ private slots:
         UsageLog log;
         log.open(path, Key);
         log.addRow(NumberedRow(1));
-        CipherDatabase other(path, CipherDatabase::Access::ReadWrite);
-        other.applyKey(Key.toUtf8());
-        other.execute("BEGIN EXCLUSIVE");
+        SqliteConnection other;
+        QVERIFY(other.open(path, SqliteConnection::OpenMode::ReadWrite, Key));
+        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
         QCOMPARE(KindThrownBy([&] { log.addRow(NumberedRow(2)); }), Kind::Busy);
-        other.execute("ROLLBACK");
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
         log.addRow(NumberedRow(2));
         QCOMPARE(log.rowCount(), 2);
     }

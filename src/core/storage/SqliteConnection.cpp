@@ -17,6 +17,7 @@ SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
     : m_database(std::exchange(other.m_database, nullptr))
     , m_errorCode(other.m_errorCode)
     , m_errorMessage(std::move(other.m_errorMessage))
+    , m_cache(std::move(other.m_cache))
 {}
 
 SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
@@ -26,6 +27,7 @@ SqliteConnection& SqliteConnection::operator=(SqliteConnection&& other) noexcept
         m_database = std::exchange(other.m_database, nullptr);
         m_errorCode = other.m_errorCode;
         m_errorMessage = std::move(other.m_errorMessage);
+        m_cache = std::move(other.m_cache);
     }
     return *this;
 }
@@ -62,6 +64,7 @@ bool SqliteConnection::open(const QString& path, OpenMode mode, const QString& k
 
 void SqliteConnection::close()
 {
+    m_cache.clear();
     // close_v2 defers the close until every statement of the connection is finalized.
     sqlite3_close_v2(std::exchange(m_database, nullptr));
 }
@@ -81,17 +84,28 @@ bool SqliteConnection::exec(const QString& sql)
 SqliteStatement SqliteConnection::prepare(const QString& sql)
 {
     if (!m_database) {
-        return {};
+        return SqliteStatement(nullptr, SQLITE_MISUSE, QStringLiteral("no database is open"));
     }
     const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_database, utf8.constData(), int(utf8.size()), &statement, nullptr) !=
-        SQLITE_OK) {
+    const int result =
+        sqlite3_prepare_v2(m_database, utf8.constData(), int(utf8.size()), &statement, nullptr);
+    if (result != SQLITE_OK) {
         rememberError();
         sqlite3_finalize(statement);
-        return {};
+        return SqliteStatement(nullptr, m_errorCode != SQLITE_OK ? m_errorCode : result, m_errorMessage);
     }
-    return SqliteStatement(statement, SQLITE_OK);
+    return SqliteStatement(statement, SQLITE_OK, {});
+}
+
+SqliteStatementLease SqliteConnection::cached(const QString& sql)
+{
+    auto& slot = m_cache[sql];
+    // A statement that failed to prepare is tried again next time: the schema may have changed.
+    if (!slot || !slot->isValid()) {
+        slot = std::make_unique<SqliteStatement>(prepare(sql));
+    }
+    return SqliteStatementLease(*slot);
 }
 
 void SqliteConnection::setBusyTimeout(std::chrono::milliseconds timeout)

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "storage/SqliteStatement.h"
+#include "storage/SqliteStatementLease.h"
 
 #include <QString>
 
 #include <chrono>
+#include <map>
+#include <memory>
 
 struct sqlite3;
 
 namespace taviro {
 
-// One open SQLite (SQLCipher) database, closed when it goes away.
+// One open SQLite (SQLCipher) database, closed when it goes away, with the statements of its hot
+// operations kept prepared while it is open. Nothing throws: failures are reported by results and
+// kept as errorCode() and errorMessage().
 class SqliteConnection
 {
 public:
@@ -36,8 +41,10 @@ public:
 
     // Runs one or more statements that return no rows and take no parameters.
     bool exec(const QString& sql);
-    // An invalid statement when preparing fails; the error is then on the connection.
+    // An invalid statement when preparing fails; it carries the reason, as does the connection.
     SqliteStatement prepare(const QString& sql);
+    // The statement for this text, prepared on first use and kept until the connection closes.
+    [[nodiscard]] SqliteStatementLease cached(const QString& sql);
     void setBusyTimeout(std::chrono::milliseconds timeout);
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
@@ -56,6 +63,7 @@ private:
     sqlite3* m_database = nullptr;
     int m_errorCode = 0;
     QString m_errorMessage;
+    std::map<QString, std::unique_ptr<SqliteStatement>> m_cache;
 };
 
 } // namespace taviro

@@ -6,9 +6,10 @@
 
 namespace taviro {
 
-SqliteStatement::SqliteStatement(sqlite3_stmt* statement, int resultCode)
+SqliteStatement::SqliteStatement(sqlite3_stmt* statement, int resultCode, const QString& errorMessage)
     : m_statement(statement)
     , m_resultCode(resultCode)
+    , m_errorMessage(errorMessage)
 {}
 
 SqliteStatement::~SqliteStatement()
@@ -19,6 +20,8 @@ SqliteStatement::~SqliteStatement()
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : m_statement(std::exchange(other.m_statement, nullptr))
     , m_resultCode(other.m_resultCode)
+    , m_errorMessage(std::move(other.m_errorMessage))
+    , m_bindingFailed(other.m_bindingFailed)
 {}
 
 SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
@@ -27,16 +30,28 @@ SqliteStatement& SqliteStatement::operator=(SqliteStatement&& other) noexcept
         sqlite3_finalize(m_statement);
         m_statement = std::exchange(other.m_statement, nullptr);
         m_resultCode = other.m_resultCode;
+        m_errorMessage = std::move(other.m_errorMessage);
+        m_bindingFailed = other.m_bindingFailed;
     }
     return *this;
 }
 
-bool SqliteStatement::check(int resultCode)
+void SqliteStatement::rememberFailure(int resultCode)
+{
+    // The connection's code and message belong to this failure only until its next call.
+    sqlite3* connection = sqlite3_db_handle(m_statement);
+    const int extended = sqlite3_extended_errcode(connection);
+    m_resultCode = extended != SQLITE_OK ? extended : resultCode;
+    m_errorMessage = QString::fromUtf8(sqlite3_errmsg(connection));
+}
+
+bool SqliteStatement::checkBinding(int resultCode)
 {
     if (resultCode == SQLITE_OK) {
         return true;
     }
-    m_resultCode = m_statement ? sqlite3_extended_errcode(sqlite3_db_handle(m_statement)) : resultCode;
+    rememberFailure(resultCode);
+    m_bindingFailed = true;
     return false;
 }
 
@@ -46,33 +61,46 @@ bool SqliteStatement::bind(int index, const QString& text)
         return false;
     }
     const QByteArray utf8 = text.toUtf8();
-    return check(sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+    return checkBinding(
+        sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
 }
 
 bool SqliteStatement::bind(int index, qint64 number)
 {
-    return m_statement && check(sqlite3_bind_int64(m_statement, index, number));
+    return m_statement && checkBinding(sqlite3_bind_int64(m_statement, index, number));
 }
 
 bool SqliteStatement::bind(int index, double number)
 {
-    return m_statement && check(sqlite3_bind_double(m_statement, index, number));
+    return m_statement && checkBinding(sqlite3_bind_double(m_statement, index, number));
+}
+
+bool SqliteStatement::bind(int index, std::optional<double> number)
+{
+    return number ? bind(index, *number) : bindNull(index);
 }
 
 bool SqliteStatement::bindBlob(int index, const QByteArray& bytes)
 {
-    return m_statement && check(sqlite3_bind_blob(m_statement, index, bytes.constData(), int(bytes.size()),
-                                                  SQLITE_TRANSIENT));
+    return m_statement && checkBinding(sqlite3_bind_blob(m_statement, index, bytes.constData(),
+                                                         int(bytes.size()), SQLITE_TRANSIENT));
 }
 
 bool SqliteStatement::bindNull(int index)
 {
-    return m_statement && check(sqlite3_bind_null(m_statement, index));
+    return m_statement && checkBinding(sqlite3_bind_null(m_statement, index));
+}
+
+bool SqliteStatement::bindColumnOf(int index, const SqliteStatement& source, int column)
+{
+    return m_statement && source.m_statement &&
+           checkBinding(
+               sqlite3_bind_value(m_statement, index, sqlite3_column_value(source.m_statement, column)));
 }
 
 SqliteStatement::Step SqliteStatement::step()
 {
-    if (!m_statement) {
+    if (!m_statement || m_bindingFailed) {
         return Step::Error;
     }
     const int result = sqlite3_step(m_statement);
@@ -82,7 +110,7 @@ SqliteStatement::Step SqliteStatement::step()
     if (result == SQLITE_DONE) {
         return Step::Done;
     }
-    check(result);
+    rememberFailure(result);
     // A failed step leaves the statement unusable until it is reset; resetting also ends the
     // implicit transaction it may hold.
     sqlite3_reset(m_statement);
@@ -102,12 +130,25 @@ void SqliteStatement::reset()
 {
     if (m_statement) {
         sqlite3_reset(m_statement);
+        m_bindingFailed = false;
+    }
+}
+
+void SqliteStatement::clearBindings()
+{
+    if (m_statement) {
+        sqlite3_clear_bindings(m_statement);
     }
 }
 
 int SqliteStatement::columnCount() const
 {
     return m_statement ? sqlite3_column_count(m_statement) : 0;
+}
+
+QString SqliteStatement::columnName(int column) const
+{
+    return m_statement ? QString::fromUtf8(sqlite3_column_name(m_statement, column)) : QString();
 }
 
 bool SqliteStatement::isNull(int column) const
@@ -137,6 +178,14 @@ qint64 SqliteStatement::columnInt64(int column) const
 double SqliteStatement::columnDouble(int column) const
 {
     return m_statement ? sqlite3_column_double(m_statement, column) : 0.0;
+}
+
+std::optional<double> SqliteStatement::columnOptionalDouble(int column) const
+{
+    if (isNull(column)) {
+        return std::nullopt;
+    }
+    return columnDouble(column);
 }
 
 } // namespace taviro

@@ -1,11 +1,12 @@
 #include "storage/UsageLog.h"
 
-#include "storage/CipherDatabase.h"
-#include "storage/CipherTransaction.h"
+#include "storage/SqliteConnection.h"
+#include "storage/SqliteTransaction.h"
 #include "storage/UsageLogColumns.h"
 #include "storage/UsageLogConnection.h"
 #include "storage/UsageLogFiles.h"
 #include "storage/UsageLogSchema.h"
+#include "storage/UsageLogSql.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,25 +20,25 @@ namespace {
 
 constexpr int CurrentColumnCount = 7;
 
-const char* const InsertRow = R"sql(
+const QString InsertRow = QStringLiteral(R"sql(
     INSERT INTO TimeLog ("Date", "TimeLogOn", "TotalSessionTime", "TotalSessionData", "TimeLogOff", "ISPName", "User")
-    VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))sql";
-const char* const UpdateRow = R"sql(
+    VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7))sql");
+const QString UpdateRow = QStringLiteral(R"sql(
     UPDATE TimeLog SET "Date" = ?3, "TimeLogOn" = ?4, "TotalSessionTime" = ?5, "TotalSessionData" = ?6,
         "TimeLogOff" = ?7, "ISPName" = ?8, "User" = ?9
-    WHERE "Date" = ?1 AND "TimeLogOn" = ?2)sql";
-const char* const SelectRow = R"sql(
+    WHERE "Date" = ?1 AND "TimeLogOn" = ?2)sql");
+const QString SelectRow = QStringLiteral(R"sql(
     SELECT "Date", "TimeLogOn", "TotalSessionTime", "TotalSessionData", "TimeLogOff", "ISPName", "User"
-    FROM TimeLog WHERE "Date" = ?1 AND "TimeLogOn" = ?2)sql";
-const char* const SumsForAccount = R"sql(
-    SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
-    WHERE "ISPName" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql";
+    FROM TimeLog WHERE "Date" = ?1 AND "TimeLogOn" = ?2)sql");
 // All of an account's rows, as the triggers of the schema keep them summed.
-const char* const AccountTotal = R"sql(
-    SELECT "Hours", "Megabytes", "Rows" FROM TimeLogAccountTotals WHERE "ISPName" = ?1)sql";
-const char* const SumsForUser = R"sql(
+const QString AccountTotal = QStringLiteral(R"sql(
+    SELECT "Hours", "Megabytes", "Rows" FROM TimeLogAccountTotals WHERE "ISPName" = ?1)sql");
+const QString SumsForAccount = QStringLiteral(R"sql(
     SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
-    WHERE "User" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql";
+    WHERE "ISPName" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql");
+const QString SumsForUser = QStringLiteral(R"sql(
+    SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
+    WHERE "User" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql");
 
 // Bounds for an open end of a date range: below and above every stored ISO date.
 const QString EarliestDate = QString();
@@ -62,22 +63,12 @@ void RequireStorableKey(const SessionKey& key)
     }
 }
 
-// Runs work and puts what was being done in front of the message of any error it throws.
-template <typename Work> auto WithContext(const QString& context, Work&& work) -> decltype(work())
-{
-    try {
-        return work();
-    } catch (const UsageLogError& error) {
-        throw error.withContext(context);
-    }
-}
-
-void InsertOneRow(CipherDatabase& database, const SessionRow& row)
+void InsertOneRow(SqliteConnection& database, const SessionRow& row)
 {
     RequireStorableKey(row.key());
-    CipherStatementLease insert = database.cached(InsertRow);
+    SqliteStatementLease insert = database.cached(InsertRow);
     BindSessionRow(*insert, 1, row);
-    insert->step();
+    UsageLogSql::Step(*insert);
 }
 
 } // namespace
@@ -96,7 +87,7 @@ QString UsageLog::ChooseDatabasePath(const QString& databaseSetting, const QStri
 bool UsageLog::IsCurrentDatabase(const QString& path, const QString& key)
 {
     const QString file = AbsolutePath(path);
-    return WithContext(QStringLiteral("Cannot read the usage log ") + file, [&] {
+    return UsageLogError::WithContext(QStringLiteral("Cannot read the usage log ") + file, [&] {
         if (!QFileInfo(file).isFile()) {
             throw UsageLogError(UsageLogError::Kind::Missing,
                                 UsageLogError::Explanation(UsageLogError::Kind::Missing));
@@ -110,7 +101,7 @@ void UsageLog::open(const QString& path, const QString& key)
 {
     close();
     const QString file = AbsolutePath(path);
-    m_database = WithContext(QStringLiteral("Cannot open the usage log ") + file, [&] {
+    m_database = UsageLogError::WithContext(QStringLiteral("Cannot open the usage log ") + file, [&] {
         const bool created = !QFileInfo::exists(file);
         if (created) {
             UsageLogFiles::CreatePrivateFile(file);
@@ -119,8 +110,11 @@ void UsageLog::open(const QString& path, const QString& key)
             auto database = UsageLogConnection::Open(file, key);
             if (UsageLogSchema::IsEmpty(*database)) {
                 UsageLogSchema::Create(*database);
-            } else if (UsageLogSchema::TimeLogColumnCount(*database) == CurrentColumnCount) {
-                UsageLogSchema::EnsureAccountTotals(*database);
+            } else {
+                UsageLogSchema::AddMissingIndexes(*database);
+                if (UsageLogSchema::TimeLogColumnCount(*database) == CurrentColumnCount) {
+                    UsageLogSchema::AddMissingAccountTotals(*database);
+                }
             }
             return database;
         } catch (const UsageLogError&) {
@@ -154,96 +148,102 @@ QString UsageLog::path() const
 void UsageLog::compactTo(const QString& target) const
 {
     const QString file = AbsolutePath(target);
-    WithContext(QStringLiteral("Cannot write a compacted copy of the usage log to ") + file, [&] {
-        CipherDatabase& source = database();
-        if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
-            throw UsageLogError(UsageLogError::Kind::TargetExists,
-                                UsageLogError::Explanation(UsageLogError::Kind::TargetExists));
-        }
-        // Built under a name of its own and moved in whole, so no half-written copy ever carries
-        // the target's name.
-        const QString partial = UsageLogFiles::UnusedName(file + QStringLiteral(".partial"));
-        UsageLogFiles::CreatePrivateFile(partial);
-        try {
-            {
-                CipherStatement attach = source.prepare("ATTACH DATABASE ?1 AS compacted KEY ?2");
-                attach.bind(1, QFile::encodeName(partial));
-                attach.bind(2, m_key);
-                attach.step();
+    UsageLogError::WithContext(
+        QStringLiteral("Cannot write a compacted copy of the usage log to ") + file, [&] {
+            SqliteConnection& source = database();
+            if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+                throw UsageLogError(UsageLogError::Kind::TargetExists,
+                                    UsageLogError::Explanation(UsageLogError::Kind::TargetExists));
             }
+            // Built under a name of its own and moved in whole, so no half-written copy ever carries
+            // the target's name.
+            const QString partial = UsageLogFiles::UnusedName(file + QStringLiteral(".partial"));
+            UsageLogFiles::CreatePrivateFile(partial);
             try {
-                CipherStatement exportAll = source.prepare("SELECT sqlcipher_export('compacted')");
-                exportAll.step();
+                {
+                    SqliteStatement attach = UsageLogSql::Prepare(
+                        source, QStringLiteral("ATTACH DATABASE ?1 AS compacted KEY ?2"));
+                    attach.bind(1, partial);
+                    attach.bind(2, m_key);
+                    UsageLogSql::Step(attach);
+                }
+                const QString detach = QStringLiteral("DETACH DATABASE compacted");
+                try {
+                    SqliteStatement exportAll =
+                        UsageLogSql::Prepare(source, QStringLiteral("SELECT sqlcipher_export('compacted')"));
+                    UsageLogSql::Step(exportAll);
+                } catch (const UsageLogError&) {
+                    UsageLogSql::Execute(source, detach);
+                    throw;
+                }
+                UsageLogSql::Execute(source, detach);
+                UsageLogFiles::MoveWithoutReplacing(partial, file);
+                UsageLogFiles::SyncFolderOf(file);
             } catch (const UsageLogError&) {
-                source.execute("DETACH DATABASE compacted");
+                QFile::remove(partial);
                 throw;
             }
-            source.execute("DETACH DATABASE compacted");
-            UsageLogFiles::MoveWithoutReplacing(partial, file);
-            UsageLogFiles::SyncFolderOf(file);
-        } catch (const UsageLogError&) {
-            QFile::remove(partial);
-            throw;
-        }
-    });
+        });
 }
 
 void UsageLog::addRow(const SessionRow& row)
 {
-    WithContext(QStringLiteral("Cannot add the session row ") + KeyText(row.key()) + QStringLiteral(" to ") +
-                    m_path,
-                [&] { InsertOneRow(database(), row); });
+    UsageLogError::WithContext(QStringLiteral("Cannot add the session row ") + KeyText(row.key()) +
+                                   QStringLiteral(" to ") + m_path,
+                               [&] { InsertOneRow(database(), row); });
 }
 
 void UsageLog::addRows(const QList<SessionRow>& rows)
 {
-    WithContext(QStringLiteral("Cannot add session rows to ") + m_path, [&] {
-        CipherDatabase& target = database();
-        CipherTransaction transaction(target);
+    UsageLogError::WithContext(QStringLiteral("Cannot add session rows to ") + m_path, [&] {
+        SqliteConnection& target = database();
+        SqliteTransaction transaction(target);
+        UsageLogSql::Require(transaction.isActive(), target);
         for (const SessionRow& row : rows) {
-            WithContext(QStringLiteral("row ") + KeyText(row.key()), [&] { InsertOneRow(target, row); });
+            UsageLogError::WithContext(QStringLiteral("row ") + KeyText(row.key()),
+                                       [&] { InsertOneRow(target, row); });
         }
-        transaction.commit();
+        UsageLogSql::Require(transaction.commit(), target);
     });
 }
 
 bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
 {
-    return WithContext(QStringLiteral("Cannot rewrite the session row ") + KeyText(key) +
-                           QStringLiteral(" of ") + m_path,
-                       [&] {
-                           RequireStorableKey(row.key());
-                           CipherDatabase& target = database();
-                           CipherStatementLease update = target.cached(UpdateRow);
-                           update->bind(1, StoredDate(key.Date));
-                           update->bind(2, StoredTime(key.TimeLogOn));
-                           BindSessionRow(*update, 3, row);
-                           update->step();
-                           return target.changes() > 0;
-                       });
+    return UsageLogError::WithContext(QStringLiteral("Cannot rewrite the session row ") + KeyText(key) +
+                                          QStringLiteral(" of ") + m_path,
+                                      [&] {
+                                          RequireStorableKey(row.key());
+                                          SqliteConnection& target = database();
+                                          SqliteStatementLease update = target.cached(UpdateRow);
+                                          update->bind(1, StoredDate(key.Date));
+                                          update->bind(2, StoredTime(key.TimeLogOn));
+                                          BindSessionRow(*update, 3, row);
+                                          UsageLogSql::Step(*update);
+                                          return target.changes() > 0;
+                                      });
 }
 
 std::optional<SessionRow> UsageLog::row(const SessionKey& key) const
 {
-    return WithContext(QStringLiteral("Cannot read the session row ") + KeyText(key) +
-                           QStringLiteral(" of ") + m_path,
-                       [&]() -> std::optional<SessionRow> {
-                           CipherStatementLease select = database().cached(SelectRow);
-                           select->bind(1, StoredDate(key.Date));
-                           select->bind(2, StoredTime(key.TimeLogOn));
-                           if (!select->step()) {
-                               return std::nullopt;
-                           }
-                           return ReadSessionRow(*select);
-                       });
+    return UsageLogError::WithContext(QStringLiteral("Cannot read the session row ") + KeyText(key) +
+                                          QStringLiteral(" of ") + m_path,
+                                      [&]() -> std::optional<SessionRow> {
+                                          SqliteStatementLease select = database().cached(SelectRow);
+                                          select->bind(1, StoredDate(key.Date));
+                                          select->bind(2, StoredTime(key.TimeLogOn));
+                                          if (!UsageLogSql::Step(*select)) {
+                                              return std::nullopt;
+                                          }
+                                          return ReadSessionRow(*select);
+                                      });
 }
 
 qint64 UsageLog::rowCount() const
 {
-    return WithContext(QStringLiteral("Cannot count the rows of ") + m_path, [&] {
-        CipherStatementLease count = database().cached("SELECT count(*) FROM TimeLog");
-        count->step();
-        return count->integer(0);
+    return UsageLogError::WithContext(QStringLiteral("Cannot count the rows of ") + m_path, [&] {
+        SqliteStatementLease count = database().cached(QStringLiteral("SELECT count(*) FROM TimeLog"));
+        UsageLogSql::Step(*count);
+        return count->columnInt64(0);
     });
 }
 
@@ -252,14 +252,14 @@ UsageSums UsageLog::sumsForAccount(const QString& ispName, const QDate& from, co
     if (from.isValid() || to.isValid()) {
         return sums(SumsForAccount, ispName, from, to);
     }
-    return WithContext(
+    return UsageLogError::WithContext(
         QStringLiteral("Cannot add up the usage of ") + ispName + QStringLiteral(" in ") + m_path, [&] {
-            CipherStatementLease select = database().cached(AccountTotal);
+            SqliteStatementLease select = database().cached(AccountTotal);
             select->bind(1, ispName);
-            if (!select->step()) {
+            if (!UsageLogSql::Step(*select)) {
                 return UsageSums{};
             }
-            return UsageSums{*select->real(0), *select->real(1), select->integer(2)};
+            return UsageSums{select->columnDouble(0), select->columnDouble(1), select->columnInt64(2)};
         });
 }
 
@@ -268,50 +268,50 @@ UsageSums UsageLog::sumsForUser(const QString& user, const QDate& from, const QD
     return sums(SumsForUser, user, from, to);
 }
 
-UsageSums UsageLog::sums(const char* sql, const QString& name, const QDate& from, const QDate& to) const
+UsageSums UsageLog::sums(const QString& sql, const QString& name, const QDate& from, const QDate& to) const
 {
-    return WithContext(QStringLiteral("Cannot add up the usage of ") + name + QStringLiteral(" in ") + m_path,
-                       [&] {
-                           CipherStatementLease select = database().cached(sql);
-                           select->bind(1, name);
-                           select->bind(2, from.isValid() ? StoredDate(from) : EarliestDate);
-                           select->bind(3, to.isValid() ? StoredDate(to) : LatestDate);
-                           select->step();
-                           return UsageSums{*select->real(0), *select->real(1), select->integer(2)};
-                       });
+    return UsageLogError::WithContext(
+        QStringLiteral("Cannot add up the usage of ") + name + QStringLiteral(" in ") + m_path, [&] {
+            SqliteStatementLease select = database().cached(sql);
+            select->bind(1, name);
+            select->bind(2, from.isValid() ? StoredDate(from) : EarliestDate);
+            select->bind(3, to.isValid() ? StoredDate(to) : LatestDate);
+            UsageLogSql::Step(*select);
+            return UsageSums{select->columnDouble(0), select->columnDouble(1), select->columnInt64(2)};
+        });
 }
 
 qint64 UsageLog::deleteRowsBefore(const QDate& date)
 {
-    return WithContext(
+    return UsageLogError::WithContext(
         QStringLiteral("Cannot delete the rows before ") + StoredDate(date) + QStringLiteral(" from ") +
             m_path,
         [&] {
             if (!date.isValid()) {
                 throw UsageLogError(UsageLogError::Kind::Other, QStringLiteral("the date is not valid"));
             }
-            CipherDatabase& target = database();
-            CipherStatementLease remove = target.cached(R"sql(DELETE FROM TimeLog WHERE "Date" < ?1)sql");
+            SqliteConnection& target = database();
+            SqliteStatementLease remove =
+                target.cached(QStringLiteral(R"sql(DELETE FROM TimeLog WHERE "Date" < ?1)sql"));
             remove->bind(1, StoredDate(date));
-            remove->step();
+            UsageLogSql::Step(*remove);
             return target.changes();
         });
 }
 
 void UsageLog::setSizeLimit(qint64 bytes)
 {
-    WithContext(QStringLiteral("Cannot limit the size of ") + m_path, [&] {
-        CipherDatabase& target = database();
-        CipherStatement pageSize = target.prepare("PRAGMA page_size");
-        pageSize.step();
-        const qint64 pages = std::max<qint64>(1, bytes / std::max<qint64>(1, pageSize.integer(0)));
+    UsageLogError::WithContext(QStringLiteral("Cannot limit the size of ") + m_path, [&] {
+        SqliteConnection& target = database();
+        SqliteStatement pageSize = UsageLogSql::Prepare(target, QStringLiteral("PRAGMA page_size"));
+        UsageLogSql::Step(pageSize);
+        const qint64 pages = std::max<qint64>(1, bytes / std::max<qint64>(1, pageSize.columnInt64(0)));
         // A pragma takes no parameters; the text holds nothing but a number.
-        const QByteArray limit = "PRAGMA max_page_count = " + QByteArray::number(pages);
-        target.execute(limit.constData());
+        UsageLogSql::Execute(target, QStringLiteral("PRAGMA max_page_count = ") + QString::number(pages));
     });
 }
 
-CipherDatabase& UsageLog::database() const
+SqliteConnection& UsageLog::database() const
 {
     if (!m_database) {
         throw UsageLogError(UsageLogError::Kind::Other, QStringLiteral("no usage log is open"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/HistorySort.h"
 #include "storage/SessionRow.h"
 #include "storage/UsageLogError.h"
 #include "storage/UsageLogRepairOutcome.h"
@@ -14,7 +15,7 @@
 
 namespace taviro {
 
-class CipherDatabase;
+class SqliteConnection;
 
 // The encrypted usage log: one row of the table TimeLog per session segment. Opening a file
 // derives its key, which is slow, so the log keeps one connection open; operations that replace
@@ -66,6 +67,14 @@ public:
     UsageSums sumsForAccount(const QString& ispName, const QDate& from, const QDate& to) const;
     UsageSums sumsForUser(const QString& user, const QDate& from, const QDate& to) const;
 
+    // A window of the history in the order sort: limit rows from the offset-th (counting from 0),
+    // counted as if the row setAside were not in the table. With placeSetAside that row comes
+    // too, in its place among them; it comes last when its place is after the window. This is how
+    // a list that has shown a row keeps reading on while that row's values, and so its place, change.
+    QList<SessionRow> rowsPage(HistorySort sort, qint64 offset, int limit,
+                               const std::optional<SessionKey>& setAside = std::nullopt,
+                               bool placeSetAside = false) const;
+
     // Deletes the rows whose Date is before date; returns how many went.
     qint64 deleteRowsBefore(const QDate& date);
 
@@ -74,10 +83,10 @@ public:
     void setSizeLimit(qint64 bytes);
 
 private:
-    CipherDatabase& database() const;
-    UsageSums sums(const char* sql, const QString& name, const QDate& from, const QDate& to) const;
+    SqliteConnection& database() const;
+    UsageSums sums(const QString& sql, const QString& name, const QDate& from, const QDate& to) const;
 
-    std::unique_ptr<CipherDatabase> m_database;
+    std::unique_ptr<SqliteConnection> m_database;
     QString m_path;
     QString m_key;
 };

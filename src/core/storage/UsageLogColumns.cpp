@@ -1,6 +1,6 @@
 #include "storage/UsageLogColumns.h"
 
-#include "storage/CipherStatement.h"
+#include "storage/SqliteStatement.h"
 
 namespace taviro {
 
@@ -8,12 +8,12 @@ namespace {
 
 const QString TimeFormat = QStringLiteral("HH:mm:ss");
 
-std::optional<QTime> OptionalTime(const CipherStatement& statement, int column)
+std::optional<QTime> OptionalTime(const SqliteStatement& statement, int column)
 {
     if (statement.isNull(column)) {
         return std::nullopt;
     }
-    return QTime::fromString(statement.text(column), TimeFormat);
+    return QTime::fromString(statement.columnText(column), TimeFormat);
 }
 
 } // namespace
@@ -28,7 +28,7 @@ QString StoredTime(const QTime& time)
     return time.toString(TimeFormat);
 }
 
-void BindSessionRow(CipherStatement& statement, int firstIndex, const SessionRow& row)
+void BindSessionRow(SqliteStatement& statement, int firstIndex, const SessionRow& row)
 {
     statement.bind(firstIndex, StoredDate(row.Date));
     statement.bind(firstIndex + 1, StoredTime(row.TimeLogOn));
@@ -43,16 +43,16 @@ void BindSessionRow(CipherStatement& statement, int firstIndex, const SessionRow
     statement.bind(firstIndex + 6, row.User);
 }
 
-SessionRow ReadSessionRow(const CipherStatement& statement)
+SessionRow ReadSessionRow(const SqliteStatement& statement)
 {
     SessionRow row;
-    row.Date = QDate::fromString(statement.text(0), Qt::ISODate);
-    row.TimeLogOn = QTime::fromString(statement.text(1), TimeFormat);
-    row.TotalSessionTime = statement.real(2);
-    row.TotalSessionData = statement.real(3);
+    row.Date = QDate::fromString(statement.columnText(0), Qt::ISODate);
+    row.TimeLogOn = QTime::fromString(statement.columnText(1), TimeFormat);
+    row.TotalSessionTime = statement.columnOptionalDouble(2);
+    row.TotalSessionData = statement.columnOptionalDouble(3);
     row.TimeLogOff = OptionalTime(statement, 4);
-    row.ISPName = statement.text(5);
-    row.User = statement.text(6);
+    row.ISPName = statement.columnText(5);
+    row.User = statement.columnText(6);
     return row;
 }
 

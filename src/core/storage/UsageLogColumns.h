@@ -6,7 +6,7 @@
 
 namespace taviro {
 
-class CipherStatement;
+class SqliteStatement;
 
 // How the values of a session row are stored: dates as ISO text (YYYY-MM-DD), times of day as
 // HH:MM:SS, the figures as REAL or NULL while a row has not been updated yet.
@@ -14,8 +14,8 @@ QString StoredDate(const QDate& date);
 QString StoredTime(const QTime& time);
 
 // Binds the seven columns in their stored order, starting at the parameter firstIndex.
-void BindSessionRow(CipherStatement& statement, int firstIndex, const SessionRow& row);
+void BindSessionRow(SqliteStatement& statement, int firstIndex, const SessionRow& row);
 // Reads the seven columns in their stored order from the current row of a statement.
-SessionRow ReadSessionRow(const CipherStatement& statement);
+SessionRow ReadSessionRow(const SqliteStatement& statement);
 
 } // namespace taviro

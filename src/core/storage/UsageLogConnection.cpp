@@ -1,8 +1,11 @@
 #include "storage/UsageLogConnection.h"
 
-#include "storage/CipherDatabase.h"
+#include "storage/SqliteConnection.h"
 #include "storage/UsageLogError.h"
 #include "storage/UsageLogFiles.h"
+#include "storage/UsageLogSql.h"
+
+#include <chrono>
 
 namespace taviro {
 
@@ -10,11 +13,27 @@ namespace {
 
 // Long enough to wait out a program that briefly reads the file; short enough not to stall the
 // once-a-second tick for long.
-constexpr int BusyTimeoutMs = 1000;
+constexpr std::chrono::milliseconds BusyTimeout{1000};
+
+// SQLCipher checks the key only when the first page is read.
+void ProveKey(SqliteConnection& connection)
+{
+    try {
+        SqliteStatement probe =
+            UsageLogSql::Prepare(connection, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        UsageLogSql::Step(probe);
+    } catch (const UsageLogError& error) {
+        if (error.kind() == UsageLogError::Kind::Damaged) {
+            throw UsageLogError(UsageLogError::Kind::WrongKeyOrNotADatabase,
+                                UsageLogError::Explanation(UsageLogError::Kind::WrongKeyOrNotADatabase));
+        }
+        throw;
+    }
+}
 
 } // namespace
 
-std::unique_ptr<CipherDatabase> UsageLogConnection::Open(const QString& path, const QString& key)
+std::unique_ptr<SqliteConnection> UsageLogConnection::Open(const QString& path, const QString& key)
 {
     if (key.isEmpty()) {
         // SQLCipher would take an empty key to mean no encryption at all.
@@ -22,10 +41,11 @@ std::unique_ptr<CipherDatabase> UsageLogConnection::Open(const QString& path, co
             UsageLogError::Kind::Other,
             QStringLiteral("the database password is empty, and the usage log is always encrypted"));
     }
-    auto database = std::make_unique<CipherDatabase>(path, CipherDatabase::Access::ReadWrite);
-    database->setBusyTimeout(BusyTimeoutMs);
+    auto connection = std::make_unique<SqliteConnection>();
+    UsageLogSql::Require(connection->open(path, SqliteConnection::OpenMode::ReadWrite, key), *connection);
+    connection->setBusyTimeout(BusyTimeout);
     try {
-        database->applyKey(key.toUtf8());
+        ProveKey(*connection);
     } catch (const UsageLogError& error) {
         if (error.kind() == UsageLogError::Kind::WrongKeyOrNotADatabase &&
             UsageLogFiles::HasPlainSqliteHeader(path)) {
@@ -34,7 +54,7 @@ std::unique_ptr<CipherDatabase> UsageLogConnection::Open(const QString& path, co
         }
         throw;
     }
-    return database;
+    return connection;
 }
 
 } // namespace taviro

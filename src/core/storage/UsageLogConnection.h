@@ -6,7 +6,7 @@
 
 namespace taviro {
 
-class CipherDatabase;
+class SqliteConnection;
 
 // Opens a usage log file with its key, the one way every operation of the log does it.
 class UsageLogConnection
@@ -15,7 +15,7 @@ public:
     // Opens an existing file read-write (read-only where it cannot be written), applies the key
     // and proves it. An unencrypted SQLite file throws NotADatabase; a key that does not fit or
     // any other file throws WrongKeyOrNotADatabase.
-    static std::unique_ptr<CipherDatabase> Open(const QString& path, const QString& key);
+    static std::unique_ptr<SqliteConnection> Open(const QString& path, const QString& key);
 };
 
 } // namespace taviro

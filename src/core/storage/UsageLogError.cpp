@@ -62,6 +62,16 @@ QString UsageLogError::Explanation(Kind kind)
     return QStringLiteral("the database operation failed");
 }
 
+void UsageLogError::Raise(int resultCode, const QString& engineMessage)
+{
+    const Kind kind = KindOfResult(resultCode);
+    QString message = Explanation(kind);
+    if (!engineMessage.isEmpty()) {
+        message += QStringLiteral(" (") + engineMessage + QLatin1Char(')');
+    }
+    throw UsageLogError(kind, message);
+}
+
 UsageLogError UsageLogError::withContext(const QString& context) const
 {
     return UsageLogError(m_kind, context + QStringLiteral(": ") + m_message);

@@ -31,11 +31,22 @@ public:
     static Kind KindOfResult(int resultCode);
     // A short explanation of a kind, for messages.
     static QString Explanation(Kind kind);
+    // Throws the error an SQLite failure stands for, with the engine's own words after the explanation.
+    [[noreturn]] static void Raise(int resultCode, const QString& engineMessage);
 
     Kind kind() const { return m_kind; }
     QString message() const { return m_message; }
     // The same error with what was being done put in front of its message.
     UsageLogError withContext(const QString& context) const;
+    // Runs work and puts what was being done in front of the message of any error it throws.
+    template <typename Work> static auto WithContext(const QString& context, Work&& work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (const UsageLogError& error) {
+            throw error.withContext(context);
+        }
+    }
 
 private:
     Kind m_kind;

@@ -2,10 +2,11 @@
 // readable row into a fresh file that then takes the damaged file's place.
 #include "storage/UsageLog.h"
 
-#include "storage/CipherDatabase.h"
+#include "storage/SqliteConnection.h"
 #include "storage/UsageLogConnection.h"
 #include "storage/UsageLogFiles.h"
 #include "storage/UsageLogSalvage.h"
+#include "storage/UsageLogSql.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -15,11 +16,11 @@ namespace taviro {
 
 namespace {
 
-bool PassesIntegrityCheck(CipherDatabase& database)
+bool PassesIntegrityCheck(SqliteConnection& database)
 {
     try {
-        CipherStatement check = database.prepare("PRAGMA integrity_check");
-        return check.step() && check.text(0) == u"ok" && !check.step();
+        SqliteStatement check = UsageLogSql::Prepare(database, QStringLiteral("PRAGMA integrity_check"));
+        return UsageLogSql::Step(check) && check.columnText(0) == u"ok" && !UsageLogSql::Step(check);
     } catch (const UsageLogError& error) {
         if (error.kind() == UsageLogError::Kind::Damaged) {
             return false;
@@ -30,7 +31,7 @@ bool PassesIntegrityCheck(CipherDatabase& database)
 
 // Builds the fresh file beside the damaged one, keeps the damaged one under a second name and
 // swaps the fresh one in with a single rename: the log's name always holds a whole file.
-RepairOutcome Salvage(std::unique_ptr<CipherDatabase> damaged, const QString& file, const QString& key)
+RepairOutcome Salvage(std::unique_ptr<SqliteConnection> damaged, const QString& file, const QString& key)
 {
     const QString fresh = UsageLogFiles::UnusedName(file + QStringLiteral(".repairing"));
     UsageLogFiles::CreatePrivateFile(fresh);

@@ -1,9 +1,10 @@
 #include "storage/UsageLogSalvage.h"
 
-#include "storage/CipherDatabase.h"
-#include "storage/CipherTransaction.h"
+#include "storage/SqliteConnection.h"
+#include "storage/SqliteTransaction.h"
 #include "storage/UsageLogError.h"
 #include "storage/UsageLogSchema.h"
+#include "storage/UsageLogSql.h"
 
 #include <algorithm>
 #include <limits>
@@ -21,7 +22,7 @@ QString QuotedName(const QString& name)
 
 } // namespace
 
-UsageLogSalvage::UsageLogSalvage(CipherDatabase& damaged, CipherDatabase& fresh)
+UsageLogSalvage::UsageLogSalvage(SqliteConnection& damaged, SqliteConnection& fresh)
     : m_damaged(damaged)
     , m_fresh(fresh)
 {}
@@ -29,7 +30,8 @@ UsageLogSalvage::UsageLogSalvage(CipherDatabase& damaged, CipherDatabase& fresh)
 qint64 UsageLogSalvage::run()
 {
     const QList<SchemaEntry> schema = readSchema();
-    CipherTransaction transaction(m_fresh);
+    SqliteTransaction transaction(m_fresh);
+    UsageLogSql::Require(transaction.isActive(), m_fresh);
     // Indexes before the rows, so every unique key holds while rows arrive.
     for (const SchemaEntry& entry : schema) {
         if (entry.type == u"table" || entry.type == u"index") {
@@ -57,18 +59,19 @@ qint64 UsageLogSalvage::run()
             createInFresh(entry.sql);
         }
     }
-    transaction.commit();
+    UsageLogSql::Require(transaction.commit(), m_fresh);
     return timeLogRows;
 }
 
 QList<UsageLogSalvage::SchemaEntry> UsageLogSalvage::readSchema()
 {
-    CipherStatement entries =
-        m_damaged.prepare("SELECT type, name, sql FROM sqlite_master"
-                          " WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid");
+    SqliteStatement entries = UsageLogSql::Prepare(
+        m_damaged,
+        QStringLiteral("SELECT type, name, sql FROM sqlite_master"
+                       " WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
     QList<SchemaEntry> schema;
-    while (entries.step()) {
-        schema.append({entries.text(0), entries.text(1), entries.text(2)});
+    while (UsageLogSql::Step(entries)) {
+        schema.append({entries.columnText(0), entries.columnText(1), entries.columnText(2)});
     }
     return schema;
 }
@@ -76,27 +79,24 @@ QList<UsageLogSalvage::SchemaEntry> UsageLogSalvage::readSchema()
 void UsageLogSalvage::createInFresh(const QString& sql)
 {
     // One statement: the text comes from the damaged file and runs only on the fresh one.
-    const QByteArray statementText = sql.toUtf8();
-    CipherStatement statement = m_fresh.prepare(statementText.constData());
-    statement.step();
+    SqliteStatement statement = UsageLogSql::Prepare(m_fresh, sql);
+    UsageLogSql::Step(statement);
 }
 
 qint64 UsageLogSalvage::copyTable(const QString& name)
 {
-    const QByteArray scanText = (QStringLiteral("SELECT rowid, * FROM ") + QuotedName(name) +
-                                 QStringLiteral(" WHERE rowid >= ?1 ORDER BY rowid"))
-                                    .toUtf8();
-    CipherStatement scan = m_damaged.prepare(scanText.constData());
+    SqliteStatement scan =
+        UsageLogSql::Prepare(m_damaged, QStringLiteral("SELECT rowid, * FROM ") + QuotedName(name) +
+                                            QStringLiteral(" WHERE rowid >= ?1 ORDER BY rowid"));
     const int valueCount = scan.columnCount() - 1;
     QStringList placeholders;
     for (int index = 1; index <= valueCount; ++index) {
         placeholders.append(QLatin1Char('?') + QString::number(index));
     }
     // A damaged index may have let a key in twice; the first row keeps it.
-    const QByteArray insertText = (QStringLiteral("INSERT OR IGNORE INTO ") + QuotedName(name) +
-                                   QStringLiteral(" VALUES (") + placeholders.join(u", ") + QLatin1Char(')'))
-                                      .toUtf8();
-    CipherStatement insert = m_fresh.prepare(insertText.constData());
+    SqliteStatement insert = UsageLogSql::Prepare(
+        m_fresh, QStringLiteral("INSERT OR IGNORE INTO ") + QuotedName(name) + QStringLiteral(" VALUES (") +
+                     placeholders.join(u", ") + QLatin1Char(')'));
 
     qint64 copied = 0;
     qint64 start = std::numeric_limits<qint64>::min();
@@ -104,7 +104,7 @@ qint64 UsageLogSalvage::copyTable(const QString& name)
     for (;;) {
         bool hasRow = false;
         try {
-            hasRow = scan.step();
+            hasRow = UsageLogSql::Step(scan);
         } catch (const UsageLogError&) {
             const std::optional<qint64> next = nextReadableStart(scan, start);
             if (!next) {
@@ -121,10 +121,10 @@ qint64 UsageLogSalvage::copyTable(const QString& name)
         for (int index = 1; index <= valueCount; ++index) {
             insert.bindColumnOf(index, scan, index);
         }
-        insert.step();
+        UsageLogSql::Step(insert);
         copied += m_fresh.changes();
         insert.reset();
-        const qint64 rowid = scan.integer(0);
+        const qint64 rowid = scan.columnInt64(0);
         if (rowid == std::numeric_limits<qint64>::max()) {
             break;
         }
@@ -134,7 +134,7 @@ qint64 UsageLogSalvage::copyTable(const QString& name)
     return copied;
 }
 
-std::optional<qint64> UsageLogSalvage::nextReadableStart(CipherStatement& scan, qint64 failedAt)
+std::optional<qint64> UsageLogSalvage::nextReadableStart(SqliteStatement& scan, qint64 failedAt)
 {
     // Leap ahead in growing steps until a seek lands on a readable page, then narrow the gap
     // down so that no readable row right after the damage is skipped. Rowids start at 1, so the
@@ -168,12 +168,12 @@ std::optional<qint64> UsageLogSalvage::nextReadableStart(CipherStatement& scan, 
     return readable;
 }
 
-bool UsageLogSalvage::readsFrom(CipherStatement& scan, qint64 start)
+bool UsageLogSalvage::readsFrom(SqliteStatement& scan, qint64 start)
 {
     scan.reset();
     scan.bind(1, start);
     try {
-        scan.step();
+        UsageLogSql::Step(scan);
         scan.reset();
         return true;
     } catch (const UsageLogError&) {

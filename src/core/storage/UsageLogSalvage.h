@@ -7,8 +7,8 @@
 
 namespace taviro {
 
-class CipherDatabase;
-class CipherStatement;
+class SqliteConnection;
+class SqliteStatement;
 
 // Copies every row that can still be read from a damaged database into a fresh one with the
 // same tables and indexes. Rows are read in rowid order; where a page cannot be read, the copy
@@ -16,7 +16,7 @@ class CipherStatement;
 class UsageLogSalvage
 {
 public:
-    UsageLogSalvage(CipherDatabase& damaged, CipherDatabase& fresh);
+    UsageLogSalvage(SqliteConnection& damaged, SqliteConnection& fresh);
 
     // Builds the fresh database in one transaction and returns how many TimeLog rows it holds.
     qint64 run();
@@ -33,11 +33,11 @@ private:
     void createInFresh(const QString& sql);
     qint64 copyTable(const QString& name);
     // The smallest rowid after failedAt from which the table reads again, if any.
-    std::optional<qint64> nextReadableStart(CipherStatement& scan, qint64 failedAt);
-    bool readsFrom(CipherStatement& scan, qint64 start);
+    std::optional<qint64> nextReadableStart(SqliteStatement& scan, qint64 failedAt);
+    bool readsFrom(SqliteStatement& scan, qint64 start);
 
-    CipherDatabase& m_damaged;
-    CipherDatabase& m_fresh;
+    SqliteConnection& m_damaged;
+    SqliteConnection& m_fresh;
 };
 
 } // namespace taviro

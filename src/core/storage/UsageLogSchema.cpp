@@ -1,17 +1,39 @@
 #include "storage/UsageLogSchema.h"
 
-#include "storage/CipherDatabase.h"
-#include "storage/CipherTransaction.h"
+#include "storage/SqliteConnection.h"
+#include "storage/SqliteTransaction.h"
 #include "storage/UsageLogError.h"
+#include "storage/UsageLogSql.h"
+
+#include <QStringList>
 
 namespace taviro {
 
 namespace {
 
+// One index for each order of the history list but newest first, which the unique key serves.
+struct HistoryIndex
+{
+    const char* name;
+    const char* columns;
+};
+constexpr HistoryIndex HistoryIndexes[] = {
+    {"TimeLogByLogOn", R"sql("TimeLogOn", "Date")sql"},
+    {"TimeLogBySessionTime", R"sql("TotalSessionTime", "Date")sql"},
+    {"TimeLogBySessionData", R"sql("TotalSessionData", "Date")sql"},
+    {"TimeLogByLogOff", R"sql("TimeLogOff", "Date")sql"},
+};
+
+QString CreateIndex(const HistoryIndex& index)
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QLatin1StringView(index.name) +
+           QStringLiteral(" ON TimeLog (") + QLatin1StringView(index.columns) + QStringLiteral(");");
+}
+
 // Every change of a row moves its figures out of its old account's sums and into its new one's.
-// Empty figures count as nothing, as in every sum of the log.
-// Written tight: the schema's text is stored in the file, and a smaller schema takes fewer pages.
-const char* const AccountTotals =
+// Empty figures count as nothing, as in every sum of the log. Written tight: the schema's text is
+// stored in the file, and a smaller schema takes fewer pages.
+const QString AccountTotals = QStringLiteral(
     "CREATE TABLE TimeLogAccountTotals(ISPName TEXT COLLATE NOCASE PRIMARY KEY,Hours REAL,Megabytes REAL,"
     "Rows INTEGER)WITHOUT ROWID;"
     "CREATE TRIGGER TimeLogAccountTotalsInsert AFTER INSERT ON TimeLog BEGIN "
@@ -26,43 +48,26 @@ const char* const AccountTotals =
     "Megabytes=Megabytes-ifnull(OLD.TotalSessionData,0),Rows=Rows-1 WHERE ISPName=OLD.ISPName;"
     "INSERT OR IGNORE INTO TimeLogAccountTotals VALUES(NEW.ISPName,0,0,0);"
     "UPDATE TimeLogAccountTotals SET Hours=Hours+ifnull(NEW.TotalSessionTime,0),"
-    "Megabytes=Megabytes+ifnull(NEW.TotalSessionData,0),Rows=Rows+1 WHERE ISPName=NEW.ISPName;END;";
+    "Megabytes=Megabytes+ifnull(NEW.TotalSessionData,0),Rows=Rows+1 WHERE ISPName=NEW.ISPName;END;");
+
+QStringList IndexNames(SqliteConnection& database)
+{
+    QStringList names;
+    SqliteStatement select =
+        database.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+    while (select.step() == SqliteStatement::Step::Row) {
+        names.append(select.columnText(0));
+    }
+    return names;
+}
 
 } // namespace
 
-void UsageLogSchema::EnsureAccountTotals(CipherDatabase& database)
+void UsageLogSchema::Create(SqliteConnection& database)
 {
-    CipherStatement exists = database.prepare(
-        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TimeLogAccountTotals'");
-    exists.step();
-    if (exists.integer(0) > 0) {
-        return;
-    }
-    CipherTransaction transaction(database);
-    database.execute(AccountTotals);
-    RebuildAccountTotals(database);
-    transaction.commit();
-}
-
-void UsageLogSchema::RebuildAccountTotals(CipherDatabase& database)
-{
-    database.execute(R"sql(
-        DELETE FROM TimeLogAccountTotals;
-        INSERT INTO TimeLogAccountTotals
-            SELECT "ISPName", total("TotalSessionTime"), total("TotalSessionData"), count(*)
-            FROM TimeLog WHERE "ISPName" IS NOT NULL GROUP BY "ISPName";
-    )sql");
-}
-
-bool UsageLogSchema::IsAccountTotalsTable(const QString& name)
-{
-    return name.compare(QLatin1String("TimeLogAccountTotals"), Qt::CaseInsensitive) == 0;
-}
-
-void UsageLogSchema::Create(CipherDatabase& database)
-{
-    CipherTransaction transaction(database);
-    database.execute(R"sql(
+    SqliteTransaction transaction(database);
+    UsageLogSql::Require(transaction.isActive(), database);
+    UsageLogSql::Execute(database, QStringLiteral(R"sql(
         CREATE TABLE TimeLog (
             "Date" TEXT NOT NULL,
             "TimeLogOn" TEXT NOT NULL,
@@ -74,29 +79,85 @@ void UsageLogSchema::Create(CipherDatabase& database)
             UNIQUE ("Date", "TimeLogOn"));
         CREATE INDEX TimeLogByAccount ON TimeLog ("ISPName", "Date");
         CREATE INDEX TimeLogByUser ON TimeLog ("User", "Date");
-    )sql");
-    database.execute(AccountTotals);
-    transaction.commit();
-}
-
-bool UsageLogSchema::IsEmpty(CipherDatabase& database)
-{
-    CipherStatement count = database.prepare("SELECT count(*) FROM sqlite_master");
-    count.step();
-    return count.integer(0) == 0;
-}
-
-int UsageLogSchema::TimeLogColumnCount(CipherDatabase& database)
-{
-    try {
-        // Preparing is enough to learn the columns; no row is read.
-        return database.prepare("SELECT * FROM TimeLog").columnCount();
-    } catch (const UsageLogError& error) {
-        if (error.kind() == UsageLogError::Kind::Other) {
-            return 0; // no such table
-        }
-        throw;
+    )sql"));
+    for (const HistoryIndex& index : HistoryIndexes) {
+        UsageLogSql::Execute(database, CreateIndex(index));
     }
+    UsageLogSql::Execute(database, AccountTotals);
+    UsageLogSql::Require(transaction.commit(), database);
+}
+
+void UsageLogSchema::AddMissingAccountTotals(SqliteConnection& database)
+{
+    SqliteStatement exists = UsageLogSql::Prepare(
+        database,
+        QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TimeLogAccountTotals'"));
+    UsageLogSql::Step(exists);
+    if (exists.columnInt64(0) > 0) {
+        return;
+    }
+    SqliteTransaction transaction(database);
+    UsageLogSql::Require(transaction.isActive(), database);
+    UsageLogSql::Execute(database, AccountTotals);
+    RebuildAccountTotals(database);
+    UsageLogSql::Require(transaction.commit(), database);
+}
+
+void UsageLogSchema::RebuildAccountTotals(SqliteConnection& database)
+{
+    UsageLogSql::Execute(database, QStringLiteral(R"sql(
+        DELETE FROM TimeLogAccountTotals;
+        INSERT INTO TimeLogAccountTotals
+            SELECT "ISPName", total("TotalSessionTime"), total("TotalSessionData"), count(*)
+            FROM TimeLog WHERE "ISPName" IS NOT NULL GROUP BY "ISPName";
+    )sql"));
+}
+
+bool UsageLogSchema::IsAccountTotalsTable(const QString& name)
+{
+    return name.compare(QLatin1String("TimeLogAccountTotals"), Qt::CaseInsensitive) == 0;
+}
+
+void UsageLogSchema::AddMissingIndexes(SqliteConnection& database)
+{
+    const QStringList present = IndexNames(database);
+    QString missing;
+    for (const HistoryIndex& index : HistoryIndexes) {
+        if (!present.contains(QLatin1StringView(index.name), Qt::CaseInsensitive)) {
+            missing += CreateIndex(index);
+        }
+    }
+    if (missing.isEmpty()) {
+        return;
+    }
+    // The log works without them, only its history list sorts more slowly: a file that cannot
+    // be written now, or whose table lacks a column, gets them at a later opening or never.
+    SqliteTransaction transaction(database);
+    if (transaction.isActive() && database.exec(missing)) {
+        transaction.commit();
+    }
+}
+
+bool UsageLogSchema::IsEmpty(SqliteConnection& database)
+{
+    SqliteStatement count =
+        UsageLogSql::Prepare(database, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    UsageLogSql::Step(count);
+    return count.columnInt64(0) == 0;
+}
+
+int UsageLogSchema::TimeLogColumnCount(SqliteConnection& database)
+{
+    // Preparing is enough to learn the columns; no row is read.
+    const SqliteStatement select = database.prepare(QStringLiteral("SELECT * FROM TimeLog"));
+    if (select.isValid()) {
+        return select.columnCount();
+    }
+    if (UsageLogError::KindOfResult(select.resultCode()) == UsageLogError::Kind::Other) {
+        return 0; // no such table
+    }
+    UsageLogSql::RaiseFailureOf(select);
 }
 
 } // namespace taviro
