@@ -1,20 +1,43 @@
+#include "DesktopApplication.h"
+
 #include "monitor/Application.h"
 #include "monitor/HeadlessPrompts.h"
 #include "monitor/SystemClock.h"
 #include "monitor/TerminationSignals.h"
 #include "storage/SettingsStore.h"
 
+#include <QApplication>
 #include <QCoreApplication>
-#include <QTextStream>
+#include <QSessionManager>
+
+#include <cstring>
 
 using namespace taviro;
 
 namespace {
 
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("taviro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRO_VERSION));
+}
+
+bool asksFor(int argc, char* argv[], const char* option)
+{
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], option) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The monitor and the recording without any window: for servers and routers, and for tests of
 // whole processes. Messages go to standard error; SIGTERM, SIGINT and SIGHUP end it as an exit.
-int runHeadless(QCoreApplication& app)
+int runHeadless(int argc, char* argv[])
 {
+    QCoreApplication app(argc, argv);
+    nameTheProgram();
     SettingsStore settings;
     SystemClock clock;
     HeadlessPrompts prompts;
@@ -36,17 +59,38 @@ int runHeadless(QCoreApplication& app)
     return app.exec();
 }
 
+// The desktop program. "--minimized", which the login autostart passes, needs nothing of its
+// own: every start but the very first goes to the tray.
+int runDesktop(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    nameTheProgram();
+    QGuiApplication::setDesktopFileName(QStringLiteral("taviro"));
+    // The program lives in the tray: closing or hiding its window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SettingsStore settings;
+    SystemClock clock;
+    DesktopApplication taviro(settings, clock);
+    QObject::connect(&taviro, &DesktopApplication::finished, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &taviro,
+                     [&taviro] { taviro.requestExit(UnloadMode::TaskManager); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &taviro,
+                     [&taviro](QSessionManager&) { taviro.requestExit(UnloadMode::SessionEnd); });
+    if (!taviro.start()) {
+        return 1;
+    }
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("taviro"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRO_VERSION));
-    if (QCoreApplication::arguments().contains(QStringLiteral("--headless"))) {
-        return runHeadless(app);
+    if (asksFor(argc, argv, "--headless")) {
+        return runHeadless(argc, argv);
     }
-    QTextStream(stderr) << QStringLiteral("Taviro %1: the window is not built yet; run it with --headless.\n")
-                               .arg(QStringLiteral(TAVIRO_VERSION));
-    return 1;
+    return runDesktop(argc, argv);
 }

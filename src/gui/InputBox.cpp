@@ -1,6 +1,7 @@
 #include "InputBox.h"
 
 #include <QInputDialog>
+#include <QTextStream>
 
 namespace taviro {
 
@@ -13,6 +14,10 @@ std::optional<QString> InputBox::ask(QWidget* parent, const QString& title, cons
         s_nextAnswer.reset();
         return answer;
     }
+    if (s_unattended) {
+        QTextStream(stderr) << title << QStringLiteral(": ") << prompt << QStringLiteral(" (cancelled)\n");
+        return std::nullopt;
+    }
     QInputDialog dialog(parent);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
@@ -22,6 +27,11 @@ std::optional<QString> InputBox::ask(QWidget* parent, const QString& title, cons
         return std::nullopt;
     }
     return dialog.textValue();
+}
+
+void InputBox::setUnattended(bool unattended)
+{
+    s_unattended = unattended;
 }
 
 void InputBox::setNextAnswer(const std::optional<QString>& answer)

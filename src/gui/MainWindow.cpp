@@ -87,7 +87,7 @@ MainWindow::MainWindow(QWidget* parent)
 
     // Room for the history's seven columns, measured in the desktop's font.
     const int line = fontMetrics().height();
-    resize(sizeHint().expandedTo(QSize(line * 54, line * 30)));
+    resize(sizeHint().expandedTo(QSize(line * 58, line * 30)));
 }
 
 MainWindow::~MainWindow() = default;

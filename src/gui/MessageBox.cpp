@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include <QTextStream>
+
 namespace taviro {
 
 QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -13,6 +15,10 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
         s_nextAnswer.reset();
         return answer;
     }
+    if (s_unattended) {
+        QTextStream(stderr) << title << QStringLiteral(": ") << text << '\n';
+        return QMessageBox::NoButton;
+    }
     QMessageBox box(icon, title, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(defaultButton);
@@ -22,6 +28,11 @@ QMessageBox::StandardButton MessageBox::show(QWidget* parent, QMessageBox::Icon 
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void MessageBox::setUnattended(bool unattended)
+{
+    s_unattended = unattended;
 }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)

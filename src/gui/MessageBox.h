@@ -18,12 +18,18 @@ public:
                                             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
                                             bool stayOnTop = false);
 
+    // Where nobody can see a box (a platform without a screen), a box that no test answers is
+    // written to standard error and answered with NoButton, which counts as the answer that changes
+    // nothing.
+    static void setUnattended(bool unattended);
+
     // Test seam: the answer of the next box (then cleared), and what the last box said.
     static void setNextAnswer(QMessageBox::StandardButton answer);
     static QString lastTitle();
     static QString lastText();
 
 private:
+    static inline bool s_unattended = false;
     static inline std::optional<QMessageBox::StandardButton> s_nextAnswer;
     static inline QString s_lastTitle;
     static inline QString s_lastText;

@@ -1,11 +1,10 @@
 #include "MainWindow.h"
+#include "TrayHost.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -19,7 +18,7 @@ class TestTrayIcon : public QObject
     Q_OBJECT
 
 private:
-    QProcess m_trayHost;
+    TrayHost m_trayHost;
     std::unique_ptr<MainWindow> m_window;
 
     // The widget a tray host embeds for the icon (Qt's own, found by its class).
@@ -48,30 +47,14 @@ private slots:
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             QSKIP("needs an X server (run under xvfb-run)");
         }
-        const QString trayer = QStandardPaths::findExecutable(QStringLiteral("trayer"));
-        if (trayer.isEmpty()) {
-            QSKIP("no tray host: the trayer program is not installed");
-        }
-        m_trayHost.start(trayer,
-                         {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
-                          QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                          QStringLiteral("--height"), QStringLiteral("24")});
-        if (!m_trayHost.waitForStarted()) {
-            QSKIP("the tray host did not start");
+        const QString problem = m_trayHost.start();
+        if (!problem.isEmpty()) {
+            QSKIP(qPrintable(problem));
         }
         QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 10000);
     }
 
-    void cleanupTestCase()
-    {
-        if (m_trayHost.state() != QProcess::NotRunning) {
-            m_trayHost.terminate();
-            if (!m_trayHost.waitForFinished(3000)) {
-                m_trayHost.kill();
-                m_trayHost.waitForFinished();
-            }
-        }
-    }
+    void cleanupTestCase() { m_trayHost.stop(); }
 
     void init()
     {

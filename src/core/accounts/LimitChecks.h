@@ -15,6 +15,9 @@ public:
     virtual void armWarnings() {}
     virtual void CheckTimeLimits() {}
     virtual void CheckDataLimits() {}
+    // Asked before a dial: true when the account may be dialled (within its limits, or over them
+    // with the supervisor's consent).
+    virtual bool ConfirmConnectOverLimit() { return true; }
     // A figure of `period` has been worked out; warns when it nears or passes its limit.
     virtual void WarnOfLimit(bool isTime, UsagePeriod period, double hours, double megabytes)
     {

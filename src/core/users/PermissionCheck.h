@@ -2,13 +2,14 @@
 
 namespace taviro {
 
-// Whether the user logged in may be online now; runs after every refresh of the totals. Does
-// nothing until users are built.
+// Whether the user logged in may be online now; runs after every refresh of the totals and before
+// a dial. Allows everything until users are built.
 class PermissionCheck
 {
 public:
     virtual ~PermissionCheck() = default;
-    virtual void CheckUserPermission() {}
+    // True when the user may use the Internet now; a refusal explains itself.
+    virtual bool CheckUserPermission() { return true; }
 };
 
 } // namespace taviro

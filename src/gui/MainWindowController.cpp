@@ -1,0 +1,211 @@
+#include "MainWindowController.h"
+
+#include "MainWindow.h"
+
+#include "accounts/Formats.h"
+#include "monitor/Application.h"
+#include "monitor/Monitor.h"
+#include "monitor/StartupSequence.h"
+#include "net/ConnectionLayer.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTextStream>
+
+namespace taviro {
+
+namespace {
+
+constexpr std::array<UsagePeriod, 4> Periods{UsagePeriod::Session, UsagePeriod::Daily, UsagePeriod::Monthly,
+                                             UsagePeriod::Total};
+
+MainWindow::FigureKind currentFigureOf(UsageKind kind)
+{
+    return kind == UsageKind::Time ? MainWindow::FigureKind::CurrentTime
+                                   : MainWindow::FigureKind::CurrentData;
+}
+
+} // namespace
+
+MainWindowController::MainWindowController(MainWindow& window, Application& core, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_core(core)
+    , m_viewDefaults(core.settings())
+    , m_commands(core.state(), core.connection(), core.recorder(), core.totals(), core.hooks(),
+                 core.prompts(), core.errors())
+    , m_history(core.usageLog(), core.state())
+{
+    bindPanel();
+    bindCommands();
+    bindHistory();
+}
+
+void MainWindowController::loadWindow()
+{
+    const QString message = StartupSequence::startupErrorMessage();
+    MonitorState& state = m_core.state();
+    m_core.errors().guard(QStringLiteral("ListDialUpEntries"), message, true,
+                          [this] { m_window.setAccounts(m_core.connection().ListDialUpEntries()); });
+    m_window.setUsersEnabled(state.UsersEnabled);
+    m_window.setActiveUser(state.CurrentUser);
+    // Options, the login and the database menu are not there yet.
+    m_window.setCommandEnabled(MainWindow::Command::Options, false);
+    m_window.setCommandEnabled(MainWindow::Command::User, false);
+    m_window.setCommandEnabled(MainWindow::Command::Database, false);
+    showOnline(state.Online);
+    fillHistory(message);
+    sizeHistoryColumns();
+    m_window.setDetailShown(m_viewDefaults.detailShown());
+}
+
+void MainWindowController::bindPanel()
+{
+    UsageFigures& figures = m_core.figures();
+    connect(&figures, &UsageFigures::figureChanged, this, &MainWindowController::showFigure);
+    connect(&figures, &UsageFigures::userFigureChanged, this, &MainWindowController::showUserFigures);
+    connect(&m_core.monitor(), &Monitor::onlineChanged, this, &MainWindowController::showOnline);
+    connect(&m_core.monitor(), &Monitor::currentUserChanged, &m_window, &MainWindow::setActiveUser);
+    connect(&m_window, &MainWindow::detailToggled, this,
+            [this](bool shown) { m_viewDefaults.setDetailShown(shown); });
+}
+
+void MainWindowController::bindCommands()
+{
+    ConnectionLayer& connection = m_core.connection();
+    connect(&m_window, &MainWindow::accountChosen, this, &MainWindowController::chooseAccount);
+    connect(&m_window, &MainWindow::connectRequested, this,
+            [this](const QString& entryName) { m_commands.Connect(entryName); });
+    connect(&m_window, &MainWindow::disconnectRequested, this, &MainWindowController::disconnect);
+    // Every hang-up of the program, whoever asks for it, shows the wait and puts the list back.
+    connect(&connection, &ConnectionLayer::disconnectStarted, this, [this] { m_window.setBusy(true); });
+    connect(&connection, &ConnectionLayer::disconnectFinished, this, [this] {
+        m_window.showConnectedControls(false);
+        m_window.setBusy(false);
+    });
+}
+
+void MainWindowController::bindHistory()
+{
+    QTableView* view = m_window.historyView();
+    m_historyView.setSourceModel(&m_history);
+    m_historyView.setBaseFont(view->font());
+    view->setModel(&m_historyView);
+    QHeaderView* header = view->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    connect(header, &QHeaderView::sectionClicked, this, &MainWindowController::sortHistory);
+    connect(&m_history, &QAbstractItemModel::modelReset, this, &MainWindowController::showSortColumn);
+    connect(&m_history, &HistoryModel::readFailed, this, [](const QString& message) {
+        QTextStream(stderr) << QStringLiteral("Taviro: the history list ends early: ") << message << '\n';
+    });
+
+    // The running line follows the panel second by second; rows added or replaced read the list
+    // again, newest first.
+    connect(&m_core.recorder(), &SessionRecorder::runningRowChanged, &m_history,
+            &HistoryModel::UpdateRunningRow);
+    connect(&m_core, &Application::historyChanged, this,
+            [this] { fillHistory(Monitor::tickErrorMessage()); });
+    connect(&m_core.monitor(), &Monitor::ticked, &m_history, &HistoryModel::MarkCurrentSessionRow);
+}
+
+void MainWindowController::showFigure(UsagePeriod period, UsageKind kind)
+{
+    m_window.setFigure(static_cast<int>(period), currentFigureOf(kind), m_core.figures().text(period, kind));
+}
+
+void MainWindowController::showUserFigures()
+{
+    const UsageFigures& figures = m_core.figures();
+    m_window.setUserUsage(figures.userText(UsageKind::Time), figures.userText(UsageKind::Data));
+}
+
+void MainWindowController::showOnline(bool online)
+{
+    const MonitorState& state = m_core.state();
+    m_window.setOnline(online);
+    if (online) {
+        m_window.setOnSince(LongTimeText(state.SessionStart.time()),
+                            ShortDateText(state.SessionStart.date()));
+        m_window.showConnectedControls(true, state.CurrentAccount);
+        // The list names the account whose figures are shown, also once the session is over.
+        m_window.setChosenEntry(state.CurrentEntryName);
+    } else {
+        m_window.showConnectedControls(false);
+        m_window.setConnectionName(QStringLiteral("(Unknown)"));
+    }
+}
+
+void MainWindowController::chooseAccount(const QString& entryName)
+{
+    if (m_core.state().Online) {
+        return;
+    }
+    m_window.setBusy(true);
+    m_commands.ChooseAccount(entryName);
+    m_window.setUsageAccount(m_core.state().CurrentAccount);
+    for (const UsagePeriod period : Periods) {
+        showFigure(period, UsageKind::Time);
+        showFigure(period, UsageKind::Data);
+    }
+    m_window.setBusy(false);
+}
+
+void MainWindowController::disconnect()
+{
+    // A hang-up the system refused leaves the session running: its controls come back.
+    if (!m_commands.Disconnect() && m_core.state().Online) {
+        m_window.showConnectedControls(true, m_core.state().CurrentAccount);
+    }
+}
+
+void MainWindowController::sortHistory(int column)
+{
+    m_history.sort(column);
+    showSortColumn();
+}
+
+void MainWindowController::fillHistory(const QString& errorMessage)
+{
+    m_core.errors().guard(QStringLiteral("FillHistoryList"), errorMessage, true,
+                          [this] { m_history.FillHistoryList(); });
+    m_history.MarkCurrentSessionRow();
+}
+
+void MainWindowController::showSortColumn()
+{
+    // Newest first is a descending date; every other column sorts ascending.
+    const int column = m_history.sortColumn();
+    const Qt::SortOrder order = column == HistoryModel::DateColumn ? Qt::DescendingOrder : Qt::AscendingOrder;
+    QHeaderView* header = m_window.historyView()->horizontalHeader();
+    const QSignalBlocker blocker(header);
+    header->setSortIndicator(column, order);
+}
+
+void MainWindowController::sizeHistoryColumns()
+{
+    // Wide enough for the longest value each column usually holds, measured in the bold of the
+    // running line.
+    QFont bold = m_window.historyView()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const QString samples[HistoryModel::ColumnCount] = {
+        ShortDateText(QDate(2000, 12, 28)),
+        LongTimeText(QTime(23, 58, 58)),
+        TimeText(10),
+        DataText(999.99),
+        LongTimeText(QTime(23, 58, 58)),
+        QStringLiteral("Home Broadband"),
+        QStringLiteral("World"),
+    };
+    QHeaderView* header = m_window.historyView()->horizontalHeader();
+    const int padding = metrics.averageCharWidth() * 2;
+    for (int column = 0; column < HistoryModel::ColumnCount; ++column) {
+        const int caption =
+            metrics.horizontalAdvance(m_history.headerData(column, Qt::Horizontal).toString()) +
+            header->style()->pixelMetric(QStyle::PM_HeaderMarkSize);
+        header->resizeSection(column,
+                              std::max(caption, metrics.horizontalAdvance(samples[column])) + padding);
+    }
+}
+
+} // namespace taviro
