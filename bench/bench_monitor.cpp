@@ -2,6 +2,7 @@
 // the counters, the rewrite of the running row, the mirror) and every fifth second (the six
 // totals), against usage logs of growing size. The figures belong in README.md; nothing here
 // asserts a time.
+#include "BenchLogs.h"
 #include "MonitorRig.h"
 
 #include <QCoreApplication>
@@ -15,24 +16,7 @@ using namespace taviro;
 
 namespace {
 
-const QStringList Accounts = {MonitorRig::Account, QStringLiteral("Bobs Mobile"), QStringLiteral("Work")};
-constexpr int RowsPerDay = 8;
 constexpr qint64 BatchRows = 100'000;
-
-// Eight past sessions a day, three hours apart, over three accounts, ending before the session
-// the benchmark runs.
-SessionRow PastRow(qint64 number, qint64 rows)
-{
-    const QDate first = QDate(2026, 3, 13).addDays(-(rows / RowsPerDay));
-    const QTime on(int(number % RowsPerDay) * 3, 0);
-    return {first.addDays(number / RowsPerDay),
-            on,
-            0.5 + double(number % 7),
-            12.5 * double(number % 11),
-            on.addSecs(1800),
-            Accounts.at(number % Accounts.size()),
-            MonitorState::World};
-}
 
 // One program per table size, its log filled once and its session online, kept for the run.
 MonitorRig& OnlineRigWithRows(qint64 rows)
@@ -44,7 +28,7 @@ MonitorRig& OnlineRigWithRows(qint64 rows)
         for (qint64 start = 0; start < rows; start += BatchRows) {
             QList<SessionRow> batch;
             for (qint64 number = start; number < std::min(rows, start + BatchRows); ++number) {
-                batch.append(PastRow(number, rows));
+                batch.append(bench::NumberedRow(number));
             }
             rig->log().addRows(batch);
         }

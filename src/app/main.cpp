@@ -42,15 +42,19 @@ int runHeadless(int argc, char* argv[])
     SystemClock clock;
     HeadlessPrompts prompts;
     Application taviro(settings, clock, prompts);
+    // Installed first, so that a signal that comes during start-up ends the program once it is up.
+    TerminationSignals termination;
     if (taviro.start() == StartupSequence::Result::AlreadyRunning) {
         return 1;
     }
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, [&taviro, &app] {
-        if (taviro.exit(UnloadMode::TaskManager) != ExitDecision::Cancel) {
-            app.quit();
-        }
-    });
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
+                     [&taviro, &app, &termination] {
+                         if (taviro.exit(UnloadMode::TaskManager) != ExitDecision::Cancel) {
+                             // A further signal while the loop winds down has nothing left to end.
+                             termination.disconnect();
+                             app.quit();
+                         }
+                     });
     taviro.startMonitoring();
     return app.exec();
 }

@@ -31,6 +31,7 @@ private slots:
     {
         MonitorRig rig;
         QSignalSpy online(&rig.app().monitor(), &Monitor::onlineChanged);
+        QSignalSpy runningRow(&rig.app().recorder(), &SessionRecorder::runningRowChanged);
         rig.tickAfter(1);
         QVERIFY(!rig.state().Online);
         QCOMPARE(rig.log().rowCount(), 0);
@@ -70,6 +71,9 @@ private slots:
         QVERIFY(!rig.state().SessionStart.isValid());
         QCOMPARE(rig.app().figures().number(UsagePeriod::Session, UsageKind::Time), 0.0);
         QCOMPARE(online.count(), 2);
+        // Added, rewritten at the two ticks online, completed at the tick that found it gone.
+        QCOMPARE(runningRow.count(), 4);
+        QCOMPARE(runningRow.constLast().constFirst().value<SessionRow>(), *row);
 
         // The backup made at the session's end holds the completed row.
         UsageLog backup;

@@ -22,6 +22,11 @@ void UsageFigures::setNumber(UsagePeriod period, UsageKind kind, double value)
 {
     m_numbers[static_cast<size_t>(period)][static_cast<size_t>(kind)] = value;
     emit figureChanged(period, kind);
+    if (period == UsagePeriod::Session) {
+        emit sessionFiguresChanged();
+    } else {
+        emit totalsChanged();
+    }
 }
 
 double UsageFigures::userNumber(UsageKind kind) const

@@ -44,6 +44,10 @@ public:
 
 signals:
     void figureChanged(taviro::UsagePeriod period, taviro::UsageKind kind);
+    // A session figure changed (every second while online).
+    void sessionFiguresChanged();
+    // A figure of today, the month or all time changed (every refresh of the totals).
+    void totalsChanged();
     void userFigureChanged(taviro::UsageKind kind);
 
 private:

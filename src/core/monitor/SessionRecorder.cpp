@@ -196,12 +196,14 @@ void SessionRecorder::MarkCurrentSessionRow()
 {
     if (const std::optional<SessionKey> key = currentSegmentKey()) {
         m_state.RunningRow = key;
+        emit runningRowMarked();
     }
 }
 
 void SessionRecorder::clearRunningRow()
 {
     m_state.RunningRow.reset();
+    emit runningRowMarked();
 }
 
 } // namespace taviro

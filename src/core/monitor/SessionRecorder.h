@@ -70,6 +70,8 @@ signals:
     void runningRowChanged(const taviro::SessionRow& row);
     // Rows were added or replaced: a history shown from the log must be read again.
     void historyChanged();
+    // MonitorState::RunningRow now names the running segment's row, or none once it has ended.
+    void runningRowMarked();
 
 private:
     MonitorState& m_state;

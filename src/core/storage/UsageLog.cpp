@@ -30,12 +30,12 @@ const QString UpdateRow = QStringLiteral(R"sql(
 const QString SelectRow = QStringLiteral(R"sql(
     SELECT "Date", "TimeLogOn", "TotalSessionTime", "TotalSessionData", "TimeLogOff", "ISPName", "User"
     FROM TimeLog WHERE "Date" = ?1 AND "TimeLogOn" = ?2)sql");
-const QString SumsForAccount = QStringLiteral(R"sql(
-    SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
-    WHERE "ISPName" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql");
 // All of an account's rows, as the triggers of the schema keep them summed.
 const QString AccountTotal = QStringLiteral(R"sql(
     SELECT "Hours", "Megabytes", "Rows" FROM TimeLogAccountTotals WHERE "ISPName" = ?1)sql");
+const QString SumsForAccount = QStringLiteral(R"sql(
+    SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
+    WHERE "ISPName" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql");
 const QString SumsForUser = QStringLiteral(R"sql(
     SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
     WHERE "User" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql");
@@ -111,10 +111,10 @@ void UsageLog::open(const QString& path, const QString& key)
             if (UsageLogSchema::IsEmpty(*database)) {
                 UsageLogSchema::Create(*database);
             } else {
-                if (UsageLogSchema::TimeLogColumnCount(*database) == CurrentColumnCount) {
-                    UsageLogSchema::EnsureAccountTotals(*database);
-                }
                 UsageLogSchema::AddMissingIndexes(*database);
+                if (UsageLogSchema::TimeLogColumnCount(*database) == CurrentColumnCount) {
+                    UsageLogSchema::AddMissingAccountTotals(*database);
+                }
             }
             return database;
         } catch (const UsageLogError&) {

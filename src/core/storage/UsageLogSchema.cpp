@@ -11,26 +11,6 @@ namespace taviro {
 
 namespace {
 
-// Every change of a row moves its figures out of its old account's sums and into its new one's.
-// Empty figures count as nothing, as in every sum of the log.
-// Written tight: the schema's text is stored in the file, and a smaller schema takes fewer pages.
-const char* const AccountTotals =
-    "CREATE TABLE TimeLogAccountTotals(ISPName TEXT COLLATE NOCASE PRIMARY KEY,Hours REAL,Megabytes REAL,"
-    "Rows INTEGER)WITHOUT ROWID;"
-    "CREATE TRIGGER TimeLogAccountTotalsInsert AFTER INSERT ON TimeLog BEGIN "
-    "INSERT OR IGNORE INTO TimeLogAccountTotals VALUES(NEW.ISPName,0,0,0);"
-    "UPDATE TimeLogAccountTotals SET Hours=Hours+ifnull(NEW.TotalSessionTime,0),"
-    "Megabytes=Megabytes+ifnull(NEW.TotalSessionData,0),Rows=Rows+1 WHERE ISPName=NEW.ISPName;END;"
-    "CREATE TRIGGER TimeLogAccountTotalsDelete AFTER DELETE ON TimeLog BEGIN "
-    "UPDATE TimeLogAccountTotals SET Hours=Hours-ifnull(OLD.TotalSessionTime,0),"
-    "Megabytes=Megabytes-ifnull(OLD.TotalSessionData,0),Rows=Rows-1 WHERE ISPName=OLD.ISPName;END;"
-    "CREATE TRIGGER TimeLogAccountTotalsUpdate AFTER UPDATE ON TimeLog BEGIN "
-    "UPDATE TimeLogAccountTotals SET Hours=Hours-ifnull(OLD.TotalSessionTime,0),"
-    "Megabytes=Megabytes-ifnull(OLD.TotalSessionData,0),Rows=Rows-1 WHERE ISPName=OLD.ISPName;"
-    "INSERT OR IGNORE INTO TimeLogAccountTotals VALUES(NEW.ISPName,0,0,0);"
-    "UPDATE TimeLogAccountTotals SET Hours=Hours+ifnull(NEW.TotalSessionTime,0),"
-    "Megabytes=Megabytes+ifnull(NEW.TotalSessionData,0),Rows=Rows+1 WHERE ISPName=NEW.ISPName;END;";
-
 // One index for each order of the history list but newest first, which the unique key serves.
 struct HistoryIndex
 {
@@ -49,6 +29,26 @@ QString CreateIndex(const HistoryIndex& index)
     return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QLatin1StringView(index.name) +
            QStringLiteral(" ON TimeLog (") + QLatin1StringView(index.columns) + QStringLiteral(");");
 }
+
+// Every change of a row moves its figures out of its old account's sums and into its new one's.
+// Empty figures count as nothing, as in every sum of the log. Written tight: the schema's text is
+// stored in the file, and a smaller schema takes fewer pages.
+const QString AccountTotals = QStringLiteral(
+    "CREATE TABLE TimeLogAccountTotals(ISPName TEXT COLLATE NOCASE PRIMARY KEY,Hours REAL,Megabytes REAL,"
+    "Rows INTEGER)WITHOUT ROWID;"
+    "CREATE TRIGGER TimeLogAccountTotalsInsert AFTER INSERT ON TimeLog BEGIN "
+    "INSERT OR IGNORE INTO TimeLogAccountTotals VALUES(NEW.ISPName,0,0,0);"
+    "UPDATE TimeLogAccountTotals SET Hours=Hours+ifnull(NEW.TotalSessionTime,0),"
+    "Megabytes=Megabytes+ifnull(NEW.TotalSessionData,0),Rows=Rows+1 WHERE ISPName=NEW.ISPName;END;"
+    "CREATE TRIGGER TimeLogAccountTotalsDelete AFTER DELETE ON TimeLog BEGIN "
+    "UPDATE TimeLogAccountTotals SET Hours=Hours-ifnull(OLD.TotalSessionTime,0),"
+    "Megabytes=Megabytes-ifnull(OLD.TotalSessionData,0),Rows=Rows-1 WHERE ISPName=OLD.ISPName;END;"
+    "CREATE TRIGGER TimeLogAccountTotalsUpdate AFTER UPDATE ON TimeLog BEGIN "
+    "UPDATE TimeLogAccountTotals SET Hours=Hours-ifnull(OLD.TotalSessionTime,0),"
+    "Megabytes=Megabytes-ifnull(OLD.TotalSessionData,0),Rows=Rows-1 WHERE ISPName=OLD.ISPName;"
+    "INSERT OR IGNORE INTO TimeLogAccountTotals VALUES(NEW.ISPName,0,0,0);"
+    "UPDATE TimeLogAccountTotals SET Hours=Hours+ifnull(NEW.TotalSessionTime,0),"
+    "Megabytes=Megabytes+ifnull(NEW.TotalSessionData,0),Rows=Rows+1 WHERE ISPName=NEW.ISPName;END;");
 
 QStringList IndexNames(SqliteConnection& database)
 {
@@ -83,8 +83,40 @@ void UsageLogSchema::Create(SqliteConnection& database)
     for (const HistoryIndex& index : HistoryIndexes) {
         UsageLogSql::Execute(database, CreateIndex(index));
     }
-    UsageLogSql::Execute(database, QLatin1StringView(AccountTotals));
+    UsageLogSql::Execute(database, AccountTotals);
     UsageLogSql::Require(transaction.commit(), database);
+}
+
+void UsageLogSchema::AddMissingAccountTotals(SqliteConnection& database)
+{
+    SqliteStatement exists = UsageLogSql::Prepare(
+        database,
+        QStringLiteral(
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TimeLogAccountTotals'"));
+    UsageLogSql::Step(exists);
+    if (exists.columnInt64(0) > 0) {
+        return;
+    }
+    SqliteTransaction transaction(database);
+    UsageLogSql::Require(transaction.isActive(), database);
+    UsageLogSql::Execute(database, AccountTotals);
+    RebuildAccountTotals(database);
+    UsageLogSql::Require(transaction.commit(), database);
+}
+
+void UsageLogSchema::RebuildAccountTotals(SqliteConnection& database)
+{
+    UsageLogSql::Execute(database, QStringLiteral(R"sql(
+        DELETE FROM TimeLogAccountTotals;
+        INSERT INTO TimeLogAccountTotals
+            SELECT "ISPName", total("TotalSessionTime"), total("TotalSessionData"), count(*)
+            FROM TimeLog WHERE "ISPName" IS NOT NULL GROUP BY "ISPName";
+    )sql"));
+}
+
+bool UsageLogSchema::IsAccountTotalsTable(const QString& name)
+{
+    return name.compare(QLatin1String("TimeLogAccountTotals"), Qt::CaseInsensitive) == 0;
 }
 
 void UsageLogSchema::AddMissingIndexes(SqliteConnection& database)
@@ -105,38 +137,6 @@ void UsageLogSchema::AddMissingIndexes(SqliteConnection& database)
     if (transaction.isActive() && database.exec(missing)) {
         transaction.commit();
     }
-}
-
-void UsageLogSchema::EnsureAccountTotals(SqliteConnection& database)
-{
-    SqliteStatement exists = UsageLogSql::Prepare(
-        database,
-        QStringLiteral(
-            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'TimeLogAccountTotals'"));
-    UsageLogSql::Step(exists);
-    if (exists.columnInt64(0) > 0) {
-        return;
-    }
-    SqliteTransaction transaction(database);
-    UsageLogSql::Require(transaction.isActive(), database);
-    UsageLogSql::Execute(database, QLatin1StringView(AccountTotals));
-    RebuildAccountTotals(database);
-    UsageLogSql::Require(transaction.commit(), database);
-}
-
-void UsageLogSchema::RebuildAccountTotals(SqliteConnection& database)
-{
-    UsageLogSql::Execute(database, QStringLiteral(R"sql(
-        DELETE FROM TimeLogAccountTotals;
-        INSERT INTO TimeLogAccountTotals
-            SELECT "ISPName", total("TotalSessionTime"), total("TotalSessionData"), count(*)
-            FROM TimeLog WHERE "ISPName" IS NOT NULL GROUP BY "ISPName";
-    )sql"));
-}
-
-bool UsageLogSchema::IsAccountTotalsTable(const QString& name)
-{
-    return name.compare(QLatin1String("TimeLogAccountTotals"), Qt::CaseInsensitive) == 0;
 }
 
 bool UsageLogSchema::IsEmpty(SqliteConnection& database)

@@ -10,21 +10,21 @@ class SqliteConnection;
 // the unique key on (Date, TimeLogOn) that finds the running row, and the indexes that keep the
 // sums of a period for one account or one user, and every order of the history list, independent
 // of the table's size. Each account's all-time sums are kept by triggers in TimeLogAccountTotals,
-// so that its total costs the same however many rows the account has, whichever connection
-// writes the rows.
+// so that its total costs the same however many rows it has, whichever connection writes them.
 class UsageLogSchema
 {
 public:
     // Creates the table, its indexes and the account totals in one transaction.
     static void Create(SqliteConnection& database);
-    // Adds the indexes of the history list to a log made before they existed. Takes a while on a
-    // large log, once; never fails.
-    static void AddMissingIndexes(SqliteConnection& database);
-    // Adds the account totals to a file made before they existed.
-    static void EnsureAccountTotals(SqliteConnection& database);
+    // Adds the account totals to a log made before they existed, summed from its rows: takes a
+    // while on a large log, once.
+    static void AddMissingAccountTotals(SqliteConnection& database);
     // Sums the account totals afresh from the rows, in the caller's transaction.
     static void RebuildAccountTotals(SqliteConnection& database);
     static bool IsAccountTotalsTable(const QString& name);
+    // Adds the indexes of the history list to a log made before they existed. Takes a while on a
+    // large log, once; never fails.
+    static void AddMissingIndexes(SqliteConnection& database);
     // True for a database that holds nothing yet (a file that was just created).
     static bool IsEmpty(SqliteConnection& database);
     // The number of columns of TimeLog, or 0 when the table does not exist.
