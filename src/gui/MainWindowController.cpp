@@ -105,7 +105,8 @@ void MainWindowController::bindHistory()
             &HistoryModel::UpdateRunningRow);
     connect(&m_core, &Application::historyChanged, this,
             [this] { fillHistory(Monitor::tickErrorMessage()); });
-    connect(&m_core.monitor(), &Monitor::ticked, &m_history, &HistoryModel::MarkCurrentSessionRow);
+    connect(&m_core.recorder(), &SessionRecorder::runningRowMarked, &m_history,
+            &HistoryModel::MarkCurrentSessionRow);
 }
 
 void MainWindowController::showFigure(UsagePeriod period, UsageKind kind)

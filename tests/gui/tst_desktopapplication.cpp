@@ -188,6 +188,25 @@ private slots:
         QVERIFY(!historyBold(0));
     }
 
+    void atMidnightTheNewRowTakesTheBold()
+    {
+        m_rig->clock.setNow(QDateTime(Today, QTime(23, 59, 57)));
+        QVERIFY(startProgram());
+        network().connect(HomeIsp);
+        tickAfter(1);
+        tickAfter(1);
+        tickAfter(1); // 00:00:00 of the next day
+        QCOMPARE(historyList()->rowCount(), 2);
+        QCOMPARE(historyText(0, HistoryModel::DateColumn), ShortDateText(Today.addDays(1)));
+        QVERIFY(historyBold(0));
+        QVERIFY(!historyBold(1));
+        QCOMPARE(historyText(1, HistoryModel::LogOffTimeColumn), LongTimeText(QTime(0, 0, 0)));
+        tickAfter(1);
+        // The panel counts the whole session; the new row only its own second.
+        QCOMPARE(text("lblCurrent_4"), QStringLiteral("0:00:03"));
+        QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), QStringLiteral("0:00:01"));
+    }
+
     void connectAndDisconnectFromTheWindow()
     {
         QVERIFY(startProgram());
