@@ -46,7 +46,7 @@ QString DatabaseBackup::BackupDatabase(const UsageLog& log)
     const QString temporaryPath = temporaryPathFor(databasePath);
     QFile::remove(temporaryPath);
     try {
-        log.compactTo(temporaryPath);
+        log.copyTo(temporaryPath);
     } catch (...) {
         QFile::remove(temporaryPath);
         throw;

@@ -8,6 +8,8 @@
 #include "storage/UsageLogSchema.h"
 #include "storage/UsageLogSql.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,45 +147,79 @@ QString UsageLog::path() const
     return m_path;
 }
 
-void UsageLog::compactTo(const QString& target) const
+void UsageLog::writeNewFile(const QString& target, const QString& what,
+                            const std::function<void(SqliteConnection&, const QString&)>& fill) const
 {
     const QString file = AbsolutePath(target);
-    UsageLogError::WithContext(
-        QStringLiteral("Cannot write a compacted copy of the usage log to ") + file, [&] {
-            SqliteConnection& source = database();
-            if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
-                throw UsageLogError(UsageLogError::Kind::TargetExists,
-                                    UsageLogError::Explanation(UsageLogError::Kind::TargetExists));
-            }
-            // Built under a name of its own and moved in whole, so no half-written copy ever carries
-            // the target's name.
-            const QString partial = UsageLogFiles::UnusedName(file + QStringLiteral(".partial"));
-            UsageLogFiles::CreatePrivateFile(partial);
-            try {
-                {
-                    SqliteStatement attach = UsageLogSql::Prepare(
-                        source, QStringLiteral("ATTACH DATABASE ?1 AS compacted KEY ?2"));
-                    attach.bind(1, partial);
-                    attach.bind(2, m_key);
-                    UsageLogSql::Step(attach);
-                }
-                const QString detach = QStringLiteral("DETACH DATABASE compacted");
-                try {
-                    SqliteStatement exportAll =
-                        UsageLogSql::Prepare(source, QStringLiteral("SELECT sqlcipher_export('compacted')"));
-                    UsageLogSql::Step(exportAll);
-                } catch (const UsageLogError&) {
-                    UsageLogSql::Execute(source, detach);
-                    throw;
-                }
-                UsageLogSql::Execute(source, detach);
-                UsageLogFiles::MoveWithoutReplacing(partial, file);
-                UsageLogFiles::SyncFolderOf(file);
-            } catch (const UsageLogError&) {
-                QFile::remove(partial);
-                throw;
-            }
-        });
+    UsageLogError::WithContext(what + file, [&] {
+        SqliteConnection& source = database();
+        if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+            throw UsageLogError(UsageLogError::Kind::TargetExists,
+                                UsageLogError::Explanation(UsageLogError::Kind::TargetExists));
+        }
+        // Built under a name of its own and moved in whole, so no half-written copy ever carries
+        // the target's name.
+        const QString partial = UsageLogFiles::UnusedName(file + QStringLiteral(".partial"));
+        UsageLogFiles::CreatePrivateFile(partial);
+        try {
+            fill(source, partial);
+            UsageLogFiles::MoveWithoutReplacing(partial, file);
+            UsageLogFiles::SyncFolderOf(file);
+        } catch (const UsageLogError&) {
+            QFile::remove(partial);
+            throw;
+        }
+    });
+}
+
+void UsageLog::compactTo(const QString& target) const
+{
+    writeNewFile(target, QStringLiteral("Cannot write a compacted copy of the usage log to "),
+                 [this](SqliteConnection& source, const QString& partial) {
+                     {
+                         SqliteStatement attach = UsageLogSql::Prepare(
+                             source, QStringLiteral("ATTACH DATABASE ?1 AS compacted KEY ?2"));
+                         attach.bind(1, partial);
+                         attach.bind(2, m_key);
+                         UsageLogSql::Step(attach);
+                     }
+                     const QString detach = QStringLiteral("DETACH DATABASE compacted");
+                     try {
+                         SqliteStatement exportAll = UsageLogSql::Prepare(
+                             source, QStringLiteral("SELECT sqlcipher_export('compacted')"));
+                         UsageLogSql::Step(exportAll);
+                     } catch (const UsageLogError&) {
+                         UsageLogSql::Execute(source, detach);
+                         throw;
+                     }
+                     UsageLogSql::Execute(source, detach);
+                 });
+}
+
+void UsageLog::copyTo(const QString& target) const
+{
+    writeNewFile(target, QStringLiteral("Cannot write a copy of the usage log to "),
+                 [this](SqliteConnection& source, const QString& partial) {
+                     SqliteConnection copy;
+                     if (!copy.open(partial, SqliteConnection::OpenMode::ReadWriteCreate, m_key)) {
+                         UsageLogError::Raise(copy.errorCode(), copy.errorMessage());
+                     }
+                     // Page by page: each page is decrypted and checked on the way, so a damaged
+                     // log fails here instead of spoiling a good copy; no rows or indexes are
+                     // rebuilt, which keeps this quick on a large log.
+                     sqlite3_backup* backup =
+                         sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+                     if (backup == nullptr) {
+                         UsageLogError::Raise(sqlite3_extended_errcode(copy.handle()),
+                                              QString::fromUtf8(sqlite3_errmsg(copy.handle())));
+                     }
+                     sqlite3_backup_step(backup, -1);
+                     const int result = sqlite3_backup_finish(backup);
+                     if (result != SQLITE_OK) {
+                         UsageLogError::Raise(result, QString::fromUtf8(sqlite3_errmsg(copy.handle())));
+                     }
+                     copy.close();
+                 });
 }
 
 void UsageLog::addRow(const SessionRow& row)

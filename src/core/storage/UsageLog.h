@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,9 @@ public:
     // Writes a compacted copy with the same key to target, which must not exist yet. The copy
     // appears under its name only once it is complete.
     void compactTo(const QString& target) const;
+    // A page-for-page copy with the same key into a new file: the quick backup of every session's
+    // end. Fails on a damaged log rather than copying the damage. The target must not exist.
+    void copyTo(const QString& target) const;
 
     void addRow(const SessionRow& row);
     // Adds all rows or, on any failure (a duplicate key among them), none.
@@ -85,6 +89,9 @@ public:
 private:
     SqliteConnection& database() const;
     UsageSums sums(const QString& sql, const QString& name, const QDate& from, const QDate& to) const;
+
+    void writeNewFile(const QString& target, const QString& what,
+                      const std::function<void(SqliteConnection&, const QString&)>& fill) const;
 
     std::unique_ptr<SqliteConnection> m_database;
     QString m_path;
