@@ -19,7 +19,10 @@ namespace {
 bool PassesIntegrityCheck(SqliteConnection& database)
 {
     try {
-        SqliteStatement check = UsageLogSql::Prepare(database, QStringLiteral("PRAGMA integrity_check"));
+        // quick_check reads every page (and so every page's authentication) like integrity_check,
+        // but skips matching each index against its table: a third of the time at every start-up,
+        // and page damage, the kind a salvage mends, is still found.
+        SqliteStatement check = UsageLogSql::Prepare(database, QStringLiteral("PRAGMA quick_check"));
         return UsageLogSql::Step(check) && check.columnText(0) == u"ok" && !UsageLogSql::Step(check);
     } catch (const UsageLogError& error) {
         if (error.kind() == UsageLogError::Kind::Damaged) {
