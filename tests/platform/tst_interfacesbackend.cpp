@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -270,11 +271,25 @@ private slots:
         QCOMPARE(tick.sent, beforeDeletion.sent);
     }
 
-    void exactByteCountsAndACounterReset()
+    void exactByteCountsAcrossARecreatedLink_data()
+    {
+        QTest::addColumn<int>("size"); // of the datagrams after the link is made again
+        QTest::addColumn<int>("count");
+
+        // The new link's counters start below the old ones: they went down.
+        QTest::newRow("fewer bytes than before") << 500 << 2;
+        // Between two polls the new link has already counted more than the old one had: only its
+        // ifindex tells it is another device.
+        QTest::newRow("more bytes than before") << 1400 << 12;
+    }
+
+    void exactByteCountsAcrossARecreatedLink()
     {
         if (!m_unavailable.isEmpty()) {
             QSKIP(qPrintable(m_unavailable));
         }
+        QFETCH(int, size);
+        QFETCH(int, count);
         const LinkedNamespaces spaces;
         QVERIFY(spaces.linked);
         const NetworkNamespace& self = spaces.self;
@@ -296,11 +311,62 @@ private slots:
         // restart at zero while the connection, as far as the poll can tell, never ended.
         QVERIFY(self.ip(words(QStringLiteral("link del %1").arg(SelfLink))));
         QVERIFY(linkPair(self, peer));
-        QVERIFY(echo(*probe, 500, 2));
+        QVERIFY(echo(*probe, size, count));
+        const quint64 after = quint64(count) * (quint64(size) + FrameOverhead);
         const Tick afterReset = tickOf(*probe);
         QVERIFY(afterReset.connected);
-        QCOMPARE(afterReset.received, afterTraffic.received + 2 * (500 + FrameOverhead));
-        QCOMPARE(afterReset.sent, afterTraffic.sent + 2 * (500 + FrameOverhead));
+        QCOMPARE(afterReset.received, afterTraffic.received + after);
+        QCOMPARE(afterReset.sent, afterTraffic.sent + after);
+    }
+
+    // Interface names are bytes; one that is not valid UTF-8 is still the connection, under a
+    // readable name that leads back to it.
+    void aNameThatIsNotUtf8IsKeptLosslessly()
+    {
+        if (!m_unavailable.isEmpty()) {
+            QSKIP(qPrintable(m_unavailable));
+        }
+        NetworkNamespace self(QStringLiteral("a"));
+        NetworkNamespace peer(QStringLiteral("b"));
+        QVERIFY(self.isValid() && peer.isValid() && isolate(self) && isolate(peer));
+        const QByteArray name("tv\xff"
+                              "A");
+        const QList<QByteArray> commands{
+            "link add " + name + " address " + SelfMac.toLatin1() + " type veth peer name " +
+                PeerLink.toLatin1() + " address " + PeerMac.toLatin1() + " netns " + peer.name().toLatin1(),
+            "addr add " + SelfAddress.toLatin1() + "/30 dev " + name,
+            "neigh add " + PeerAddress.toLatin1() + " lladdr " + PeerMac.toLatin1() + " dev " + name +
+                " nud permanent",
+            "link set " + name + " up", "route add default via " + PeerAddress.toLatin1() + " dev " + name};
+        QTemporaryDir dir;
+        QFile batch(dir.filePath(QStringLiteral("commands")));
+        QVERIFY(batch.open(QIODevice::WriteOnly));
+        batch.write(commands.join('\n') + '\n');
+        batch.close();
+        QString output;
+        QVERIFY2(NetworkNamespace::run(
+                     QStringLiteral("ip"),
+                     {QStringLiteral("-n"), self.name(), QStringLiteral("-batch"), batch.fileName()},
+                     &output),
+                 qPrintable(output));
+        QVERIFY(peer.ip(words(QStringLiteral("addr add %1/30 dev %2").arg(PeerAddress, PeerLink))));
+        QVERIFY(peer.ip(words(QStringLiteral("neigh add %1 lladdr %2 dev %3 nud permanent")
+                                  .arg(SelfAddress, SelfMac, PeerLink))));
+        QVERIFY(peer.ip(words(QStringLiteral("link set %1 up").arg(PeerLink))));
+        auto echoer = startEcho(peer);
+        auto probe = startProbe(self);
+        QVERIFY(echoer && probe);
+
+        const QString readable = QStringLiteral("tv\\xffA");
+        const Tick start = tickUntil(*probe, true);
+        QVERIFY(start.connected);
+        QCOMPARE(start.handle, readable);
+        QCOMPARE(start.entry, readable);
+        QCOMPARE(probe->ask(QStringLiteral("entries")), readable);
+        QVERIFY(echo(*probe, 1000, 5));
+        const Tick afterTraffic = tickOf(*probe);
+        QCOMPARE(afterTraffic.received, start.received + 5 * (1000 + FrameOverhead));
+        QCOMPARE(afterTraffic.sent, start.sent + 5 * (1000 + FrameOverhead));
     }
 
     void theDefaultRouteDecides_data()

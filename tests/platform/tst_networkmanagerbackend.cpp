@@ -7,6 +7,7 @@
 #include <QDBusObjectPath>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,16 +49,33 @@ private:
     ConnectionOptions m_options;
     std::unique_ptr<NetworkManagerConnectionLayer> m_layer;
 
-    void writeSysfsCounters(const QString& interfaceName, quint64 rx, quint64 tx)
+    // The kernel's files of an interface that is up, as sysfs shows them.
+    void writeSysfsCounters(const QString& interfaceName, quint64 rx, quint64 tx, quint64 ifindex = 7)
     {
         const QString statistics = m_sysfs.filePath(interfaceName + QStringLiteral("/statistics"));
         QVERIFY(QDir().mkpath(statistics));
         for (const auto& [name, value] :
-             {std::pair{QStringLiteral("rx_bytes"), rx}, {QStringLiteral("tx_bytes"), tx}}) {
-            QFile file(statistics + u'/' + name);
+             {std::pair{QStringLiteral("statistics/rx_bytes"), QByteArray::number(rx)},
+              {QStringLiteral("statistics/tx_bytes"), QByteArray::number(tx)},
+              {QStringLiteral("ifindex"), QByteArray::number(ifindex)},
+              {QStringLiteral("operstate"), QByteArray("up")}}) {
+            QFile file(m_sysfs.filePath(interfaceName + u'/' + name));
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray::number(value) + '\n');
+            file.write(value + '\n');
         }
+    }
+
+    // A further connection on a device of its own, activated; `hasDefaultRoute` as NetworkManager
+    // says of it.
+    QString addActivated(const QString& interfaceName, const QString& entry, const QString& type,
+                         bool hasDefaultRoute)
+    {
+        const QString device = m_mock->addEthernetDevice(interfaceName, interfaceName);
+        const QString profile = m_mock->addProfile(entry, type);
+        const QString active = m_mock->addActiveConnection({device}, profile, interfaceName, Activated);
+        m_mock->setProperty(active, NetworkManagerMock::ActiveInterface, QStringLiteral("Default"),
+                            hasDefaultRoute);
+        return active;
     }
 
     // A Wi-Fi device carrying the profile `entry` as NetworkManager's primary connection.
@@ -191,6 +209,12 @@ private slots:
         QVERIFY(m_layer->isConnected());
         QCOMPARE(m_layer->getBytesTransferred(true), 123456789012u);
         QCOMPARE(m_layer->getBytesTransferred(false), 42u);
+        QVERIFY(m_layer->active().countersKnown);
+        // Without a refresh rate NetworkManager never updates the statistics.
+        QCOMPARE(
+            m_mock->property(device, NetworkManagerMock::StatisticsInterface, QStringLiteral("RefreshRateMs"))
+                .toUInt(),
+            1000u);
 
         // Once the connection is gone the last values stay.
         m_mock->setPrimaryConnection(QStringLiteral("/"));
@@ -347,8 +371,16 @@ private slots:
     {
         m_mock->stopNetworkManager();
         QSignalSpy failures(m_layer.get(), &ConnectionLayer::detectionFailed);
+        // A restart takes a few seconds; only an absence that lasts is reported, and then once.
         for (int tick = 0; tick < 3; ++tick) {
             QVERIFY(!m_layer->isConnected());
+            m_clock.advanceSeconds(1);
+        }
+        QCOMPARE(failures.size(), 0);
+        m_clock.advanceSeconds(NetworkManagerConnectionLayer::AbsenceGraceSeconds);
+        for (int tick = 0; tick < 3; ++tick) {
+            QVERIFY(!m_layer->isConnected());
+            m_clock.advanceSeconds(1);
         }
         QCOMPARE(failures.size(), 1);
         QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::DetectionErrorMessage);
@@ -358,9 +390,181 @@ private slots:
         const DialResult dialled = m_layer->dialAccount(HomeIsp);
         QVERIFY(!dialled.ok);
         QVERIFY2(dialled.message.contains(QStringLiteral("not running")), qPrintable(dialled.message));
+        const qint64 beforeHangUp = m_clock.monotonicMs();
         const HangUpResult hungUp = m_layer->hangUpActiveConnection();
         QVERIFY(!hungUp.ok);
-        QCOMPARE(m_clock.monotonicMs(), 0);
+        QCOMPARE(m_clock.monotonicMs(), beforeHangUp);
+    }
+
+    // docker0 or virbr0 are activated connections too; with PrimaryConnection "/" nothing leads to
+    // the Internet, and a bridge must neither be online nor lend its name to a session.
+    void bridgesWithoutADefaultRouteAreNeverOnline()
+    {
+        const QString bridge = addActivated(QStringLiteral("docker0"), QStringLiteral("docker0"),
+                                            QStringLiteral("bridge"), false);
+        writeSysfsCounters(QStringLiteral("docker0"), 900, 900, 3);
+        QVERIFY(!m_layer->isConnected());
+        QVERIFY(m_layer->active().entryName.isEmpty());
+
+        const QString wifi = connectOverWiFi(HomeIsp);
+        writeSysfsCounters(QStringLiteral("wlan0"), 5000, 700, 4);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, HomeIsp);
+        QCOMPARE(m_layer->getBytesTransferred(true), 5000u);
+
+        // The Wi-Fi drops; the bridge stays activated.
+        m_mock->setPrimaryConnection(QStringLiteral("/"));
+        m_mock->setActiveState(wifi, Deactivated);
+        QVERIFY(!m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, HomeIsp);
+        QCOMPARE(m_layer->getBytesTransferred(true), 5000u);
+
+        // A connection that is not the primary one but carries a default route (IPv6 only) counts.
+        const QString mobile =
+            addActivated(QStringLiteral("wwan0"), BobsMobile, QStringLiteral("gsm"), false);
+        m_mock->setProperty(mobile, NetworkManagerMock::ActiveInterface, QStringLiteral("Default6"), true);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, BobsMobile);
+        QCOMPARE(m_layer->active().handle, mobile);
+        Q_UNUSED(bridge);
+    }
+
+    // A package upgrade restarts NetworkManager while the links stay up: the session goes on and
+    // every byte the kernel counts meanwhile is counted.
+    void aNetworkManagerRestartKeepsTheConnectionAndItsBytes()
+    {
+        connectOverWiFi(HomeIsp);
+        writeSysfsCounters(QStringLiteral("wlan0"), 100000, 20000);
+        QSignalSpy failures(m_layer.get(), &ConnectionLayer::detectionFailed);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->getBytesTransferred(true), 100000u);
+
+        m_mock->stopNetworkManager();
+        quint64 received = 100000;
+        for (int second = 1; second <= 4; ++second) {
+            m_clock.advanceSeconds(1);
+            received += 52100;
+            writeSysfsCounters(QStringLiteral("wlan0"), received, 20000 + second);
+            QVERIFY(m_layer->isConnected());
+            QCOMPARE(m_layer->active().entryName, HomeIsp);
+            QCOMPARE(m_layer->getBytesTransferred(true), received);
+        }
+
+        QString problem;
+        QVERIFY2(m_mock->startNetworkManager(&problem), qPrintable(problem));
+        const QString again = connectOverWiFi(HomeIsp);
+        m_clock.advanceSeconds(1);
+        received += 52100;
+        writeSysfsCounters(QStringLiteral("wlan0"), received, 20005);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().handle, again);
+        QCOMPARE(m_layer->getBytesTransferred(true), received);
+        QCOMPARE(m_layer->getBytesTransferred(false), 20005u);
+        QCOMPARE(failures.size(), 0);
+
+        // Its signals reach the layer again.
+        m_mock->setActiveState(again, Deactivated);
+        QVERIFY(!m_layer->isConnected());
+    }
+
+    void whileNetworkManagerIsAwayALinkThatGoesDownEndsTheConnection()
+    {
+        connectOverWiFi(HomeIsp);
+        writeSysfsCounters(QStringLiteral("wlan0"), 1000, 100);
+        QVERIFY(m_layer->isConnected());
+        m_mock->stopNetworkManager();
+        m_clock.advanceSeconds(1);
+        QVERIFY(m_layer->isConnected());
+        QFile operstate(m_sysfs.filePath(QStringLiteral("wlan0/operstate")));
+        QVERIFY(operstate.open(QIODevice::WriteOnly));
+        operstate.write("down\n");
+        operstate.close();
+        m_clock.advanceSeconds(1);
+        QVERIFY(!m_layer->isConnected());
+    }
+
+    // NetworkManager starting after the program (at a boot): "auto" begins with the interfaces,
+    // says so, and moves to NetworkManager once it answers, whose profiles are the accounts.
+    void autoMovesToNetworkManagerWhenItStarts()
+    {
+        qunsetenv("TAVIRO_BACKEND");
+        QTemporaryDir proc;
+        QFile route(proc.filePath(QStringLiteral("route")));
+        QVERIFY(route.open(QIODevice::WriteOnly));
+        route.write("Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                    "wlan0\t00000000\t0107D50A\t0003\t0\t0\t600\t00000000\t0\t0\t0\n");
+        route.close();
+        m_options.procNetRoot = proc.path();
+        writeSysfsCounters(QStringLiteral("wlan0"), 5000, 700);
+        m_mock->stopNetworkManager();
+
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral("backend \"interfaces\" \\(auto\\): "
+                                                               "NetworkManager is not running")));
+        const auto layer = createConnectionLayer(QStringLiteral("auto"), m_options, m_clock);
+        QCOMPARE(layer->backendName(), QStringLiteral("interfaces"));
+        QVERIFY(layer->isConnected());
+        QCOMPARE(layer->active().entryName, QStringLiteral("wlan0"));
+
+        QString problem;
+        QVERIFY2(m_mock->startNetworkManager(&problem), qPrintable(problem));
+        connectOverWiFi(HomeIsp);
+        QTest::ignoreMessage(QtInfoMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "backend \"networkmanager\" \\(auto\\): NetworkManager has started")));
+        QTRY_VERIFY(layer->isConnected() && layer->backendName() == u"networkmanager");
+        QVERIFY(layer->isConnected());
+        QCOMPARE(layer->active().entryName, HomeIsp);
+        QCOMPARE(layer->listEntries(), QStringList{HomeIsp});
+        // The same device goes on counting.
+        QCOMPARE(layer->getBytesTransferred(true), 5000u);
+    }
+
+    // A device NetworkManager knows but sysfs does not (another namespace), without statistics.
+    void unreadableCountersAreSaidOnceAndKnownAsUnknown()
+    {
+        const QString device = m_mock->addEthernetDevice(QStringLiteral("eth9"), QStringLiteral("eth9"));
+        const QString profile = m_mock->addProfile(OfficeLan, QStringLiteral("802-3-ethernet"));
+        const QString active =
+            m_mock->addActiveConnection({device}, profile, QStringLiteral("eth"), Activated);
+        m_mock->setPrimaryConnection(active);
+        QSignalSpy unavailable(m_layer.get(), &ConnectionLayer::countersUnavailable);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be counted")));
+        for (int tick = 0; tick < 3; ++tick) {
+            QVERIFY(m_layer->isConnected());
+            QCOMPARE(m_layer->getBytesTransferred(true), 0u);
+            QVERIFY(!m_layer->active().countersKnown);
+        }
+        QCOMPARE(unavailable.size(), 1);
+        QCOMPARE(unavailable.first().at(0).toString(), OfficeLan);
+
+        // Once it has statistics, its data is known again.
+        m_mock->addStatistics(device, 4096, 512);
+        QCOMPARE(m_layer->getBytesTransferred(true), 4096u);
+        QVERIFY(m_layer->active().countersKnown);
+    }
+
+    // The session runs on the Wi-Fi; a VPN becomes the primary connection. Disconnect must end the
+    // session's connection, not only the VPN.
+    void disconnectHangsUpTheNamedEntryNotTheActiveOne()
+    {
+        const QString wifi = connectOverWiFi(HomeIsp);
+        writeSysfsCounters(QStringLiteral("wlan0"), 5000, 700);
+        QVERIFY(m_layer->isConnected());
+        const QString vpn = addActivated(QStringLiteral("tun0"), OfficeLan, QStringLiteral("vpn"), true);
+        m_mock->setPrimaryConnection(vpn);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, OfficeLan);
+        QCOMPARE(m_layer->entryNameOf(QStringLiteral("Home ISP")), HomeIsp);
+
+        QSignalSpy finished(m_layer.get(), &ConnectionLayer::disconnectFinished);
+        MockClockDriver driver(m_clock);
+        driver.start();
+        const HangUpResult result = m_layer->disconnectActive(HomeIsp);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!m_mock->activeConnections().contains(wifi));
     }
 
     void autoChoosesNetworkManagerWhenItAnswers()
@@ -371,8 +575,7 @@ private slots:
         m_mock->stopNetworkManager();
         QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_clock)->backendName(),
                  QStringLiteral("interfaces"));
-        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_clock)
-                     ->backendName(),
+        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_clock)->backendName(),
                  QStringLiteral("networkmanager"));
     }
 };

@@ -66,8 +66,13 @@ QString NetworkManagerMock::unavailableReason()
 
 bool NetworkManagerMock::start(QString* problem)
 {
-    if (!m_bus.start(problem) ||
-        !m_bus.startTemplate(m_networkManager, QStringLiteral("networkmanager"), {}, problem)) {
+    return m_bus.start(problem) && startNetworkManager(problem);
+}
+
+bool NetworkManagerMock::startNetworkManager(QString* problem)
+{
+    m_quietSetterAdded = false;
+    if (!m_bus.startTemplate(m_networkManager, QStringLiteral("networkmanager"), {}, problem)) {
         return false;
     }
     const QDBusConnection connection = m_bus.bus();
@@ -159,6 +164,12 @@ void NetworkManagerMock::setPrimaryConnection(const QString& activePath)
     mockCall(MainPath, QStringLiteral("SetProperty"),
              {ManagerPath, ManagerInterface, QStringLiteral("PrimaryConnection"),
               variant(objectPath(activePath))});
+}
+
+void NetworkManagerMock::setProperty(const QString& path, const QString& interface, const QString& name,
+                                     const QVariant& value)
+{
+    mockCall(MainPath, QStringLiteral("SetProperty"), {path, interface, name, variant(value)});
 }
 
 void NetworkManagerMock::addStatistics(const QString& devicePath, quint64 rxBytes, quint64 txBytes)

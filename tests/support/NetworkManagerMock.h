@@ -33,6 +33,9 @@ public:
     bool start(QString* problem);
     // Ends the stand-in and leaves the bus running: NetworkManager is then absent.
     void stopNetworkManager();
+    // Starts the stand-in again after stopNetworkManager(), with no devices or connections, as a
+    // restarted NetworkManager has before it takes the links up again.
+    bool startNetworkManager(QString* problem);
 
     QString connectionName() const { return m_bus.connectionName(); }
     QDBusConnection bus() const { return m_bus.bus(); }
@@ -47,6 +50,9 @@ public:
     // Changes the state without NetworkManager's change signal, as if the signal were still on its way.
     void setActiveStateQuietly(const QString& activePath, uint activeState);
     void setPrimaryConnection(const QString& activePath);
+    // Sets a property of any object of the stand-in, with its change signal.
+    void setProperty(const QString& path, const QString& interface, const QString& name,
+                     const QVariant& value);
     void addStatistics(const QString& devicePath, quint64 rxBytes, quint64 txBytes);
     // Replaces a method of NetworkManager's main object by Python code (dbusmock's AddMethod).
     void replaceManagerMethod(const QString& name, const QString& inSignature, const QString& outSignature,

@@ -23,6 +23,8 @@ struct ActiveConnection
     // Last counters read (received, sent); returned once the connection is gone so a session's
     // last update keeps its data.
     std::array<quint64, 2> lastByteCounts{};
+    // False while the connection's byte counters cannot be read: its data is then unknown, not 0.
+    bool countersKnown = true;
     // What the last dial returned (the activation's handle), empty when none.
     QString dialHandle;
 

@@ -1,6 +1,7 @@
 #include "net/ConnectionLayer.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTimer>
 
 #include <cmath>
@@ -23,12 +24,24 @@ quint64 ConnectionLayer::getBytesTransferred(bool received)
     if (m_active.handle.isEmpty()) {
         return m_active.lastByteCounts[direction];
     }
-    const std::optional<quint64> raw = readConnectionCounter(received);
+    const std::optional<CounterReading> raw = readConnectionCounter(received);
     if (!raw) {
+        m_active.countersKnown = false;
+        if (!m_countersReported) {
+            m_countersReported = true;
+            const QString device =
+                m_active.interfaceName.isEmpty()
+                    ? QStringLiteral("it has no network device")
+                    : QStringLiteral("its device %1 has no byte counters").arg(m_active.interfaceName);
+            const QString detail =
+                QStringLiteral("The data of \"%1\" cannot be counted: %2.").arg(m_active.entryName, device);
+            qWarning().noquote() << detail;
+            emit countersUnavailable(m_active.entryName, detail);
+        }
         return m_active.lastByteCounts[direction];
     }
-    const QString source = m_active.handle + u'\n' + m_active.interfaceName;
-    const quint64 value = m_counters[direction].report(source, *raw);
+    m_active.countersKnown = true;
+    const quint64 value = m_counters[direction].report(*raw);
     m_active.lastByteCounts[direction] = value;
     return value;
 }
@@ -55,8 +68,13 @@ HangUpResult ConnectionLayer::hangUpActiveConnection(const QString& entry)
 
 HangUpResult ConnectionLayer::disconnectActive()
 {
+    return disconnectActive(m_active.entryName);
+}
+
+HangUpResult ConnectionLayer::disconnectActive(const QString& entryName)
+{
     emit disconnectStarted();
-    const HangUpResult result = hangUpActiveConnection();
+    const HangUpResult result = hangUpActiveConnection(entryName);
     emit disconnectFinished();
     QCoreApplication::processEvents();
     return result;
@@ -88,11 +106,14 @@ void ConnectionLayer::recordConnected(const QString& handle, const QString& inte
     if (m_active.handle.isEmpty()) {
         m_counters[0].reset();
         m_counters[1].reset();
+        m_active.countersKnown = true;
+        m_countersReported = false;
     }
     m_active.handle = handle;
     m_active.interfaceName = interfaceName;
     m_active.entryName = entryName.trimmed();
     m_active.account = QString(m_active.entryName).remove(u'\'');
+    m_entryNames.insert(m_active.account, m_active.entryName);
 }
 
 void ConnectionLayer::recordNotConnected()

@@ -5,6 +5,7 @@
 #include "net/CounterContinuity.h"
 #include "net/DialResult.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -35,13 +36,15 @@ public:
     // its entry name and account. A failed enumeration reads as not connected.
     virtual bool isConnected() = 0;
     // The connection's received or sent bytes. Never goes backwards while one connection lasts;
-    // once it is gone, the last values read.
+    // once it is gone, or while they cannot be read (active().countersKnown), the last values read.
     quint64 getBytesTransferred(bool received);
     // Dials the entry; returns when the connection is up or the attempt has failed.
     virtual DialResult dialAccount(const QString& entryName) = 0;
 
     // The connection last seen up, or the last one when none is.
     const ActiveConnection& active() const { return m_active; }
+    // The entry name under which `account` was last seen connected; empty when never.
+    QString entryNameOf(const QString& account) const { return m_entryNames.value(account); }
 
     // Hangs up every active connection of `entryName` (by default the active entry), waits 3
     // seconds, then waits while that entry is still connected. Fails at once, without waiting, when
@@ -49,20 +52,26 @@ public:
     HangUpResult hangUpActiveConnection();
     HangUpResult hangUpActiveConnection(const QString& entryName);
     // The hang-up command of the whole program: hangUpActiveConnection between the two signals
-    // that let the window show it is busy and then put back its offline controls.
+    // that let the window show it is busy and then the controls of the online state it left.
     HangUpResult disconnectActive();
+    HangUpResult disconnectActive(const QString& entryName);
     // Returns after at least `seconds` on the monotonic clock, letting events run meanwhile.
     void waitSeconds(double seconds);
 
 signals:
     // Once per run of failed enumerations; `detail` says what the system answered.
     void detectionFailed(const QString& message, const QString& detail);
+    // Once per connection whose byte counters cannot be read.
+    void countersUnavailable(const QString& entryName, const QString& detail);
     void disconnectStarted();
     void disconnectFinished();
 
 protected:
+    // The backend "auto" lends itself to the backend it chose.
+    friend class AutoConnectionLayer;
+
     // Raw counter of the current connection's device; nothing when it cannot be read.
-    virtual std::optional<quint64> readConnectionCounter(bool received) = 0;
+    virtual std::optional<CounterReading> readConnectionCounter(bool received) = 0;
     // Asks the system to end every active connection named `entryName` (trimmed names, exact
     // comparison). Fails when a request could not be made or was refused.
     virtual HangUpResult hangUpConnectionsNamed(const QString& entryName) = 0;
@@ -78,8 +87,10 @@ protected:
 private:
     const Clock& m_clock;
     ActiveConnection m_active;
+    QHash<QString, QString> m_entryNames; // account -> entry name
     std::array<CounterContinuity, 2> m_counters;
     bool m_detectionFailing = false;
+    bool m_countersReported = false;
 };
 
 } // namespace taviro

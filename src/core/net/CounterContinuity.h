@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "net/CounterReading.h"
 
 namespace taviro {
 
@@ -12,12 +12,12 @@ class CounterContinuity
 public:
     // Ends the run: the next reading starts afresh at its own raw value.
     void reset();
-    // The value to report for a raw reading from `source`, the device the counter belongs to.
-    quint64 report(const QString& source, quint64 raw);
+    // The value to report for a raw reading.
+    quint64 report(const CounterReading& reading);
 
 private:
     bool m_running = false;
-    QString m_source;
+    CounterSource m_source;
     quint64 m_lastRaw = 0;
     quint64 m_lastReported = 0;
     // Reported = raw + offset, in modular arithmetic: after a move to a busier device the offset

@@ -1,5 +1,8 @@
 #include "net/DefaultRoutes.h"
 
+#include "net/KernelName.h"
+
+#include <QFile>
 #include <QList>
 
 #include <algorithm>
@@ -43,7 +46,7 @@ DefaultRoutes::DefaultRoutes(const QString& procNetRoot)
 
 std::optional<QStringList> DefaultRoutes::ipv4() const
 {
-    const std::optional<QByteArray> table = m_files.readAll(m_root + u"/route");
+    const std::optional<QByteArray> table = m_files.readAll(QFile::encodeName(m_root + u"/route"));
     if (!table) {
         return std::nullopt;
     }
@@ -52,7 +55,7 @@ std::optional<QStringList> DefaultRoutes::ipv4() const
 
 QStringList DefaultRoutes::ipv6() const
 {
-    const std::optional<QByteArray> table = m_files.readAll(m_root + u"/ipv6_route");
+    const std::optional<QByteArray> table = m_files.readAll(QFile::encodeName(m_root + u"/ipv6_route"));
     return table ? parseIpv6(*table) : QStringList();
 }
 
@@ -71,7 +74,7 @@ QStringList DefaultRoutes::parseIpv4(const QByteArray& table)
         const quint32 flags = fields[3].toUInt(&flagsOk, 16);
         const quint32 metric = fields[6].toUInt(&metricOk, 10);
         if (flagsOk && metricOk && (flags & RouteUp) && isAllZeroes(fields[1]) && isAllZeroes(fields[7])) {
-            routes.append({metric, QString::fromLocal8Bit(fields[0])});
+            routes.append({metric, KernelName::fromKernel(fields[0])});
         }
     }
     return byMetric(routes);
@@ -91,7 +94,7 @@ QStringList DefaultRoutes::parseIpv6(const QByteArray& table)
         bool flagsOk = false;
         const quint32 metric = fields[5].toUInt(&metricOk, 16);
         const quint32 flags = fields[8].toUInt(&flagsOk, 16);
-        const QString device = QString::fromLocal8Bit(fields[9]);
+        const QString device = KernelName::fromKernel(fields[9]);
         if (metricOk && flagsOk && (flags & RouteUp) && !(flags & RouteReject) && isAllZeroes(fields[0]) &&
             fields[1] == "00" && device != u"lo") {
             routes.append({metric, device});

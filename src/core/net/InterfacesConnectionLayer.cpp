@@ -4,8 +4,8 @@
 
 namespace taviro {
 
-InterfacesConnectionLayer::InterfacesConnectionLayer(const ConnectionOptions& options,
-                                                     const Clock& clock, QObject* parent)
+InterfacesConnectionLayer::InterfacesConnectionLayer(const ConnectionOptions& options, const Clock& clock,
+                                                     QObject* parent)
     : ConnectionLayer(clock, parent)
     , m_options(options)
     , m_sysfs(options.sysfsNetRoot)
@@ -57,9 +57,9 @@ DialResult InterfacesConnectionLayer::dialAccount(const QString& entryName)
     return result;
 }
 
-std::optional<quint64> InterfacesConnectionLayer::readConnectionCounter(bool received)
+std::optional<CounterReading> InterfacesConnectionLayer::readConnectionCounter(bool received)
 {
-    return m_sysfs.counter(active().interfaceName, received);
+    return m_sysfs.reading(active().interfaceName, received);
 }
 
 HangUpResult InterfacesConnectionLayer::hangUpConnectionsNamed(const QString& entryName)

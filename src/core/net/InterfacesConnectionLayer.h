@@ -24,7 +24,7 @@ public:
     DialResult dialAccount(const QString& entryName) override;
 
 protected:
-    std::optional<quint64> readConnectionCounter(bool received) override;
+    std::optional<CounterReading> readConnectionCounter(bool received) override;
     HangUpResult hangUpConnectionsNamed(const QString& entryName) override;
 
 private:

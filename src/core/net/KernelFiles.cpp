@@ -1,7 +1,5 @@
 #include "net/KernelFiles.h"
 
-#include <QFile>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -42,7 +40,7 @@ KernelFiles::~KernelFiles()
     }
 }
 
-std::optional<QByteArray> KernelFiles::readAll(const QString& path)
+std::optional<QByteArray> KernelFiles::readAll(const QByteArray& path)
 {
     QByteArray content;
     for (qsizetype size = 4096;; size *= 4) {
@@ -58,7 +56,7 @@ std::optional<QByteArray> KernelFiles::readAll(const QString& path)
     }
 }
 
-std::optional<quint64> KernelFiles::readNumber(const QString& path)
+std::optional<quint64> KernelFiles::readNumber(const QByteArray& path)
 {
     char buffer[32];
     const qsizetype count = readFromStart(path, buffer, sizeof buffer);
@@ -77,12 +75,12 @@ std::optional<quint64> KernelFiles::readNumber(const QString& path)
     return value;
 }
 
-qsizetype KernelFiles::readFromStart(const QString& path, char* buffer, qsizetype size)
+qsizetype KernelFiles::readFromStart(const QByteArray& path, char* buffer, qsizetype size)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto found = m_descriptors.constFind(path);
         if (found == m_descriptors.constEnd()) {
-            const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
             if (descriptor < 0) {
                 return -1;
             }
@@ -104,7 +102,7 @@ qsizetype KernelFiles::readFromStart(const QString& path, char* buffer, qsizetyp
     return -1;
 }
 
-void KernelFiles::forget(const QString& path)
+void KernelFiles::forget(const QByteArray& path)
 {
     const auto found = m_descriptors.constFind(path);
     if (found != m_descriptors.constEnd()) {

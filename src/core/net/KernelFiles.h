@@ -21,16 +21,17 @@ public:
     KernelFiles& operator=(const KernelFiles&) = delete;
 
     // The whole file, or nothing when it cannot be read.
-    std::optional<QByteArray> readAll(const QString& path);
+    // Paths are the system's bytes: interface names in them need not be valid text.
+    std::optional<QByteArray> readAll(const QByteArray& path);
     // An unsigned decimal number at the start of the file ("1234\n"), or nothing.
-    std::optional<quint64> readNumber(const QString& path);
+    std::optional<quint64> readNumber(const QByteArray& path);
 
 private:
     // Bytes read from the start into `buffer`, or -1.
-    qsizetype readFromStart(const QString& path, char* buffer, qsizetype size);
-    void forget(const QString& path);
+    qsizetype readFromStart(const QByteArray& path, char* buffer, qsizetype size);
+    void forget(const QByteArray& path);
 
-    QHash<QString, int> m_descriptors;
+    QHash<QByteArray, int> m_descriptors;
 };
 
 } // namespace taviro

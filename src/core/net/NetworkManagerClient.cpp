@@ -73,6 +73,17 @@ std::optional<QVariant> NetworkManagerClient::property(const QString& path, cons
     return reply.arguments().at(0).value<QDBusVariant>().variant();
 }
 
+bool NetworkManagerClient::setProperty(const QString& path, const QString& interface, const QString& name,
+                                       const QVariant& value, QDBusError* error) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        Service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    call << interface << name << QVariant::fromValue(QDBusVariant(value));
+    const QDBusMessage reply = query(call);
+    *error = reply.type() == QDBusMessage::ErrorMessage ? QDBusError(reply) : QDBusError();
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
 std::optional<QList<NetworkManagerProfile>> NetworkManagerClient::profiles(QDBusError* error) const
 {
     const QDBusMessage reply = query(QDBusMessage::createMethodCall(Service, SettingsPath, SettingsInterface,

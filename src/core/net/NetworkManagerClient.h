@@ -42,6 +42,9 @@ public:
                                           QDBusError* error) const;
     std::optional<QVariant> property(const QString& path, const QString& interface, const QString& name,
                                      QDBusError* error) const;
+    // Sets a writable property; false with `error` set when NetworkManager refused.
+    bool setProperty(const QString& path, const QString& interface, const QString& name,
+                     const QVariant& value, QDBusError* error) const;
     std::optional<QList<NetworkManagerProfile>> profiles(QDBusError* error) const;
     std::optional<QStringList> activeConnections(QDBusError* error) const;
     // Sends a request to the manager that may take as long as `timeoutMs` (the person may be asked to

@@ -1,10 +1,13 @@
 #include "net/NetworkManagerConnectionLayer.h"
 
+#include "net/KernelName.h"
+
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace taviro {
 
@@ -16,6 +19,8 @@ constexpr uint ActiveStateDeactivated = 4;
 // Activation and deactivation may wait for the person to authorise them.
 constexpr int RequestTimeoutMs = 120000;
 const QString LoopbackType = QStringLiteral("loopback");
+// As often as the connection is polled.
+constexpr uint StatisticsRefreshMs = 1000;
 
 // The properties whose change can change which connection is up, under what name, on what device.
 bool concernsTheConnection(const QString& interface, const QStringList& names)
@@ -24,7 +29,8 @@ bool concernsTheConnection(const QString& interface, const QStringList& names)
         {NetworkManagerClient::ManagerInterface,
          {QStringLiteral("PrimaryConnection"), QStringLiteral("ActiveConnections")}},
         {NetworkManagerClient::ActiveInterface,
-         {QStringLiteral("State"), QStringLiteral("Id"), QStringLiteral("Devices"), QStringLiteral("Type")}},
+         {QStringLiteral("State"), QStringLiteral("Id"), QStringLiteral("Devices"), QStringLiteral("Type"),
+          QStringLiteral("Default"), QStringLiteral("Default6")}},
         {NetworkManagerClient::DeviceInterface, {QStringLiteral("IpInterface"), QStringLiteral("Interface")}},
     };
     const auto found = watched.constFind(interface);
@@ -39,8 +45,7 @@ bool concernsTheConnection(const QString& interface, const QStringList& names)
 
 NetworkManagerConnectionLayer::NetworkManagerConnectionLayer(const QDBusConnection& bus,
                                                              const ConnectionOptions& options,
-                                                             const Clock& clock,
-                                                             QObject* parent)
+                                                             const Clock& clock, QObject* parent)
     : ConnectionLayer(clock, parent)
     , m_client(bus)
     , m_options(options)
@@ -78,16 +83,39 @@ bool NetworkManagerConnectionLayer::isConnected()
     if (m_stale) {
         QString problem;
         if (!refresh(&problem)) {
-            recordDetectionFailure(problem);
-            return false;
+            return isConnectedWhileAway(problem);
         }
         m_stale = false;
+        m_awaySinceMs = -1;
     }
     recordDetectionSuccess();
     if (!m_snapshot.connected) {
         recordNotConnected();
         return false;
     }
+    recordConnected(m_snapshot.activePath, m_snapshot.interfaceName, m_snapshot.entryName);
+    return true;
+}
+
+bool NetworkManagerConnectionLayer::isConnectedWhileAway(const QString& problem)
+{
+    const qint64 now = clock().monotonicMs();
+    if (m_awaySinceMs < 0) {
+        m_awaySinceMs = now;
+    }
+    // The kernel still tells whether the link is there and up, where it shows the link at all.
+    const bool linkGone = m_snapshot.inSysfs && !m_sysfs.isUp(m_snapshot.interfaceName);
+    if (now - m_awaySinceMs >= qint64(AbsenceGraceSeconds) * 1000) {
+        m_snapshot = Snapshot();
+        recordDetectionFailure(problem);
+        return false;
+    }
+    if (!m_snapshot.connected || linkGone) {
+        m_snapshot = Snapshot();
+        recordNotConnected();
+        return false;
+    }
+    // Asked again at every poll, so its return is noticed even if its signals are missed.
     recordConnected(m_snapshot.activePath, m_snapshot.interfaceName, m_snapshot.entryName);
     return true;
 }
@@ -112,25 +140,43 @@ DialResult NetworkManagerConnectionLayer::dialAccount(const QString& entryName)
     return awaitActivation(NetworkManagerClient::objectPath(reply.arguments().at(0)), entryName);
 }
 
-std::optional<quint64> NetworkManagerConnectionLayer::readConnectionCounter(bool received)
+std::optional<CounterReading> NetworkManagerConnectionLayer::readConnectionCounter(bool received)
 {
-    if (const std::optional<quint64> counter = m_sysfs.counter(active().interfaceName, received)) {
-        return counter;
+    if (const std::optional<CounterReading> reading = m_sysfs.reading(active().interfaceName, received)) {
+        return reading;
     }
     // The device lives where sysfs cannot see it (another network namespace): ask NetworkManager.
-    if (m_snapshot.devicePath.isEmpty()) {
+    return readDeviceStatistics(received);
+}
+
+std::optional<CounterReading> NetworkManagerConnectionLayer::readDeviceStatistics(bool received)
+{
+    const QString device = m_snapshot.devicePath;
+    if (device.isEmpty() || m_awaySinceMs >= 0) {
         return std::nullopt;
     }
     QDBusError error;
+    if (m_statisticsDevice != device) {
+        // NetworkManager updates a device's statistics only while someone has set a refresh rate.
+        if (!m_client.setProperty(device, NetworkManagerClient::StatisticsInterface,
+                                  QStringLiteral("RefreshRateMs"), QVariant::fromValue(StatisticsRefreshMs),
+                                  &error)) {
+            return std::nullopt;
+        }
+        m_statisticsDevice = device;
+    }
     const std::optional<QVariant> value =
-        m_client.property(m_snapshot.devicePath, NetworkManagerClient::StatisticsInterface,
+        m_client.property(device, NetworkManagerClient::StatisticsInterface,
                           received ? QStringLiteral("RxBytes") : QStringLiteral("TxBytes"), &error);
     if (!value) {
         return std::nullopt;
     }
     bool ok = false;
     const quint64 counter = value->toULongLong(&ok);
-    return ok ? std::optional<quint64>(counter) : std::nullopt;
+    if (!ok) {
+        return std::nullopt;
+    }
+    return CounterReading{counter, {device, 0}};
 }
 
 HangUpResult NetworkManagerConnectionLayer::hangUpConnectionsNamed(const QString& entryName)
@@ -190,7 +236,9 @@ bool NetworkManagerConnectionLayer::refresh(QString* problem)
     }
 
     Snapshot snapshot;
+    bool isPrimary = !primary.isEmpty() && primary != u"/";
     for (const QString& path : std::as_const(candidates)) {
+        const bool candidateIsPrimary = std::exchange(isPrimary, false);
         const std::optional<QVariantMap> active =
             m_client.properties(path, NetworkManagerClient::ActiveInterface, &error);
         if (!active) {
@@ -202,6 +250,11 @@ bool NetworkManagerConnectionLayer::refresh(QString* problem)
         }
         if (active->value(QStringLiteral("State")).toUInt() != ActiveStateActivated ||
             active->value(QStringLiteral("Type")).toString() == LoopbackType) {
+            continue;
+        }
+        // Bridges and other local links are activated too, but lead nowhere without a default route.
+        if (!candidateIsPrimary && !active->value(QStringLiteral("Default")).toBool() &&
+            !active->value(QStringLiteral("Default6")).toBool()) {
             continue;
         }
         snapshot.connected = true;
@@ -220,7 +273,15 @@ bool NetworkManagerConnectionLayer::refresh(QString* problem)
             if (snapshot.interfaceName.isEmpty()) {
                 snapshot.interfaceName = device->value(QStringLiteral("Interface")).toString();
             }
+            // In the form the kernel's names take everywhere else.
+            snapshot.interfaceName = KernelName::fromKernel(snapshot.interfaceName.toUtf8());
+            snapshot.inSysfs = m_sysfs.ifindex(snapshot.interfaceName).has_value();
         }
+    }
+    // Restarted, NetworkManager answers before it has taken over the links that stayed up.
+    if (!snapshot.connected && m_snapshot.connected && manager->value(QStringLiteral("Startup")).toBool()) {
+        *problem = QStringLiteral("NetworkManager is starting.");
+        return false;
     }
     m_snapshot = snapshot;
     return true;

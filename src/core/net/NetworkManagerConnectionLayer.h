@@ -11,14 +11,20 @@
 namespace taviro {
 
 // The entries are NetworkManager's connection profiles; the connection is its primary active
-// connection when that is activated, else the first activated one. What NetworkManager reports
-// is kept and refreshed only after it signals a change, so the once-a-second poll costs no D-Bus
-// round trip while nothing happens.
+// connection when that is activated, else the first activated one that carries a default route
+// (a bridge such as docker0 without one is never the Internet). What NetworkManager reports is
+// kept and refreshed only after it signals a change, so the once-a-second poll costs no D-Bus
+// round trip while nothing happens. NetworkManager restarted (an upgrade does that) leaves the
+// links up: while it is away the connection stays as last seen for as long as its interface is up,
+// and only an absence longer than AbsenceGraceSeconds is reported.
 class NetworkManagerConnectionLayer final : public ConnectionLayer
 {
     Q_OBJECT
 
 public:
+    // How long NetworkManager may be away before the connection counts as lost and it is reported.
+    static constexpr int AbsenceGraceSeconds = 30;
+
     NetworkManagerConnectionLayer(const QDBusConnection& bus, const ConnectionOptions& options,
                                   const Clock& clock, QObject* parent = nullptr);
 
@@ -28,7 +34,7 @@ public:
     DialResult dialAccount(const QString& entryName) override;
 
 protected:
-    std::optional<quint64> readConnectionCounter(bool received) override;
+    std::optional<CounterReading> readConnectionCounter(bool received) override;
     HangUpResult hangUpConnectionsNamed(const QString& entryName) override;
 
 private slots:
@@ -45,9 +51,14 @@ private:
         QString entryName;
         QString devicePath;
         QString interfaceName;
+        // Whether sysfs shows the interface (it does not for one in another namespace).
+        bool inSysfs = false;
     };
 
     bool refresh(QString* problem);
+    // NetworkManager cannot be asked: whether the connection last seen still stands.
+    bool isConnectedWhileAway(const QString& problem);
+    std::optional<CounterReading> readDeviceStatistics(bool received);
     std::optional<QString> profilePathNamed(const QString& entryName, QString* problem) const;
     DialResult awaitActivation(const QString& activePath, const QString& entryName);
 
@@ -56,6 +67,10 @@ private:
     SysfsNet m_sysfs;
     Snapshot m_snapshot;
     bool m_stale = true;
+    // Monotonic time of the first failed refresh in a row; -1 while NetworkManager answers.
+    qint64 m_awaySinceMs = -1;
+    // The device whose statistics NetworkManager has been asked to refresh.
+    QString m_statisticsDevice;
 };
 
 } // namespace taviro

@@ -12,8 +12,8 @@ QString fileNameFrom(const ConnectionOptions& options)
 
 } // namespace
 
-SimulatedConnectionLayer::SimulatedConnectionLayer(const ConnectionOptions& options,
-                                                   const Clock& clock, QObject* parent)
+SimulatedConnectionLayer::SimulatedConnectionLayer(const ConnectionOptions& options, const Clock& clock,
+                                                   QObject* parent)
     : ConnectionLayer(clock, parent)
     , m_file(fileNameFrom(options))
 {}
@@ -67,13 +67,13 @@ DialResult SimulatedConnectionLayer::dialAccount(const QString& entryName)
     return DialResult::success();
 }
 
-std::optional<quint64> SimulatedConnectionLayer::readConnectionCounter(bool received)
+std::optional<CounterReading> SimulatedConnectionLayer::readConnectionCounter(bool received)
 {
     const SimulationFile::Contents contents = m_file.read();
     if (contents.status != SimulationFile::Status::Ok || contents.connected != active().handle) {
         return std::nullopt;
     }
-    return received ? contents.rx : contents.tx;
+    return CounterReading{received ? contents.rx : contents.tx, {active().handle, 0}};
 }
 
 HangUpResult SimulatedConnectionLayer::hangUpConnectionsNamed(const QString& entryName)

@@ -14,8 +14,7 @@ class SimulatedConnectionLayer final : public ConnectionLayer
     Q_OBJECT
 
 public:
-    SimulatedConnectionLayer(const ConnectionOptions& options, const Clock& clock,
-                             QObject* parent = nullptr);
+    SimulatedConnectionLayer(const ConnectionOptions& options, const Clock& clock, QObject* parent = nullptr);
 
     QString backendName() const override;
     QStringList listEntries() override;
@@ -23,7 +22,7 @@ public:
     DialResult dialAccount(const QString& entryName) override;
 
 protected:
-    std::optional<quint64> readConnectionCounter(bool received) override;
+    std::optional<CounterReading> readConnectionCounter(bool received) override;
     HangUpResult hangUpConnectionsNamed(const QString& entryName) override;
 
 private:

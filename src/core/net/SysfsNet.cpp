@@ -1,36 +1,75 @@
 #include "net/SysfsNet.h"
 
-#include <QDir>
+#include "net/KernelName.h"
+
+#include <QFile>
+
+#include <dirent.h>
+
+#include <memory>
 
 namespace taviro {
 
 SysfsNet::SysfsNet(const QString& root)
-    : m_root(root)
+    : m_root(QFile::encodeName(root))
 {}
 
 QStringList SysfsNet::interfaces() const
 {
-    QStringList names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    names.removeAll(QStringLiteral("lo"));
+    // Read as bytes: a name that is not valid text is still an interface.
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(m_root.constData()), ::closedir);
+    QStringList names;
+    if (!directory) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const QByteArray name(entry->d_name);
+        // Interfaces are links to their devices; files such as bonding_masters sit beside them.
+        if (entry->d_type != DT_REG && name != "." && name != ".." && name != "lo") {
+            names.append(KernelName::fromKernel(name));
+        }
+    }
+    names.sort();
     return names;
+}
+
+QByteArray SysfsNet::attributePath(const QString& interfaceName, const char* attribute) const
+{
+    if (!isPlainName(interfaceName)) {
+        return {};
+    }
+    return m_root + '/' + KernelName::toKernel(interfaceName) + '/' + attribute;
 }
 
 std::optional<quint64> SysfsNet::counter(const QString& interfaceName, bool received) const
 {
-    if (!isPlainName(interfaceName)) {
+    const QByteArray path =
+        attributePath(interfaceName, received ? "statistics/rx_bytes" : "statistics/tx_bytes");
+    return path.isEmpty() ? std::nullopt : m_files.readNumber(path);
+}
+
+std::optional<quint64> SysfsNet::ifindex(const QString& interfaceName) const
+{
+    const QByteArray path = attributePath(interfaceName, "ifindex");
+    return path.isEmpty() ? std::nullopt : m_files.readNumber(path);
+}
+
+std::optional<CounterReading> SysfsNet::reading(const QString& interfaceName, bool received) const
+{
+    const std::optional<quint64> value = counter(interfaceName, received);
+    if (!value) {
         return std::nullopt;
     }
-    return m_files.readNumber(m_root + u'/' + interfaceName +
-                              (received ? u"/statistics/rx_bytes" : u"/statistics/tx_bytes"));
+    return CounterReading{*value, {interfaceName, ifindex(interfaceName).value_or(0)}};
 }
 
 bool SysfsNet::isUp(const QString& interfaceName) const
 {
-    if (!isPlainName(interfaceName)) {
+    const QByteArray operstatePath = attributePath(interfaceName, "operstate");
+    if (operstatePath.isEmpty()) {
         return false;
     }
-    const QString device = m_root + u'/' + interfaceName;
-    const std::optional<QByteArray> state = m_files.readAll(device + u"/operstate");
+    const std::optional<QByteArray> state = m_files.readAll(operstatePath);
     if (!state) {
         return false;
     }
@@ -39,13 +78,13 @@ bool SysfsNet::isUp(const QString& interfaceName) const
         return true;
     }
     // Reading the carrier of an interface that is down fails; that too means no carrier.
-    return operstate == "unknown" && m_files.readNumber(device + u"/carrier") == 1u;
+    return operstate == "unknown" && m_files.readNumber(attributePath(interfaceName, "carrier")) == 1u;
 }
 
 bool SysfsNet::isPlainName(const QString& interfaceName)
 {
-    return !interfaceName.isEmpty() && !interfaceName.contains(u'/') && interfaceName != u"." &&
-           interfaceName != u"..";
+    const QByteArray name = KernelName::toKernel(interfaceName);
+    return !name.isEmpty() && !name.contains('/') && name != "." && name != "..";
 }
 
 } // namespace taviro

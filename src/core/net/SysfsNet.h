@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/CounterReading.h"
 #include "net/KernelFiles.h"
 
 #include <QString>
@@ -10,7 +11,8 @@
 namespace taviro {
 
 // The network interfaces as sysfs shows them (/sys/class/net, or a copy of it in tests). Inside a
-// network namespace entered with "ip netns exec", sysfs shows that namespace's interfaces.
+// network namespace entered with "ip netns exec", sysfs shows that namespace's interfaces. Names
+// are in the form KernelName gives them.
 class SysfsNet
 {
 public:
@@ -20,6 +22,11 @@ public:
     QStringList interfaces() const;
     // The interface's received or sent byte counter.
     std::optional<quint64> counter(const QString& interfaceName, bool received) const;
+    // The counter together with the device's ifindex.
+    std::optional<CounterReading> reading(const QString& interfaceName, bool received) const;
+    // The kernel's number of the device: a device deleted and made again under its name gets a
+    // new one.
+    std::optional<quint64> ifindex(const QString& interfaceName) const;
     // Operational state "up", or "unknown" with a carrier (how point-to-point links such as ppp
     // report themselves when up).
     bool isUp(const QString& interfaceName) const;
@@ -27,7 +34,10 @@ public:
     static bool isPlainName(const QString& interfaceName);
 
 private:
-    QString m_root;
+    // The path of an attribute of the interface; empty for a name that is not plain.
+    QByteArray attributePath(const QString& interfaceName, const char* attribute) const;
+
+    QByteArray m_root;
     mutable KernelFiles m_files;
 };
 

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "net/ConnectionLayer.h"
+#include "net/ConnectionOptions.h"
+
+#include <QDBusConnection>
+
+#include <memory>
+
+namespace taviro {
+
+// The backend "auto": NetworkManager when it answers on the bus, else the plain interfaces. At a
+// boot NetworkManager may start after this program, so while the interfaces serve, its arrival
+// is watched for and the program moves to it, whose profiles are then the accounts. The choice
+// and its reason are written to the log.
+class AutoConnectionLayer final : public ConnectionLayer
+{
+    Q_OBJECT
+
+public:
+    AutoConnectionLayer(const ConnectionOptions& options, const Clock& clock, QObject* parent = nullptr);
+    ~AutoConnectionLayer() override;
+
+    QString backendName() const override;
+    QStringList listEntries() override;
+    bool isConnected() override;
+    DialResult dialAccount(const QString& entryName) override;
+
+protected:
+    std::optional<CounterReading> readConnectionCounter(bool received) override;
+    HangUpResult hangUpConnectionsNamed(const QString& entryName) override;
+
+private:
+    void use(std::unique_ptr<ConnectionLayer> backend, const QString& reason);
+    void moveToNetworkManagerIfItAnswers();
+
+    ConnectionOptions m_options;
+    QDBusConnection m_bus;
+    std::unique_ptr<ConnectionLayer> m_backend;
+    // NetworkManager has taken its name on the bus since the interfaces were chosen.
+    bool m_networkManagerAppeared = false;
+};
+
+} // namespace taviro
