@@ -1,6 +1,7 @@
 #include "MonitorRig.h"
 #include "accounts/AccountMonth.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace taviro;
@@ -106,6 +107,20 @@ private slots:
         QCOMPARE(figures.number(UsagePeriod::Monthly, UsageKind::Data), 2 * monthHours);
         QCOMPARE(figures.number(UsagePeriod::Total, UsageKind::Time), AllRows);
         QCOMPARE(figures.number(UsagePeriod::Total, UsageKind::Data), 2 * AllRows);
+    }
+
+    void sessionDataThatCannotBeCountedIsUnknownNotZero()
+    {
+        UsageFigures figures;
+        QSignalSpy changed(&figures, &UsageFigures::figureChanged);
+        figures.setSessionDataKnown(false);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(figures.text(UsagePeriod::Session, UsageKind::Data), UsageFigures::unknownDataText());
+        QCOMPARE(figures.userText(UsageKind::Data), UsageFigures::unknownDataText());
+        QCOMPARE(figures.text(UsagePeriod::Session, UsageKind::Time), QStringLiteral("0:00:00"));
+        QCOMPARE(figures.text(UsagePeriod::Daily, UsageKind::Data), QStringLiteral("0.00 KB"));
+        figures.setSessionDataKnown(true);
+        QCOMPARE(figures.text(UsagePeriod::Session, UsageKind::Data), QStringLiteral("0.00 KB"));
     }
 
     void showsNothingForAnAccountWithoutSessions()

@@ -2,6 +2,8 @@
 
 #include "base/Formats.h"
 
+#include <QCoreApplication>
+
 namespace taviro {
 
 UsageFigures::UsageFigures(QObject* parent)
@@ -15,6 +17,9 @@ double UsageFigures::number(UsagePeriod period, UsageKind kind) const
 
 QString UsageFigures::text(UsagePeriod period, UsageKind kind) const
 {
+    if (period == UsagePeriod::Session && kind == UsageKind::Data && !m_sessionDataKnown) {
+        return unknownDataText();
+    }
     return textOf(kind, number(period, kind));
 }
 
@@ -36,6 +41,9 @@ double UsageFigures::userNumber(UsageKind kind) const
 
 QString UsageFigures::userText(UsageKind kind) const
 {
+    if (kind == UsageKind::Data && !m_sessionDataKnown) {
+        return unknownDataText();
+    }
     return textOf(kind, userNumber(kind));
 }
 
@@ -43,6 +51,21 @@ void UsageFigures::setUserNumber(UsageKind kind, double value)
 {
     m_user[static_cast<size_t>(kind)] = value;
     emit userFigureChanged(kind);
+}
+
+void UsageFigures::setSessionDataKnown(bool known)
+{
+    if (known == m_sessionDataKnown) {
+        return;
+    }
+    m_sessionDataKnown = known;
+    emit figureChanged(UsagePeriod::Session, UsageKind::Data);
+    emit userFigureChanged(UsageKind::Data);
+}
+
+QString UsageFigures::unknownDataText()
+{
+    return QCoreApplication::translate("UsageFigures", "Unknown");
 }
 
 QString UsageFigures::textOf(UsageKind kind, double value)

@@ -40,7 +40,13 @@ public:
     QString userText(UsageKind kind) const;
     void setUserNumber(UsageKind kind, double value);
 
+    // False while the running session's data cannot be counted (its connection's byte counters
+    // cannot be read): its data texts then say so instead of showing 0.
+    bool sessionDataKnown() const { return m_sessionDataKnown; }
+    void setSessionDataKnown(bool known);
+
     static QString textOf(UsageKind kind, double value);
+    static QString unknownDataText();
 
 signals:
     void figureChanged(taviro::UsagePeriod period, taviro::UsageKind kind);
@@ -53,6 +59,7 @@ signals:
 private:
     std::array<std::array<double, 2>, 4> m_numbers{};
     std::array<double, 2> m_user{};
+    bool m_sessionDataKnown = true;
 };
 
 } // namespace taviro

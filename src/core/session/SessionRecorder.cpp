@@ -105,6 +105,7 @@ void SessionRecorder::updateCurrentSession(const std::optional<QTime>& logOff)
         bytes += bytesSince(m_connection.getBytesTransferred(false), m_session.bytesAtStart[1]);
     }
     const double megabytes = bytes / BytesPerMegabyte;
+    m_figures.setSessionDataKnown(m_connection.active().countersKnown);
     m_figures.setNumber(UsagePeriod::Session, UsageKind::Data, megabytes + carried.megabytes);
     m_figures.setUserNumber(UsageKind::Data, megabytes + carried.megabytes - carried.userMegabytes);
 
@@ -170,6 +171,7 @@ void SessionRecorder::resetSessionDisplay()
     m_session.start = QDateTime();
     m_figures.setNumber(UsagePeriod::Session, UsageKind::Time, 0);
     m_figures.setNumber(UsagePeriod::Session, UsageKind::Data, 0);
+    m_figures.setSessionDataKnown(true);
     m_hooks.limits().clearSessionRemaining();
     m_hooks.cost().clearCosts();
     m_session.bytesAtStart = {0, 0};
