@@ -78,10 +78,12 @@ void MainWindowController::bindCommands()
     connect(&m_window, &MainWindow::connectRequested, this,
             [this](const QString& entryName) { m_commands.connectTo(entryName); });
     connect(&m_window, &MainWindow::disconnectRequested, this, &MainWindowController::disconnect);
-    // Every hang-up of the program, whoever asks for it, shows the wait and puts the list back.
+    // Every hang-up of the program, whoever asks for it, shows the wait; afterwards the controls
+    // show what the monitor sees, which is online still when the hang-up failed or another
+    // connection carries on.
     connect(&connection, &ConnectionLayer::disconnectStarted, this, [this] { m_window.setBusy(true); });
     connect(&connection, &ConnectionLayer::disconnectFinished, this, [this] {
-        m_window.showConnectedControls(false);
+        showConnectedControls();
         m_window.setBusy(false);
     });
 }
@@ -153,9 +155,16 @@ void MainWindowController::chooseAccount(const QString& entryName)
 
 void MainWindowController::disconnect()
 {
-    // A hang-up the system refused leaves the session running: its controls come back.
-    if (!m_commands.disconnectActive() && m_core.monitor().isOnline()) {
+    m_commands.disconnectActive();
+    showConnectedControls();
+}
+
+void MainWindowController::showConnectedControls()
+{
+    if (m_core.monitor().isOnline()) {
         m_window.showConnectedControls(true, m_core.totals().account());
+    } else {
+        m_window.showConnectedControls(false);
     }
 }
 

@@ -41,6 +41,8 @@ private:
     void showOnline(bool online);
     void chooseAccount(const QString& entryName);
     void disconnect();
+    // The account list and Connect while offline, Disconnect while online.
+    void showConnectedControls();
     void sortHistory(int column);
     void fillHistory(const QString& errorMessage);
     void showSortColumn();

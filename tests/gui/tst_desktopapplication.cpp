@@ -5,6 +5,7 @@
 
 #include "base/Formats.h"
 #include "models/ConnectCommands.h"
+#include "net/ConnectionLayer.h"
 #include "app/ExitRules.h"
 #include "app/FirstRun.h"
 #include "models/HistoryModel.h"
@@ -12,8 +13,11 @@
 #include "storage/usagelog/UsageLog.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -229,10 +233,37 @@ private slots:
         driver.start();
         find<QPushButton>("cmddisconnect")->click();
         driver.stop();
-        QVERIFY(shown("cmbConnections") && shown("cmdConnect"));
         QVERIFY(!QApplication::overrideCursor());
+        // The controls follow what the monitor sees, which here ticks only when told.
         tickAfter(1);
         QCOMPARE(text("lblOnline"), QStringLiteral("No"));
+        QVERIFY(shown("cmbConnections") && shown("cmdConnect"));
+    }
+
+    // Another connection has become the active one (a VPN over the first) since the session
+    // began. Disconnect ends the session's connection; while the monitor still sees one up, the
+    // window keeps "Online?: Yes" beside Disconnect, never beside Connect.
+    void disconnectEndsTheSessionsConnectionAndTheControlsMatchTheOnlineState()
+    {
+        QVERIFY(startProgram());
+        network().connect(BobsMobile);
+        tickAfter(1);
+        QCOMPARE(m_rig->app().core().recorder().session().account, QStringLiteral("Bobs Mobile"));
+        network().connect(HomeIsp);
+        QVERIFY(m_rig->app().core().connection().isConnected());
+        QCOMPARE(m_rig->app().core().connection().active().entryName, HomeIsp);
+
+        MockClockDriver driver(m_rig->clock);
+        driver.start();
+        find<QPushButton>("cmddisconnect")->click();
+        driver.stop();
+        // Bob's Mobile was asked to end; the other connection is untouched.
+        QFile state(network().path());
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(state.readAll()).object().value(u"connected").toString(), HomeIsp);
+        QVERIFY(m_rig->app().core().monitor().isOnline());
+        QCOMPARE(text("lblOnline"), QStringLiteral("Yes"));
+        QVERIFY(shown("cmddisconnect") && !shown("cmdConnect") && !shown("cmbConnections"));
     }
 
     void theDetailChoiceSurvivesARestart()

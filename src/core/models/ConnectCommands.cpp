@@ -109,9 +109,18 @@ void ConnectCommands::connectTo(const QString& entryName)
 
 bool ConnectCommands::disconnectActive()
 {
+    // The connection the running session records, even if another one (a VPN) has become the
+    // active connection since.
+    QString entryName = m_connection.active().entryName;
+    if (m_recorder.isRecording()) {
+        if (const QString sessionEntry = m_connection.entryNameOf(m_recorder.session().account);
+            !sessionEntry.isEmpty()) {
+            entryName = sessionEntry;
+        }
+    }
     HangUpResult result;
     if (!m_errors.guard(QStringLiteral("Disconnect"), disconnectErrorMessage(), false,
-                        [&] { result = m_connection.disconnectActive(); })) {
+                        [&] { result = m_connection.disconnectActive(entryName); })) {
         return false;
     }
     // A hang-up the system refused would otherwise look like one that worked.

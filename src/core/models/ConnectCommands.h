@@ -31,7 +31,8 @@ public:
     // Dials the entry as the system names it (apostrophes kept), once the limit and permission
     // checks allow it.
     void connectTo(const QString& entryName);
-    // Hangs up the running session's connection; false when the hang-up failed (and was reported).
+    // Hangs up the connection of the running session (by default the active one); false when the
+    // hang-up failed (and was reported).
     bool disconnectActive();
 
     static QString noAccountMessage();
