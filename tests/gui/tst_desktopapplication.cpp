@@ -3,12 +3,13 @@
 #include "MockClockDriver.h"
 #include "TrayIcon.h"
 
-#include "base/Formats.h"
-#include "models/ConnectCommands.h"
 #include "app/ExitRules.h"
 #include "app/FirstRun.h"
-#include "models/HistoryModel.h"
 #include "app/SingleInstance.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
+#include "models/ConnectCommands.h"
+#include "models/HistoryModel.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QComboBox>

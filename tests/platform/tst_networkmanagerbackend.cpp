@@ -371,8 +371,7 @@ private slots:
         m_mock->stopNetworkManager();
         QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_clock)->backendName(),
                  QStringLiteral("interfaces"));
-        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_clock)
-                     ->backendName(),
+        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_clock)->backendName(),
                  QStringLiteral("networkmanager"));
     }
 };

@@ -1,6 +1,6 @@
 #include "app/FirstRun.h"
 
-#include "base/Formats.h"
+#include "base/NumberTexts.h"
 #include "prompts/Prompts.h"
 #include "storage/SettingsStore.h"
 

@@ -1,6 +1,7 @@
 #include "session/SessionMirror.h"
 
-#include "base/Formats.h"
+#include "base/DateTexts.h"
+#include "base/NumberTexts.h"
 #include "storage/SettingsStore.h"
 
 #include <stdexcept>

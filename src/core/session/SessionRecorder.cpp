@@ -3,11 +3,11 @@
 #include "accounts/AccountSettings.h"
 #include "accounts/UsageFigures.h"
 #include "base/Clock.h"
+#include "base/WholeSecond.h"
+#include "net/ConnectionLayer.h"
 #include "session/MonitorHooks.h"
 #include "session/SessionMirror.h"
 #include "session/TotalsRefresh.h"
-#include "base/WholeSecond.h"
-#include "net/ConnectionLayer.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
@@ -158,7 +158,8 @@ void SessionRecorder::splitSession(bool keepUserOffsets)
     }
     resetSessionDisplay();
     mirrorSession(MirrorMode::SessionClosed);
-    m_session.bytesAtStart = {m_connection.getBytesTransferred(true), m_connection.getBytesTransferred(false)};
+    m_session.bytesAtStart = {m_connection.getBytesTransferred(true),
+                              m_connection.getBytesTransferred(false)};
     m_session.start = now;
     startSessionRecord();
     markCurrentSessionRow();
