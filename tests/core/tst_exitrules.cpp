@@ -1,7 +1,7 @@
 #include "MonitorRig.h"
 #include "app/ExitRules.h"
 #include "session/SessionMirror.h"
-#include "storage/OptionsSettings.h"
+#include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "session/MonitorHooks.h"
 #include "session/SessionMirror.h"
 #include "session/SessionRecorder.h"
-#include "storage/OptionsSettings.h"
+#include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"

@@ -4,7 +4,7 @@
 #include "prompts/Prompts.h"
 #include "prompts/StartupErrorMessage.h"
 #include "session/SessionMirror.h"
-#include "storage/OptionsSettings.h"
+#include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 

@@ -1,4 +1,4 @@
-#include "accounts/AccountSettings.h"
+#include "storage/settings/AccountSettings.h"
 
 #include "base/DateTexts.h"
 #include "base/NumberTexts.h"

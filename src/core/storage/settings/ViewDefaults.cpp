@@ -1,4 +1,4 @@
-#include "models/ViewDefaults.h"
+#include "storage/settings/ViewDefaults.h"
 
 #include "base/NumberTexts.h"
 #include "storage/SettingsStore.h"
