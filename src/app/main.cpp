@@ -1,9 +1,9 @@
 #include "DesktopApplication.h"
 
-#include "app/Application.h"
-#include "prompts/HeadlessPrompts.h"
-#include "base/SystemClock.h"
 #include "TerminationSignals.h"
+#include "app/Application.h"
+#include "base/SystemClock.h"
+#include "prompts/HeadlessPrompts.h"
 #include "storage/SettingsStore.h"
 
 #include <QApplication>

@@ -4,11 +4,12 @@
 
 #include "MainWindow.h"
 
-#include "base/Formats.h"
 #include "app/Application.h"
-#include "session/Monitor.h"
 #include "app/StartupSequence.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
 #include "net/ConnectionLayer.h"
+#include "session/Monitor.h"
 
 #include <QHeaderView>
 #include <QTableView>

@@ -5,7 +5,7 @@
 #include "accounts/UsageFigures.h"
 #include "models/ConnectCommands.h"
 #include "models/HistoryModel.h"
-#include "models/ViewDefaults.h"
+#include "storage/settings/ViewDefaults.h"
 
 #include <QObject>
 

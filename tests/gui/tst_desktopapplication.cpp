@@ -3,13 +3,14 @@
 #include "MockClockDriver.h"
 #include "TrayIcon.h"
 
-#include "base/Formats.h"
-#include "models/ConnectCommands.h"
-#include "net/ConnectionLayer.h"
 #include "app/ExitRules.h"
 #include "app/FirstRun.h"
-#include "models/HistoryModel.h"
 #include "app/SingleInstance.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
+#include "models/ConnectCommands.h"
+#include "models/HistoryModel.h"
+#include "net/ConnectionLayer.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QComboBox>

@@ -1,15 +1,9 @@
 #include "app/FirstRun.h"
 
-#include "base/Formats.h"
 #include "prompts/Prompts.h"
-#include "storage/SettingsStore.h"
+#include "storage/settings/OptionsSettings.h"
 
 namespace taviro {
-
-namespace {
-const QString Section = QStringLiteral("Options");
-const QString NotFirstRun = QStringLiteral("NotFirstRun");
-} // namespace
 
 QString FirstRun::message()
 {
@@ -22,11 +16,12 @@ QString FirstRun::message()
 
 bool FirstRun::showFirstRunMessage(SettingsStore& settings, Prompts& prompts)
 {
-    if (leadingNumber(settings.readSetting(Section, NotFirstRun)) != 0) {
+    OptionsSettings options(settings);
+    if (options.notFirstRun()) {
         return false;
     }
     prompts.inform(message());
-    settings.writeSetting(Section, NotFirstRun, QStringLiteral("1"));
+    options.setNotFirstRun();
     return true;
 }
 

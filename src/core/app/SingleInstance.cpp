@@ -1,7 +1,7 @@
 #include "app/SingleInstance.h"
 
-#include "storage/OptionsSettings.h"
 #include "storage/ProfileFolder.h"
+#include "storage/settings/OptionsSettings.h"
 
 namespace taviro {
 

@@ -1,22 +1,22 @@
 #include "models/ConnectCommands.h"
 
-#include "base/Formats.h"
 #include "accounts/UsageTotals.h"
+#include "base/NameTexts.h"
+#include "net/ConnectionLayer.h"
 #include "prompts/ErrorReporter.h"
-#include "session/MonitorHooks.h"
-#include "session/Monitor.h"
 #include "prompts/Prompts.h"
+#include "session/Monitor.h"
+#include "session/MonitorHooks.h"
 #include "session/SessionRecorder.h"
 #include "session/TotalsRefresh.h"
-#include "net/ConnectionLayer.h"
 
 #include <QTextStream>
 
 namespace taviro {
 
-ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connection, SessionRecorder& recorder,
-                                 UsageTotals& totals, TotalsRefresh& refresh, MonitorHooks& hooks, Prompts& prompts,
-                                 ErrorReporter& errors)
+ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connection,
+                                 SessionRecorder& recorder, UsageTotals& totals, TotalsRefresh& refresh,
+                                 MonitorHooks& hooks, Prompts& prompts, ErrorReporter& errors)
     : m_monitor(monitor)
     , m_connection(connection)
     , m_recorder(recorder)
@@ -70,7 +70,8 @@ void ConnectCommands::chooseAccount(const QString& entryName)
     const QString message = chooseErrorMessage();
     m_errors.guard(QStringLiteral("ResetSessionDisplay"), message, false,
                    [this] { m_recorder.resetSessionDisplay(); });
-    m_errors.guard(QStringLiteral("RefreshTotals"), message, false, [this] { m_refresh.refreshTotals(true); });
+    m_errors.guard(QStringLiteral("RefreshTotals"), message, false,
+                   [this] { m_refresh.refreshTotals(true); });
     m_errors.guard(QStringLiteral("CheckTimeLimits"), message, false,
                    [this] { m_hooks.limits().checkTimeLimits(); });
     m_errors.guard(QStringLiteral("CheckDataLimits"), message, false,

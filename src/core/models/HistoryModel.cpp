@@ -1,6 +1,7 @@
 #include "models/HistoryModel.h"
 
-#include "base/Formats.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "prompts/ErrorReporter.h"
 #include "prompts/Prompts.h"
-#include "session/SessionMirror.h"
 #include "prompts/StartupErrorMessage.h"
+#include "session/SessionMirror.h"
+#include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
-#include "storage/OptionsSettings.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QDateTime>

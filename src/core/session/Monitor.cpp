@@ -2,13 +2,13 @@
 
 #include "accounts/UsageTotals.h"
 #include "base/Clock.h"
+#include "base/WholeSecond.h"
+#include "net/ConnectionLayer.h"
 #include "prompts/ErrorReporter.h"
 #include "session/MonitorHooks.h"
 #include "session/SessionRecorder.h"
 #include "session/SystemDateGuard.h"
 #include "session/TotalsRefresh.h"
-#include "base/WholeSecond.h"
-#include "net/ConnectionLayer.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
@@ -21,9 +21,10 @@ namespace {
 constexpr int TickOffsetMs = 50;
 } // namespace
 
-Monitor::Monitor(const Clock& clock, ConnectionLayer& connection, SessionRecorder& recorder, UsageTotals& totals,
-                 TotalsRefresh& refresh, Supervision& supervision, SystemDateGuard& dateGuard, UsageLog& log,
-                 MonitorHooks& hooks, ErrorReporter& errors, QObject* parent)
+Monitor::Monitor(const Clock& clock, ConnectionLayer& connection, SessionRecorder& recorder,
+                 UsageTotals& totals, TotalsRefresh& refresh, Supervision& supervision,
+                 SystemDateGuard& dateGuard, UsageLog& log, MonitorHooks& hooks, ErrorReporter& errors,
+                 QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_connection(connection)

@@ -1,13 +1,13 @@
 #include "session/SessionRecorder.h"
 
-#include "accounts/AccountSettings.h"
 #include "accounts/UsageFigures.h"
 #include "base/Clock.h"
+#include "base/WholeSecond.h"
+#include "net/ConnectionLayer.h"
 #include "session/MonitorHooks.h"
 #include "session/SessionMirror.h"
 #include "session/TotalsRefresh.h"
-#include "base/WholeSecond.h"
-#include "net/ConnectionLayer.h"
+#include "storage/settings/AccountSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
@@ -159,7 +159,8 @@ void SessionRecorder::splitSession(bool keepUserOffsets)
     }
     resetSessionDisplay();
     mirrorSession(MirrorMode::SessionClosed);
-    m_session.bytesAtStart = {m_connection.getBytesTransferred(true), m_connection.getBytesTransferred(false)};
+    m_session.bytesAtStart = {m_connection.getBytesTransferred(true),
+                              m_connection.getBytesTransferred(false)};
     m_session.start = now;
     startSessionRecord();
     markCurrentSessionRow();

@@ -1,7 +1,7 @@
 #include "session/SystemDateGuard.h"
 
-#include "prompts/Prompts.h"
 #include "base/SystemDateService.h"
+#include "prompts/Prompts.h"
 
 #include <QScopedValueRollback>
 
