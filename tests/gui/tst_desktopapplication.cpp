@@ -265,6 +265,12 @@ private slots:
         QVERIFY(m_rig->app().core().monitor().isOnline());
         QCOMPARE(text("lblOnline"), QStringLiteral("Yes"));
         QVERIFY(shown("cmddisconnect") && !shown("cmdConnect") && !shown("cmbConnections"));
+
+        // The same after a hang-up the window did not ask for (a limit's).
+        driver.start();
+        m_rig->app().core().connection().disconnectActive(BobsMobile);
+        driver.stop();
+        QVERIFY(shown("cmddisconnect") && !shown("cmdConnect") && !shown("cmbConnections"));
     }
 
     void theDetailChoiceSurvivesARestart()

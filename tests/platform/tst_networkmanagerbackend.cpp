@@ -452,7 +452,11 @@ private slots:
 
         QString problem;
         QVERIFY2(m_mock->startNetworkManager(&problem), qPrintable(problem));
-        const QString again = connectOverWiFi(HomeIsp);
+        // Restarted, it takes the link over under a new object path.
+        const QString again = m_mock->addActiveConnection(
+            {m_mock->addWiFiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"))},
+            m_mock->addProfile(HomeIsp, QStringLiteral("802-11-wireless")), QStringLiteral("wifi2"), Activated);
+        m_mock->setPrimaryConnection(again);
         m_clock.advanceSeconds(1);
         received += 52100;
         writeSysfsCounters(QStringLiteral("wlan0"), received, 20005);
