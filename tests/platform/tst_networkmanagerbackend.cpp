@@ -452,7 +452,15 @@ private slots:
 
         QString problem;
         QVERIFY2(m_mock->startNetworkManager(&problem), qPrintable(problem));
-        // Restarted, it takes the link over under a new object path.
+        // It answers while still starting up, before it has taken the link over.
+        m_mock->setProperty(NetworkManagerMock::ManagerPath, NetworkManagerMock::ManagerInterface,
+                            QStringLiteral("Startup"), true);
+        m_clock.advanceSeconds(1);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, HomeIsp);
+        // Then it takes the link over under a new object path.
+        m_mock->setProperty(NetworkManagerMock::ManagerPath, NetworkManagerMock::ManagerInterface,
+                            QStringLiteral("Startup"), false);
         const QString again = m_mock->addActiveConnection(
             {m_mock->addWiFiDevice(QStringLiteral("wlan0"), QStringLiteral("wlan0"))},
             m_mock->addProfile(HomeIsp, QStringLiteral("802-11-wireless")), QStringLiteral("wifi2"), Activated);
