@@ -532,6 +532,30 @@ private slots:
         QCOMPARE(layer->getBytesTransferred(true), 5000u);
     }
 
+    // Ticks run while a dial command runs; NetworkManager starting then must not pull the
+    // backend out from under the dial.
+    void autoKeepsItsBackendWhileADialRuns()
+    {
+        qunsetenv("TAVIRO_BACKEND");
+        m_mock->stopNetworkManager();
+        m_options.dialCommand = QStringLiteral("sleep 1");
+        const auto layer = createConnectionLayer(QStringLiteral("auto"), m_options, m_clock);
+        QCOMPARE(layer->backendName(), QStringLiteral("interfaces"));
+        QString backendDuringDial;
+        QTimer::singleShot(0, this, [&] {
+            QString problem;
+            QVERIFY2(m_mock->startNetworkManager(&problem), qPrintable(problem));
+            connectOverWiFi(HomeIsp);
+            layer->isConnected();
+            backendDuringDial = layer->backendName();
+        });
+        const DialResult result = layer->dialAccount(QStringLiteral("wlan0"));
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(backendDuringDial, QStringLiteral("interfaces"));
+        QVERIFY(layer->isConnected());
+        QCOMPARE(layer->backendName(), QStringLiteral("networkmanager"));
+    }
+
     // A device NetworkManager knows but sysfs does not (another namespace), without statistics.
     void unreadableCountersAreSaidOnceAndKnownAsUnknown()
     {

@@ -10,6 +10,27 @@
 
 namespace taviro {
 
+namespace {
+
+// Counts a call to the backend for as long as it runs.
+class CallUnderWay
+{
+public:
+    explicit CallUnderWay(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~CallUnderWay() { --m_count; }
+    CallUnderWay(const CallUnderWay&) = delete;
+    CallUnderWay& operator=(const CallUnderWay&) = delete;
+
+private:
+    int& m_count;
+};
+
+} // namespace
+
 AutoConnectionLayer::AutoConnectionLayer(const ConnectionOptions& options, const Clock& clock,
                                          QObject* parent)
     : ConnectionLayer(clock, parent)
@@ -46,7 +67,7 @@ void AutoConnectionLayer::use(std::unique_ptr<ConnectionLayer> backend, const QS
 void AutoConnectionLayer::moveToNetworkManagerIfItAnswers()
 {
     // It takes its name before its objects are ready; until it answers, the interfaces still serve.
-    if (!m_networkManagerAppeared || !networkManagerAbsence(m_options).isEmpty()) {
+    if (!m_networkManagerAppeared || m_callsUnderWay > 0 || !networkManagerAbsence(m_options).isEmpty()) {
         return;
     }
     m_networkManagerAppeared = false;
@@ -83,6 +104,7 @@ bool AutoConnectionLayer::isConnected()
 DialResult AutoConnectionLayer::dialAccount(const QString& entryName)
 {
     moveToNetworkManagerIfItAnswers();
+    const CallUnderWay call(m_callsUnderWay);
     const DialResult result = m_backend->dialAccount(entryName);
     if (result.ok) {
         recordDialHandle(m_backend->active().dialHandle);
@@ -97,6 +119,7 @@ std::optional<CounterReading> AutoConnectionLayer::readConnectionCounter(bool re
 
 HangUpResult AutoConnectionLayer::hangUpConnectionsNamed(const QString& entryName)
 {
+    const CallUnderWay call(m_callsUnderWay);
     return static_cast<ConnectionLayer&>(*m_backend).hangUpConnectionsNamed(entryName);
 }
 

@@ -39,6 +39,9 @@ private:
     std::unique_ptr<ConnectionLayer> m_backend;
     // NetworkManager has taken its name on the bus since the interfaces were chosen.
     bool m_networkManagerAppeared = false;
+    // A dial or hang-up of the backend is under way (events, and so ticks, run inside it): the
+    // backend must not be replaced under it.
+    int m_callsUnderWay = 0;
 };
 
 } // namespace taviro
