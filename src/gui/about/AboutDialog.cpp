@@ -1,4 +1,4 @@
-#include "AboutDialog.h"
+#include "about/AboutDialog.h"
 #include "ui_AboutDialog.h"
 
 #include "GuiResources.h"

@@ -1,8 +1,8 @@
-#include "MainWindowController.h"
+#include "main/MainWindowController.h"
 
 #include "session/SessionRecorder.h"
 
-#include "MainWindow.h"
+#include "main/MainWindow.h"
 
 #include "app/Application.h"
 #include "app/StartupSequence.h"

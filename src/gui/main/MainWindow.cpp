@@ -1,10 +1,10 @@
-#include "MainWindow.h"
+#include "main/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "AboutDialog.h"
 #include "GuiResources.h"
-#include "HelpPages.h"
-#include "TrayIcon.h"
+#include "about/AboutDialog.h"
+#include "help/HelpPages.h"
+#include "tray/TrayIcon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
