@@ -133,7 +133,7 @@ void MainWindowController::showOnline(bool online)
         m_window.setChosenEntry(m_core.connection().active().entryName);
     } else {
         m_window.showConnectedControls(false);
-        m_window.setConnectionName(QStringLiteral("(Unknown)"));
+        m_window.setConnectionName(tr("(Unknown)"));
     }
 }
 
