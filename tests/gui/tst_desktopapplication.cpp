@@ -1,7 +1,7 @@
 #include "DesktopRig.h"
-#include "MessageBox.h"
 #include "MockClockDriver.h"
-#include "TrayIcon.h"
+#include "qtprompts/MessageBox.h"
+#include "tray/TrayIcon.h"
 
 #include "app/ExitRules.h"
 #include "app/FirstRun.h"

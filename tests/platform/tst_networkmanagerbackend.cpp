@@ -383,7 +383,7 @@ private slots:
             m_clock.advanceSeconds(1);
         }
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::DetectionErrorMessage);
+        QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::detectionErrorMessage());
         QCOMPARE(failures.first().at(1).toString(), QStringLiteral("NetworkManager is not running."));
         QVERIFY(m_layer->listEntries().isEmpty());
 

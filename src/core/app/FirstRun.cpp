@@ -1,5 +1,7 @@
 #include "app/FirstRun.h"
 
+#include <QCoreApplication>
+
 #include "prompts/Prompts.h"
 #include "storage/settings/OptionsSettings.h"
 
@@ -7,8 +9,10 @@ namespace taviro {
 
 QString FirstRun::message()
 {
-    return QStringLiteral("Congratulations on choosing Taviro!") + QStringLiteral("\n\n") +
-           QStringLiteral(
+    return QCoreApplication::translate("FirstRun", "Congratulations on choosing Taviro!") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "FirstRun",
                "To initially setup Taviro, please read the 'Inital Setup' help topic, which can be "
                "found in the Taviro help file.  In future, Taviro will be minimised to the System "
                "Tray on startup.");

@@ -36,7 +36,8 @@ QString StartupSequence::startupErrorMessage()
 
 QString StartupSequence::earlierVersionMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "StartupSequence",
         "You are attempting to use a database intended for an earlier version of Taviro.  Please "
         "use the Taviro DBConverter to update a database intended for this version - then select "
         "to use the new database.");

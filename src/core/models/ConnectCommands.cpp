@@ -1,5 +1,7 @@
 #include "models/ConnectCommands.h"
 
+#include <QCoreApplication>
+
 #include "accounts/UsageTotals.h"
 #include "base/NameTexts.h"
 #include "net/ConnectionLayer.h"
@@ -29,35 +31,46 @@ ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connec
 
 QString ConnectCommands::noAccountMessage()
 {
-    return QStringLiteral("You must first select an Account before connecting.") + QStringLiteral("\n\n") +
-           QStringLiteral("If there are no Accounts listed, you may not have any Windows Dial-Up Networking "
-                          "connections configured (consult Windows Help).");
+    return QCoreApplication::translate("ConnectCommands",
+                                       "You must first select an Account before connecting.") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "ConnectCommands",
+               "If there are no Accounts listed, you may not have any Windows Dial-Up Networking "
+               "connections configured (consult Windows Help).");
 }
 
 QString ConnectCommands::dialFailedMessage()
 {
-    return QStringLiteral("Taviro cannot establish a connection to the Internet.") + QStringLiteral("\n\n") +
-           QStringLiteral(
+    return QCoreApplication::translate("ConnectCommands",
+                                       "Taviro cannot establish a connection to the Internet.") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "ConnectCommands",
                "You may have chosen to Work Offline earlier.  Please connect to the Internet using a "
                "different method.");
 }
 
 QString ConnectCommands::chooseErrorMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ConnectCommands",
         "Taviro cannot initialise the account, please try connecting using Windows Dial-Up Networking.");
 }
 
 QString ConnectCommands::connectErrorMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ConnectCommands",
         "Taviro cannot evoke your Dial-Up connection.  Please connect to the Intenet by a different method.");
 }
 
 QString ConnectCommands::disconnectErrorMessage()
 {
-    return QStringLiteral("Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by using the "
-                          "Windows Connection Dialog Box.");
+    return QCoreApplication::translate(
+        "ConnectCommands",
+        "Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by using the "
+        "Windows Connection Dialog Box.");
 }
 
 void ConnectCommands::chooseAccount(const QString& entryName)

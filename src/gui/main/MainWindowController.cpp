@@ -1,8 +1,8 @@
-#include "MainWindowController.h"
+#include "main/MainWindowController.h"
 
 #include "session/SessionRecorder.h"
 
-#include "MainWindow.h"
+#include "main/MainWindow.h"
 
 #include "app/Application.h"
 #include "app/StartupSequence.h"
@@ -135,7 +135,7 @@ void MainWindowController::showOnline(bool online)
         m_window.setChosenEntry(m_core.connection().active().entryName);
     } else {
         m_window.showConnectedControls(false);
-        m_window.setConnectionName(QStringLiteral("(Unknown)"));
+        m_window.setConnectionName(tr("(Unknown)"));
     }
 }
 

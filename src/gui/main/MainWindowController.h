@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunningRowFont.h"
+#include "main/RunningRowFont.h"
 
 #include "accounts/UsageFigures.h"
 #include "models/ConnectCommands.h"
