@@ -52,11 +52,12 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_mirror(settings)
     , m_totals(clock, settings, m_log, m_figures)
     , m_refresh(m_totals, m_figures, m_hooks)
-    , m_recorder(clock, *m_connection, m_log, settings, m_mirror, m_figures, m_refresh, m_supervision, m_hooks)
+    , m_recorder(clock, *m_connection, m_log, settings, m_mirror, m_figures, m_refresh, m_supervision,
+                 m_hooks)
     , m_dateGuard(prompts, m_dateService)
     , m_recovery(settings, m_mirror, m_log, prompts, m_errors)
-    , m_monitor(clock, *m_connection, m_recorder, m_totals, m_refresh, m_supervision, m_dateGuard, m_log, m_hooks,
-                m_errors)
+    , m_monitor(clock, *m_connection, m_recorder, m_totals, m_refresh, m_supervision, m_dateGuard, m_log,
+                m_hooks, m_errors)
     , m_instance(settings)
     , m_startup(m_supervision, settings, m_log, m_instance, m_recovery, prompts, m_errors)
     , m_exitRules(m_monitor, m_supervision, settings, m_log, m_mirror, m_recorder, prompts, m_errors, m_hooks)
@@ -77,7 +78,9 @@ Application::~Application()
 
 StartupSequence::Result Application::start()
 {
-    return m_startup.run();
+    const StartupSequence::Result result = m_startup.run();
+    m_recorder.setResumable(m_recovery.resumableSegment());
+    return result;
 }
 
 void Application::startMonitoring()
