@@ -1,9 +1,9 @@
 #include "DesktopApplication.h"
 
-#include "app/Application.h"
-#include "prompts/HeadlessPrompts.h"
-#include "base/SystemClock.h"
 #include "TerminationSignals.h"
+#include "app/Application.h"
+#include "base/SystemClock.h"
+#include "prompts/HeadlessPrompts.h"
 #include "storage/SettingsStore.h"
 
 #include <QApplication>
@@ -81,6 +81,10 @@ int runDesktop(int argc, char* argv[])
                      [&taviro](QSessionManager&) { taviro.requestExit(ExitReason::SessionEnd); });
     if (!taviro.start()) {
         return 1;
+    }
+    // Ended while starting (a signal during the welcome): its quit came before the loop.
+    if (taviro.hasEnded()) {
+        return 0;
     }
     return app.exec();
 }

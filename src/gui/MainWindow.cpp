@@ -4,6 +4,7 @@
 #include "AboutDialog.h"
 #include "GuiResources.h"
 #include "HelpPages.h"
+#include "MessageBox.h"
 #include "TrayIcon.h"
 
 #include <QApplication>
@@ -360,7 +361,10 @@ void MainWindow::showAbout()
 
 void MainWindow::showHelp()
 {
-    HelpPages::open(HelpPages::Index);
+    if (!HelpPages::open(HelpPages::Index)) {
+        MessageBox::show(this, QMessageBox::Information, QStringLiteral("Taviro"),
+                         HelpPages::notOpenedMessage(HelpPages::Index));
+    }
 }
 
 void MainWindow::showTabPicture(int index)

@@ -4,11 +4,11 @@
 
 #include "MainWindow.h"
 
-#include "base/Formats.h"
 #include "app/Application.h"
-#include "session/Monitor.h"
 #include "app/StartupSequence.h"
+#include "base/Formats.h"
 #include "net/ConnectionLayer.h"
+#include "session/Monitor.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -46,8 +46,11 @@ MainWindowController::MainWindowController(MainWindow& window, Application& core
 void MainWindowController::loadWindow()
 {
     const QString message = StartupSequence::startupErrorMessage();
-    m_core.errors().guard(QStringLiteral("ListDialUpEntries"), message, true,
-                          [this] { m_window.setAccounts(m_core.connection().listEntries()); });
+    QStringList entries;
+    m_core.errors().guard(QStringLiteral("ListDialUpEntries"), message, true, [this, &entries] {
+        entries = m_core.connection().listEntries();
+        m_window.setAccounts(entries);
+    });
     m_window.setUsersEnabled(m_core.supervision().usersEnabled());
     m_window.setActiveUser(m_core.supervision().currentUser());
     // Options, the login and the database menu are not there yet.
@@ -58,6 +61,13 @@ void MainWindowController::loadWindow()
     fillHistory(message);
     sizeHistoryColumns();
     m_window.setDetailShown(m_viewDefaults.detailShown());
+    if (!m_core.monitor().isOnline()) {
+        const QString entry = m_viewDefaults.startingEntry(entries);
+        if (!entry.isEmpty()) {
+            m_window.setChosenEntry(entry);
+            chooseAccount(entry);
+        }
+    }
 }
 
 void MainWindowController::bindPanel()
@@ -130,6 +140,7 @@ void MainWindowController::showOnline(bool online)
         m_window.showConnectedControls(true, m_core.totals().account());
         // The list names the account whose figures are shown, also once the session is over.
         m_window.setChosenEntry(m_core.connection().active().entryName);
+        m_viewDefaults.setLastAccount(m_core.connection().active().entryName);
     } else {
         m_window.showConnectedControls(false);
         m_window.setConnectionName(QStringLiteral("(Unknown)"));
@@ -143,6 +154,7 @@ void MainWindowController::chooseAccount(const QString& entryName)
     }
     m_window.setBusy(true);
     m_commands.chooseAccount(entryName);
+    m_viewDefaults.setLastAccount(entryName);
     m_window.setUsageAccount(m_core.totals().account());
     for (const UsagePeriod period : Periods) {
         showFigure(period, UsageKind::Time);

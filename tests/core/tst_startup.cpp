@@ -3,6 +3,7 @@
 #include "app/StartupSequence.h"
 #include "storage/OptionsSettings.h"
 #include "storage/ProfileFolder.h"
+#include "users/ScrambleText.h"
 
 #include <QFile>
 #include <QTest>
@@ -51,7 +52,8 @@ private slots:
         {
             MonitorRig rig;
             const QString elsewhere = rig.profile.filePath(QStringLiteral("Other.mdb"));
-            QCOMPARE(rig.app().startup().databasePath(), ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QCOMPARE(rig.app().startup().databasePath(),
+                     ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
             QVERIFY(QFile::exists(rig.app().startup().databasePath()));
             QVERIFY(rig.log().isOpen());
             QCOMPARE(rig.prompts.messages().size(), 0);
@@ -59,7 +61,8 @@ private slots:
             // A setting naming a file that is gone falls back to the default and keeps its text.
             OptionsSettings(*rig.settings).setDatabasePath(elsewhere);
             rig.startProgram();
-            QCOMPARE(rig.app().startup().databasePath(), ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QCOMPARE(rig.app().startup().databasePath(),
+                     ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
             QCOMPARE(OptionsSettings(*rig.settings).databasePath(), elsewhere);
 
             QVERIFY(QFile::copy(rig.app().startup().databasePath(), elsewhere));
@@ -97,8 +100,15 @@ private slots:
     {
         MonitorRig rig;
         QVERIFY(!rig.app().supervision().usersEnabled());
+        // The value in the old place, or under its name in clear, is not the one the program keeps.
         rig.settings->writeSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"),
                                    QStringLiteral("1"));
+        rig.settings->writeSetting(QStringLiteral("Users"), QStringLiteral("defineusers"),
+                                   QStringLiteral("1"));
+        rig.startProgram();
+        QVERIFY(!rig.app().supervision().usersEnabled());
+        rig.settings->writeSetting(QStringLiteral("Users"),
+                                   ScrambleText::encode(QStringLiteral("defineusers")), QStringLiteral("1"));
         rig.startProgram();
         QVERIFY(rig.app().supervision().usersEnabled());
         QCOMPARE(rig.app().supervision().currentUser(), Supervision::World);

@@ -3,12 +3,12 @@
 #include "MockClockDriver.h"
 #include "TrayIcon.h"
 
-#include "base/Formats.h"
-#include "models/ConnectCommands.h"
 #include "app/ExitRules.h"
 #include "app/FirstRun.h"
-#include "models/HistoryModel.h"
 #include "app/SingleInstance.h"
+#include "base/Formats.h"
+#include "models/ConnectCommands.h"
+#include "models/HistoryModel.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QComboBox>
@@ -182,10 +182,32 @@ private slots:
         QCOMPARE(window().chosenEntry(), HomeIsp);
         QCOMPARE(text("lblCurrent_4"), timeText(0));
         QCOMPARE(historyText(0, HistoryModel::LogOffTimeColumn), longTimeText(QTime(10, 0, 6)));
-        // The line stays bold until the list is next read from the log.
-        QVERIFY(historyBold(0));
+        // The day's total holds the whole session, its last second too.
+        QCOMPARE(text("lblCurrent_5"), timeText(1.0 + 5.0 / 3600));
+        // The session has ended: its line is no longer bold, before any reading of the log.
+        QVERIFY(!historyBold(0));
         clickHeader(HistoryModel::DateColumn);
         QVERIFY(!historyBold(0));
+    }
+
+    void theAccountListStartsOnTheLastAccountUsed()
+    {
+        markNotFirstRun();
+        fillLog({Row(Today, QTime(8, 0), 1.0, 5.0), Row(Today.addDays(-1), QTime(8, 0), 2.0, 7.0)});
+        settings().writeSetting(QStringLiteral("Options"), QStringLiteral("DefaultAccount"), HomeIsp);
+        QVERIFY(startProgram());
+        QCOMPARE(window().chosenEntry(), HomeIsp);
+        QCOMPARE(find<QGroupBox>("fmeStatus_1")->title(), QStringLiteral("Usage: Home ISP"));
+        QCOMPARE(text("lblCurrent_5"), timeText(1.0));
+        QCOMPARE(text("lblCurrent_7"), timeText(3.0));
+
+        // Choosing another is remembered for the next start.
+        auto* accounts = find<QComboBox>("cmbConnections");
+        accounts->setCurrentIndex(accounts->findText(BobsMobile));
+        emit accounts->textActivated(BobsMobile);
+        QVERIFY(m_rig->restartProgram());
+        QCOMPARE(window().chosenEntry(), BobsMobile);
+        QCOMPARE(text("lblCurrent_7"), timeText(0));
     }
 
     void atMidnightTheNewRowTakesTheBold()

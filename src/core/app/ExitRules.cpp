@@ -1,21 +1,21 @@
 #include "app/ExitRules.h"
 
 #include "prompts/ErrorReporter.h"
-#include "session/MonitorHooks.h"
-#include "session/Monitor.h"
 #include "prompts/Prompts.h"
+#include "session/Monitor.h"
+#include "session/MonitorHooks.h"
 #include "session/SessionMirror.h"
 #include "session/SessionRecorder.h"
-#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/OptionsSettings.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
 
 namespace taviro {
 
 ExitRules::ExitRules(const Monitor& monitor, Supervision& supervision, SettingsStore& settings, UsageLog& log,
-                     SessionMirror& mirror, SessionRecorder& recorder, Prompts& prompts, ErrorReporter& errors,
-                     MonitorHooks& hooks)
+                     SessionMirror& mirror, SessionRecorder& recorder, Prompts& prompts,
+                     ErrorReporter& errors, MonitorHooks& hooks)
     : m_monitor(monitor)
     , m_supervision(supervision)
     , m_settings(settings)
@@ -30,7 +30,7 @@ ExitRules::ExitRules(const Monitor& monitor, Supervision& supervision, SettingsS
 QString ExitRules::exitErrorMessage()
 {
     return QStringLiteral(
-        "The error occured while attempting to exit the program.  The database may not have been "
+        "The error occurred while attempting to exit the program.  The database may not have been "
         "backed up.");
 }
 

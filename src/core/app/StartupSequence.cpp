@@ -1,15 +1,16 @@
 #include "app/StartupSequence.h"
 
+#include "app/SingleInstance.h"
 #include "base/Formats.h"
-#include "session/CrashRecovery.h"
 #include "prompts/ErrorReporter.h"
 #include "prompts/Prompts.h"
 #include "prompts/StartupErrorMessage.h"
-#include "app/SingleInstance.h"
+#include "session/CrashRecovery.h"
 #include "storage/OptionsSettings.h"
 #include "storage/ProfileFolder.h"
 #include "storage/SettingsStore.h"
 #include "storage/usagelog/UsageLog.h"
+#include "users/ScrambleText.h"
 #include "users/Supervision.h"
 
 #include <QCoreApplication>
@@ -60,8 +61,11 @@ StartupSequence::Result StartupSequence::run()
     // A file that cannot even be repaired fails to open below, and that is reported there.
     const RepairOutcome repair = UsageLog::repair(m_databasePath, key);
 
+    // Kept in the user store under its scrambled name, in clear text "1" or "0".
     m_supervision.setUsersEnabled(
-        leadingNumber(m_settings.readSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"))) != 0);
+        leadingNumber(m_settings.readSetting(QStringLiteral("Users"),
+                                             ScrambleText::encode(QStringLiteral("defineusers")),
+                                             QStringLiteral("0"))) != 0);
     m_supervision.setCurrentUser(Supervision::World);
 
     if (QFile::exists(m_databasePath)) {

@@ -1,22 +1,22 @@
 #include "models/ConnectCommands.h"
 
-#include "base/Formats.h"
 #include "accounts/UsageTotals.h"
+#include "base/Formats.h"
+#include "net/ConnectionLayer.h"
 #include "prompts/ErrorReporter.h"
-#include "session/MonitorHooks.h"
-#include "session/Monitor.h"
 #include "prompts/Prompts.h"
+#include "session/Monitor.h"
+#include "session/MonitorHooks.h"
 #include "session/SessionRecorder.h"
 #include "session/TotalsRefresh.h"
-#include "net/ConnectionLayer.h"
 
 #include <QTextStream>
 
 namespace taviro {
 
-ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connection, SessionRecorder& recorder,
-                                 UsageTotals& totals, TotalsRefresh& refresh, MonitorHooks& hooks, Prompts& prompts,
-                                 ErrorReporter& errors)
+ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connection,
+                                 SessionRecorder& recorder, UsageTotals& totals, TotalsRefresh& refresh,
+                                 MonitorHooks& hooks, Prompts& prompts, ErrorReporter& errors)
     : m_monitor(monitor)
     , m_connection(connection)
     , m_recorder(recorder)
@@ -30,34 +30,36 @@ ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connec
 QString ConnectCommands::noAccountMessage()
 {
     return QStringLiteral("You must first select an Account before connecting.") + QStringLiteral("\n\n") +
-           QStringLiteral("If there are no Accounts listed, you may not have any Windows Dial-Up Networking "
-                          "connections configured (consult Windows Help).");
+           QStringLiteral("If there are no Accounts listed, you may not have any network connections "
+                          "configured (see your system's network settings).");
 }
 
-QString ConnectCommands::dialFailedMessage()
+QString ConnectCommands::dialFailedMessage(const QString& reason)
 {
-    return QStringLiteral("Taviro cannot establish a connection to the Internet.") + QStringLiteral("\n\n") +
-           QStringLiteral(
-               "You may have chosen to Work Offline earlier.  Please connect to the Internet using a "
-               "different method.");
+    QString message =
+        QStringLiteral("Taviro cannot establish a connection to the Internet.") + QStringLiteral("\n\n");
+    if (!reason.isEmpty()) {
+        message += QStringLiteral("The system says: ") + reason + QStringLiteral("\n\n");
+    }
+    return message + QStringLiteral("Please connect to the Internet using a different method.");
 }
 
 QString ConnectCommands::chooseErrorMessage()
 {
     return QStringLiteral(
-        "Taviro cannot initialise the account, please try connecting using Windows Dial-Up Networking.");
+        "Taviro cannot initialise the account, please try connecting using your system's network settings.");
 }
 
 QString ConnectCommands::connectErrorMessage()
 {
     return QStringLiteral(
-        "Taviro cannot evoke your Dial-Up connection.  Please connect to the Intenet by a different method.");
+        "Taviro cannot evoke your connection.  Please connect to the Internet by a different method.");
 }
 
 QString ConnectCommands::disconnectErrorMessage()
 {
-    return QStringLiteral("Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by using the "
-                          "Windows Connection Dialog Box.");
+    return QStringLiteral("Taviro cannot disconnect your connection.  Please disconnect by using your "
+                          "system's network settings.");
 }
 
 void ConnectCommands::chooseAccount(const QString& entryName)
@@ -70,7 +72,8 @@ void ConnectCommands::chooseAccount(const QString& entryName)
     const QString message = chooseErrorMessage();
     m_errors.guard(QStringLiteral("ResetSessionDisplay"), message, false,
                    [this] { m_recorder.resetSessionDisplay(); });
-    m_errors.guard(QStringLiteral("RefreshTotals"), message, false, [this] { m_refresh.refreshTotals(true); });
+    m_errors.guard(QStringLiteral("RefreshTotals"), message, false,
+                   [this] { m_refresh.refreshTotals(true); });
     m_errors.guard(QStringLiteral("CheckTimeLimits"), message, false,
                    [this] { m_hooks.limits().checkTimeLimits(); });
     m_errors.guard(QStringLiteral("CheckDataLimits"), message, false,
@@ -100,10 +103,7 @@ void ConnectCommands::connectTo(const QString& entryName)
         return;
     }
     if (!dialled.ok) {
-        if (!dialled.message.isEmpty()) {
-            QTextStream(stderr) << QStringLiteral("Taviro: ") << dialled.message << '\n';
-        }
-        m_prompts.showMessage(PromptMessage(dialFailedMessage(), MessageIcon::Exclamation));
+        m_prompts.showMessage(PromptMessage(dialFailedMessage(dialled.message), MessageIcon::Exclamation));
     }
 }
 

@@ -9,8 +9,8 @@
 namespace taviro {
 
 const QString ConnectionLayer::DetectionErrorMessage =
-    QStringLiteral("Internet Connection Detection Error.  Please ensure Dial-Up Networking is present and "
-                   "working correctly.");
+    QStringLiteral("Internet Connection Detection Error.  Please ensure the system's networking is present "
+                   "and working correctly.");
 
 ConnectionLayer::ConnectionLayer(const Clock& clock, QObject* parent)
     : QObject(parent)

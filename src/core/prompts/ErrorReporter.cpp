@@ -61,9 +61,9 @@ QString ErrorReporter::reportText(int number, const QString& source, const QStri
                                   const QString& message)
 {
     return QStringLiteral(
-               "An unexpected error has occured in Taviro.  If the problem persists, please contact "
+               "An unexpected error has occurred in Taviro.  If the problem persists, please contact "
                "Technical Support (Error #") +
-           QString::number(number) + QStringLiteral(" occured in ") + source + QStringLiteral(": ") +
+           QString::number(number) + QStringLiteral(" occurred in ") + source + QStringLiteral(": ") +
            description + QStringLiteral("). ") + QStringLiteral("\n\n") + message;
 }
 

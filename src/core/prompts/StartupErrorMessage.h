@@ -8,7 +8,7 @@ namespace taviro {
 inline QString startupErrorMessage()
 {
     return QStringLiteral(
-        "The error occured during Startup.  Please ensure the Taviro3.mdb database exists in the "
+        "The error occurred during Startup.  Please ensure the Taviro3.mdb database exists in the "
         "Taviro folder. The database will be repaired as a precaution.");
 }
 
