@@ -235,17 +235,15 @@ private slots:
         MockClockDriver driver(m_clock);
         driver.start();
         bool stillActivating = false;
-        QTimer network;
-        network.setInterval(0);
-        connect(&network, &QTimer::timeout, this, [&] {
+        bool activated = false;
+        driver.onStep([&] {
             const QStringList actives = m_mock->activeConnections();
-            if (m_clock.monotonicMs() >= 5000 && actives.size() == 2) {
+            if (!activated && m_clock.monotonicMs() >= 5000 && actives.size() == 2) {
                 stillActivating = !m_layer->isConnected() || m_layer->active().handle != actives.last();
                 m_mock->setActiveState(actives.last(), Activated);
-                network.stop();
+                activated = true;
             }
         });
-        network.start();
 
         const DialResult result = m_layer->dialAccount(HomeIsp);
         QVERIFY2(result.ok, qPrintable(result.message));
@@ -286,16 +284,17 @@ private slots:
         }
         MockClockDriver driver(m_clock);
         driver.start();
-        QTimer network;
-        network.setInterval(0);
-        connect(&network, &QTimer::timeout, this, [&] {
+        bool changed = false;
+        driver.onStep([&] {
+            if (changed || laterState == 0 || m_clock.monotonicMs() < 3000) {
+                return;
+            }
             const QStringList actives = m_mock->activeConnections();
-            if (laterState != 0 && m_clock.monotonicMs() >= 3000 && !actives.isEmpty()) {
+            if (!actives.isEmpty()) {
                 m_mock->setActiveState(actives.first(), laterState);
-                network.stop();
+                changed = true;
             }
         });
-        network.start();
 
         const DialResult result = m_layer->dialAccount(entry);
         QVERIFY(!result.ok);
@@ -339,7 +338,8 @@ private slots:
         const HangUpResult result = m_layer->hangUpActiveConnection();
         QVERIFY(!result.ok);
         QVERIFY2(result.message.contains(QStringLiteral("Not authorized")), qPrintable(result.message));
-        QVERIFY(m_clock.monotonicMs() < 3000);
+        // No wait was measured: the refusal ended the hang-up at once.
+        QCOMPARE(m_clock.monotonicMs(), 0);
         QVERIFY(m_layer->isConnected());
     }
 
@@ -371,8 +371,7 @@ private slots:
         m_mock->stopNetworkManager();
         QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_clock)->backendName(),
                  QStringLiteral("interfaces"));
-        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_clock)
-                     ->backendName(),
+        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_clock)->backendName(),
                  QStringLiteral("networkmanager"));
     }
 };
