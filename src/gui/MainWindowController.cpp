@@ -186,9 +186,11 @@ void MainWindowController::fillHistory(const QString& errorMessage)
 
 void MainWindowController::showSortColumn()
 {
-    // Newest first is a descending date; every other column sorts ascending.
+    // Newest first is a descending date; every other column sorts ascending. The header draws a
+    // descending indicator as an arrow pointing up and an ascending one pointing down, so the
+    // indicator is set the other way round: the arrow then points the way the values run.
     const int column = m_history.sortColumn();
-    const Qt::SortOrder order = column == HistoryModel::DateColumn ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const Qt::SortOrder order = column == HistoryModel::DateColumn ? Qt::AscendingOrder : Qt::DescendingOrder;
     QHeaderView* header = m_window.historyView()->horizontalHeader();
     const QSignalBlocker blocker(header);
     header->setSortIndicator(column, order);

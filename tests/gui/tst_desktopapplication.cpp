@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -84,6 +85,28 @@ private:
     bool historyBold(int row)
     {
         return historyList()->index(row, 0).data(Qt::FontRole).value<QFont>().bold();
+    }
+
+    // Whether the sort arrow drawn in the column's header points down: its widest row of dark
+    // pixels is its top one.
+    static bool arrowPointsDown(QHeaderView* header, int column)
+    {
+        const QImage image = header->grab().toImage();
+        const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+        const int left = right - header->style()->pixelMetric(QStyle::PM_HeaderMarkSize) * 2;
+        const QRgb text = header->palette().color(QPalette::WindowText).rgb();
+        QList<int> widths;
+        for (int y = 0; y < image.height(); ++y) {
+            int width = 0;
+            for (int x = left; x < right - 1; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                width += qAbs(pixel.lightness() - QColor(text).lightness()) < 100 ? 1 : 0;
+            }
+            if (width > 0) {
+                widths.append(width);
+            }
+        }
+        return widths.size() >= 2 && widths.constFirst() > widths.constLast();
     }
 
     void clickHeader(int column)
@@ -279,12 +302,15 @@ private slots:
         QVERIFY(startProgram());
         QHeaderView* header = window().historyView()->horizontalHeader();
         QCOMPARE(header->sortIndicatorSection(), int(HistoryModel::DateColumn));
+        // Newest first: the arrow points down.
+        QVERIFY(arrowPointsDown(header, HistoryModel::DateColumn));
 
         clickHeader(HistoryModel::SessionTimeColumn);
         QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), timeText(0.5));
         QCOMPARE(historyText(1, HistoryModel::SessionTimeColumn), timeText(9.0));
         QCOMPARE(historyText(2, HistoryModel::SessionTimeColumn), timeText(10.0));
         QCOMPARE(header->sortIndicatorSection(), int(HistoryModel::SessionTimeColumn));
+        QVERIFY(!arrowPointsDown(header, HistoryModel::SessionTimeColumn));
 
         clickHeader(HistoryModel::SessionDataColumn);
         QCOMPARE(historyText(0, HistoryModel::SessionDataColumn), dataText(0.9));
@@ -294,6 +320,9 @@ private slots:
         QCOMPARE(historyText(0, HistoryModel::DateColumn), shortDateText(Today.addDays(-1)));
         QCOMPARE(historyText(2, HistoryModel::DateColumn), shortDateText(Today.addDays(-3)));
         QCOMPARE(header->sortIndicatorSection(), int(HistoryModel::DateColumn));
+        QVERIFY(arrowPointsDown(header, HistoryModel::DateColumn));
+        clickHeader(HistoryModel::DateColumn);
+        QVERIFY(arrowPointsDown(header, HistoryModel::DateColumn));
     }
 
     void aSecondCopyIsRefused()
