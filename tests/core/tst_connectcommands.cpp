@@ -176,7 +176,7 @@ private slots:
         QTest::newRow("choose error") << ConnectCommands::chooseErrorMessage();
         QTest::newRow("connect error") << ConnectCommands::connectErrorMessage();
         QTest::newRow("disconnect error") << ConnectCommands::disconnectErrorMessage();
-        QTest::newRow("detection error") << ConnectionLayer::DetectionErrorMessage;
+        QTest::newRow("detection error") << ConnectionLayer::detectionErrorMessage();
     }
 
     void messagesSpeakOfThisSystem()

@@ -1,4 +1,4 @@
-#include "users/ScrambleText.h"
+#include "base/ScrambleText.h"
 
 #include <QTest>
 

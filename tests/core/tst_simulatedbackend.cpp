@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(m_layer->active().account, account);
         QCOMPARE(failures.size(), failure ? 1 : 0);
         if (!failures.isEmpty()) {
-            QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::DetectionErrorMessage);
+            QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::detectionErrorMessage());
             QVERIFY(failures.first().at(1).toString().contains(m_file));
         }
     }

@@ -351,7 +351,7 @@ private slots:
             QVERIFY(!m_layer->isConnected());
         }
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::DetectionErrorMessage);
+        QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::detectionErrorMessage());
         QCOMPARE(failures.first().at(1).toString(), QStringLiteral("NetworkManager is not running."));
         QVERIFY(m_layer->listEntries().isEmpty());
 

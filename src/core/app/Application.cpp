@@ -4,8 +4,8 @@
 #include "net/ConnectionLayer.h"
 #include "net/ConnectionLayerFactory.h"
 #include "net/ConnectionOptions.h"
-#include "storage/OptionsSettings.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/OptionsSettings.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,7 +1,9 @@
 #include "models/ConnectCommands.h"
 
+#include <QCoreApplication>
+
 #include "accounts/UsageTotals.h"
-#include "base/Formats.h"
+#include "base/NameTexts.h"
 #include "net/ConnectionLayer.h"
 #include "prompts/ErrorReporter.h"
 #include "prompts/Prompts.h"
@@ -29,37 +31,44 @@ ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connec
 
 QString ConnectCommands::noAccountMessage()
 {
-    return QStringLiteral("You must first select an Account before connecting.") + QStringLiteral("\n\n") +
-           QStringLiteral("If there are no Accounts listed, you may not have any network connections "
-                          "configured (see your system's network settings).");
+    return QCoreApplication::translate("ConnectCommands", "You must first select an Account before connecting.") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate("ConnectCommands",
+                                       "If there are no Accounts listed, you may not have any network connections "
+                                       "configured (see your system's network settings).");
 }
 
 QString ConnectCommands::dialFailedMessage(const QString& reason)
 {
     QString message =
-        QStringLiteral("Taviro cannot establish a connection to the Internet.") + QStringLiteral("\n\n");
+        QCoreApplication::translate("ConnectCommands", "Taviro cannot establish a connection to the Internet.") +
+        QStringLiteral("\n\n");
     if (!reason.isEmpty()) {
-        message += QStringLiteral("The system says: ") + reason + QStringLiteral("\n\n");
+        message += QCoreApplication::translate("ConnectCommands", "The system says: %1").arg(reason) +
+                   QStringLiteral("\n\n");
     }
-    return message + QStringLiteral("Please connect to the Internet using a different method.");
+    return message + QCoreApplication::translate("ConnectCommands",
+                                                 "Please connect to the Internet using a different method.");
 }
 
 QString ConnectCommands::chooseErrorMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ConnectCommands",
         "Taviro cannot initialise the account, please try connecting using your system's network settings.");
 }
 
 QString ConnectCommands::connectErrorMessage()
 {
-    return QStringLiteral(
-        "Taviro cannot evoke your connection.  Please connect to the Internet by a different method.");
+    return QCoreApplication::translate(
+        "ConnectCommands", "Taviro cannot evoke your connection.  Please connect to the Internet by a different method.");
 }
 
 QString ConnectCommands::disconnectErrorMessage()
 {
-    return QStringLiteral("Taviro cannot disconnect your connection.  Please disconnect by using your "
-                          "system's network settings.");
+    return QCoreApplication::translate("ConnectCommands",
+                                       "Taviro cannot disconnect your connection.  Please disconnect by using your "
+                                       "system's network settings.");
 }
 
 void ConnectCommands::chooseAccount(const QString& entryName)

@@ -1,5 +1,7 @@
 #include "session/Monitor.h"
 
+#include <QCoreApplication>
+
 #include "accounts/UsageTotals.h"
 #include "base/Clock.h"
 #include "base/WholeSecond.h"
@@ -47,9 +49,9 @@ Monitor::Monitor(const Clock& clock, ConnectionLayer& connection, SessionRecorde
 
 QString Monitor::tickErrorMessage()
 {
-    return QStringLiteral(
-        "The error occurred while updating the current session.  Check the log to ensure the "
-        "session time/data is being reported correctly.");
+    return QCoreApplication::translate(
+        "Monitor", "The error occurred while updating the current session.  Check the log to ensure the "
+                   "session time/data is being reported correctly.");
 }
 
 void Monitor::start()

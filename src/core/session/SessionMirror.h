@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/ResumableSegment.h"
+#include "storage/settings/MirrorSettings.h"
 #include "storage/usagelog/SessionRow.h"
 
 #include <QDateTime>
@@ -40,7 +41,7 @@ public:
     static QString currentBootId();
 
 private:
-    SettingsStore& m_settings;
+    MirrorSettings m_settings;
 };
 
 } // namespace taviro

@@ -1,6 +1,5 @@
 #include "session/SessionRecorder.h"
 
-#include "accounts/AccountSettings.h"
 #include "accounts/UsageFigures.h"
 #include "accounts/UsageTotals.h"
 #include "base/Clock.h"
@@ -9,6 +8,7 @@
 #include "session/MonitorHooks.h"
 #include "session/SessionMirror.h"
 #include "session/TotalsRefresh.h"
+#include "storage/settings/AccountSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogError.h"

@@ -1,11 +1,11 @@
-#include "MainWindow.h"
+#include "main/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "AboutDialog.h"
 #include "GuiResources.h"
-#include "HelpPages.h"
-#include "MessageBox.h"
-#include "TrayIcon.h"
+#include "about/AboutDialog.h"
+#include "help/HelpPages.h"
+#include "tray/TrayIcon.h"
+#include "qtprompts/MessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -163,12 +163,12 @@ void MainWindow::setConnectionName(const QString& text)
 
 void MainWindow::setUsageAccount(const QString& account)
 {
-    m_ui->fmeStatus_1->setTitle(QStringLiteral("Usage: ") + account);
+    m_ui->fmeStatus_1->setTitle(tr("Usage: ") + account);
 }
 
 void MainWindow::setOnline(bool online)
 {
-    m_ui->lblOnline->setText(online ? QStringLiteral("Yes") : QStringLiteral("No"));
+    m_ui->lblOnline->setText(online ? tr("Yes") : tr("No"));
     QFont onlineFont = font();
     onlineFont.setBold(online);
     m_ui->lblOnline->setFont(onlineFont);
@@ -295,7 +295,7 @@ TrayIcon* MainWindow::trayIcon() const
 
 QString MainWindow::trayTip() const
 {
-    return QStringLiteral("Taviro (") + activeUser() + QLatin1Char(')');
+    return tr("Taviro (") + activeUser() + QLatin1Char(')');
 }
 
 void MainWindow::minimiseToTray()

@@ -1,0 +1,182 @@
+#include "storage/settings/MirrorSettings.h"
+
+#include "base/DateTexts.h"
+#include "base/NumberTexts.h"
+#include "storage/SettingsCatalogue.h"
+#include "storage/SettingsStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace taviro {
+
+namespace {
+
+QString countersText(const std::array<quint64, 2>& counters)
+{
+    return QString::number(counters[0]) + u' ' + QString::number(counters[1]);
+}
+
+std::optional<std::array<quint64, 2>> parseCounters(const QString& text)
+{
+    const QStringList parts = text.split(u' ');
+    bool receivedOk = false;
+    bool sentOk = false;
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    const std::array<quint64, 2> counters{parts[0].toULongLong(&receivedOk), parts[1].toULongLong(&sentOk)};
+    if (!receivedOk || !sentOk) {
+        return std::nullopt;
+    }
+    return counters;
+}
+
+} // namespace
+
+MirrorSettings::MirrorSettings(SettingsStore& store)
+    : m_store(store)
+{}
+
+QString MirrorSettings::read(const QString& name) const
+{
+    return m_store.readSetting(SettingsCatalogue::optionsSection(), name);
+}
+
+void MirrorSettings::write(const QString& name, const QString& value)
+{
+    m_store.writeSetting(SettingsCatalogue::optionsSection(), name, value);
+}
+
+bool MirrorSettings::isMarked() const
+{
+    return !read(u"BackupDate"_s).isEmpty();
+}
+
+std::optional<QDate> MirrorSettings::date() const
+{
+    return parseDateText(read(u"BackupDate"_s));
+}
+
+void MirrorSettings::setDate(const QDate& date)
+{
+    write(u"BackupDate"_s, shortDateText(date));
+}
+
+void MirrorSettings::clearDate()
+{
+    write(u"BackupDate"_s, QString());
+}
+
+std::optional<QTime> MirrorSettings::timeLogOn() const
+{
+    return parseTimeText(read(u"BackupTimeLogOn"_s));
+}
+
+void MirrorSettings::setTimeLogOn(const QTime& time)
+{
+    write(u"BackupTimeLogOn"_s, longTimeText(time));
+}
+
+std::optional<QTime> MirrorSettings::timeLogOff() const
+{
+    return parseTimeText(read(u"BackupTimeLogOff"_s));
+}
+
+void MirrorSettings::setTimeLogOff(const QTime& time)
+{
+    write(u"BackupTimeLogOff"_s, longTimeText(time));
+}
+
+double MirrorSettings::hours() const
+{
+    return leadingNumber(read(u"BackupTotalSessionTime"_s));
+}
+
+void MirrorSettings::setHours(double hours)
+{
+    write(u"BackupTotalSessionTime"_s, numberText(hours));
+}
+
+double MirrorSettings::megabytes() const
+{
+    return leadingNumber(read(u"BackupTotalSessionData"_s));
+}
+
+void MirrorSettings::setMegabytes(double megabytes)
+{
+    write(u"BackupTotalSessionData"_s, numberText(megabytes));
+}
+
+QString MirrorSettings::account() const
+{
+    return read(u"BackupISPName"_s);
+}
+
+void MirrorSettings::setAccount(const QString& account)
+{
+    write(u"BackupISPName"_s, account);
+}
+
+QString MirrorSettings::user() const
+{
+    return read(u"BackupUser"_s);
+}
+
+void MirrorSettings::setUser(const QString& user)
+{
+    write(u"BackupUser"_s, user);
+}
+
+QString MirrorSettings::entryName() const
+{
+    return read(u"BackupEntryName"_s);
+}
+
+void MirrorSettings::setEntryName(const QString& entryName)
+{
+    write(u"BackupEntryName"_s, entryName);
+}
+
+std::optional<std::array<quint64, 2>> MirrorSettings::bytesAtStart() const
+{
+    return parseCounters(read(u"BackupBytesAtStart"_s));
+}
+
+void MirrorSettings::setBytesAtStart(const std::array<quint64, 2>& counters)
+{
+    write(u"BackupBytesAtStart"_s, countersText(counters));
+}
+
+std::optional<std::array<quint64, 2>> MirrorSettings::counters() const
+{
+    return parseCounters(read(u"BackupCounters"_s));
+}
+
+void MirrorSettings::setCounters(const std::array<quint64, 2>& counters)
+{
+    write(u"BackupCounters"_s, countersText(counters));
+}
+
+std::optional<qint64> MirrorSettings::startMonotonicMs() const
+{
+    bool ok = false;
+    const qint64 milliseconds = read(u"BackupStartMonotonic"_s).toLongLong(&ok);
+    return ok ? std::optional<qint64>(milliseconds) : std::nullopt;
+}
+
+void MirrorSettings::setStartMonotonicMs(qint64 milliseconds)
+{
+    write(u"BackupStartMonotonic"_s, QString::number(milliseconds));
+}
+
+QString MirrorSettings::bootId() const
+{
+    return read(u"BackupBootId"_s);
+}
+
+void MirrorSettings::setBootId(const QString& bootId)
+{
+    write(u"BackupBootId"_s, bootId);
+}
+
+} // namespace taviro

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <array>
+#include <optional>
+
+namespace taviro {
+
+class SettingsStore;
+
+// Typed access to the mirror of the running session in section "Options" ("BackupDate" to
+// "BackupUser"). Dates and times are stored in the locale's forms and read back under any locale.
+class MirrorSettings
+{
+public:
+    explicit MirrorSettings(SettingsStore& store);
+
+    // "BackupDate": not empty exactly while a session is being recorded.
+    bool isMarked() const;
+    std::optional<QDate> date() const;
+    void setDate(const QDate& date);
+    void clearDate();
+    std::optional<QTime> timeLogOn() const;
+    void setTimeLogOn(const QTime& time);
+    std::optional<QTime> timeLogOff() const;
+    void setTimeLogOff(const QTime& time);
+    double hours() const;
+    void setHours(double hours);
+    double megabytes() const;
+    void setMegabytes(double megabytes);
+    QString account() const;
+    void setAccount(const QString& account);
+    QString user() const;
+    void setUser(const QString& user);
+
+    // What a restart needs to go on with a segment whose connection stayed up: "BackupEntryName",
+    // the counters (received, sent) at the segment's start ("BackupBytesAtStart") and at its last
+    // update ("BackupCounters"), its start on the monotonic clock ("BackupStartMonotonic") and the
+    // run of the computer that clock belongs to ("BackupBootId").
+    QString entryName() const;
+    void setEntryName(const QString& entryName);
+    std::optional<std::array<quint64, 2>> bytesAtStart() const;
+    void setBytesAtStart(const std::array<quint64, 2>& counters);
+    std::optional<std::array<quint64, 2>> counters() const;
+    void setCounters(const std::array<quint64, 2>& counters);
+    std::optional<qint64> startMonotonicMs() const;
+    void setStartMonotonicMs(qint64 milliseconds);
+    QString bootId() const;
+    void setBootId(const QString& bootId);
+
+private:
+    QString read(const QString& name) const;
+    void write(const QString& name, const QString& value);
+
+    SettingsStore& m_store;
+};
+
+} // namespace taviro

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace taviro {
+
+class SettingsStore;
+
+// Typed access to the user store's program-wide values. Every call reads the store afresh.
+class UsersSettings
+{
+public:
+    explicit UsersSettings(const SettingsStore& store);
+
+    // Whether users must identify themselves: "DefineUsers", kept in the user store under its
+    // scrambled name.
+    bool identificationRequired() const;
+
+private:
+    const SettingsStore& m_store;
+};
+
+} // namespace taviro
