@@ -23,34 +23,38 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>If there are no Accounts listed, you may not have any Windows Dial-Up Networking connections configured (consult Windows Help).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Taviro cannot establish a connection to the Internet.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>You may have chosen to Work Offline earlier.  Please connect to the Internet using a different method.</source>
+        <source>If there are no Accounts listed, you may not have any network connections configured (see your system&apos;s network settings).</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Taviro cannot initialise the account, please try connecting using Windows Dial-Up Networking.</source>
+        <source>The system says: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Taviro cannot evoke your Dial-Up connection.  Please connect to the Intenet by a different method.</source>
+        <source>Please connect to the Internet using a different method.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by using the Windows Connection Dialog Box.</source>
+        <source>Taviro cannot initialise the account, please try connecting using your system&apos;s network settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot evoke your connection.  Please connect to the Internet by a different method.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot disconnect your connection.  Please disconnect by using your system&apos;s network settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ConnectionLayer</name>
     <message>
-        <source>Internet Connection Detection Error.  Please ensure Dial-Up Networking is present and working correctly.</source>
+        <source>Internet Connection Detection Error.  Please ensure the system&apos;s networking is present and working correctly.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -68,16 +72,12 @@
 <context>
     <name>ErrorReporter</name>
     <message>
-        <source>An unexpected error has occured in Taviro.  If the problem persists, please contact Technical Support (Error #%1 occured in %2: %3). </source>
+        <source>An unexpected error has occurred in Taviro.  If the problem persists, please contact Technical Support (Error #%1 occurred in %2: %3). </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
     <name>ExitRules</name>
-    <message>
-        <source>The error occured while attempting to exit the program.  The database may not have been backed up.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Are you sure you want to exit Taviro and stop logging your Internet connection?</source>
         <translation type="unfinished"></translation>
@@ -90,6 +90,10 @@
         <source>  To exit, you must supply the Supervisor password.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The error occurred while attempting to exit the program.  The database may not have been backed up.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FirstRun</name>
@@ -98,7 +102,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>To initially setup Taviro, please read the &apos;Inital Setup&apos; help topic, which can be found in the Taviro help file.  In future, Taviro will be minimised to the System Tray on startup.</source>
+        <source>To initially setup Taviro, please read the &apos;Initial Setup&apos; help topic, which can be found in the Taviro help file.  In future, Taviro will be minimised to the System Tray on startup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelpPages</name>
+    <message>
+        <source>The Taviro help is not installed.  Please reinstall Taviro to add it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No web browser could be started to show the help.  The help is the page %1; please open it in a web browser.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -451,7 +466,7 @@
 <context>
     <name>Monitor</name>
     <message>
-        <source>The error occured while updating the current session.  Check the log to ensure the session time/data is being reported correctly.</source>
+        <source>The error occurred while updating the current session.  Check the log to ensure the session time/data is being reported correctly.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -469,7 +484,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The error occured during Startup.  Please ensure the Taviro3.mdb database exists in the Taviro folder. The database will be repaired as a precaution.</source>
+        <source>The error occurred during Startup.  Please ensure the Taviro3.mdb database exists in the Taviro folder. The database will be repaired as a precaution.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

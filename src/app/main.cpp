@@ -84,6 +84,10 @@ int runDesktop(int argc, char* argv[])
     if (!taviro.start()) {
         return 1;
     }
+    // Ended while starting (a signal during the welcome): its quit came before the loop.
+    if (taviro.hasEnded()) {
+        return 0;
+    }
     return app.exec();
 }
 

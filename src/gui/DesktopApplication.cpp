@@ -45,7 +45,13 @@ bool DesktopApplication::start()
     }
     m_controller.loadWindow();
     m_window.centreOnScreen();
-    if (FirstRun::showFirstRunMessage(m_settings, m_prompts)) {
+    const bool firstRun = FirstRun::showFirstRunMessage(m_settings, m_prompts);
+    // A signal or the desktop session's end may have ended the program while the welcome was
+    // open: then nothing more starts.
+    if (m_ended) {
+        return true;
+    }
+    if (firstRun) {
         m_window.show();
     } else {
         m_window.minimiseToTray();
@@ -57,6 +63,8 @@ bool DesktopApplication::start()
 ExitDecision DesktopApplication::requestExit(ExitReason mode)
 {
     if (m_ended) {
+        // Ended already, perhaps before its event loop ran: say so again, so that the loop stops.
+        emit finished();
         return ExitDecision::End;
     }
     if (m_asking) {
@@ -90,6 +98,10 @@ ExitDecision DesktopApplication::runExitRules(ExitReason mode)
     m_window.setExitConfirmed(true);
     // Hidden rather than closed: a close box that asked is still being handled.
     m_window.hide();
+    // A question or the welcome still open would keep its own loop going.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+    }
     emit finished();
     return decision;
 }

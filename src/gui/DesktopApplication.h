@@ -28,8 +28,10 @@ public:
                        QObject* parent = nullptr);
     ~DesktopApplication() override;
 
-    // False when another copy runs: it has been told, and this one must end at once.
+    // False when another copy runs: it has been told, and this one must end at once. True also
+    // when the program was ended while starting (a signal during the welcome): hasEnded() says so.
     bool start();
+    bool hasEnded() const { return m_ended; }
 
     // Runs the exit rules for the way the program was asked to end; unless the person cancels,
     // the window and the tray icon go and finished() follows. An end from outside that arrives

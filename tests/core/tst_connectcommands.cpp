@@ -157,10 +157,34 @@ private slots:
         m_commands->connectTo(QStringLiteral("Nobody's Line"));
         QCOMPARE(m_rig->prompts.messages().size(), 1);
         const PromptMessage& message = m_rig->prompts.messages().first();
-        QCOMPARE(message.text, ConnectCommands::dialFailedMessage());
+        // The system's own reason is shown, not only written where nobody looks.
+        QVERIFY2(message.text.startsWith(
+                     QStringLiteral("Taviro cannot establish a connection to the Internet.")) &&
+                     message.text.contains(QStringLiteral("The system says: ")) &&
+                     message.text.contains(QStringLiteral("Nobody's Line")),
+                 qPrintable(message.text));
         QCOMPARE(message.icon, MessageIcon::Exclamation);
         QCOMPARE(message.title, QStringLiteral("Taviro"));
         QCOMPARE(connectedEntry(), QString());
+    }
+
+    void messagesSpeakOfThisSystem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no account") << ConnectCommands::noAccountMessage();
+        QTest::newRow("dial failed") << ConnectCommands::dialFailedMessage(QStringLiteral("refused"));
+        QTest::newRow("choose error") << ConnectCommands::chooseErrorMessage();
+        QTest::newRow("connect error") << ConnectCommands::connectErrorMessage();
+        QTest::newRow("disconnect error") << ConnectCommands::disconnectErrorMessage();
+        QTest::newRow("detection error") << ConnectionLayer::detectionErrorMessage();
+    }
+
+    void messagesSpeakOfThisSystem()
+    {
+        QFETCH(QString, text);
+        for (const char* foreign : {"Windows", "Dial-Up", "Work Offline", "Intenet"}) {
+            QVERIFY2(!text.contains(QLatin1String(foreign), Qt::CaseInsensitive), qPrintable(text));
+        }
     }
 
     void choosingAnAccountShowsItsFigures()

@@ -89,6 +89,40 @@ private slots:
         QCOMPARE(rig.log().rowCount(), 3);
     }
 
+    void keepsTheFurtherOfTheRowAndTheMirror_data()
+    {
+        QTest::addColumn<double>("storedHours");
+        QTest::addColumn<double>("storedMegabytes");
+        QTest::addColumn<double>("mirroredHours");
+        QTest::addColumn<double>("mirroredMegabytes");
+        QTest::newRow("the row got further") << 0.5 << 3.0 << 0.25 << 2.0;
+        QTest::newRow("the mirror got further") << 0.25 << 2.0 << 0.5 << 3.0;
+        QTest::newRow("each in one figure") << 0.5 << 2.0 << 0.25 << 3.0;
+    }
+
+    void keepsTheFurtherOfTheRowAndTheMirror()
+    {
+        QFETCH(double, storedHours);
+        QFETCH(double, storedMegabytes);
+        QFETCH(double, mirroredHours);
+        QFETCH(double, mirroredMegabytes);
+        MonitorRig rig;
+        crashDuringSession(rig, 3);
+        const SessionKey key{Today, QTime(10, 0, 0)};
+        SessionRow stored = *rig.row(key.Date, key.TimeLogOn);
+        stored.TotalSessionTime = storedHours;
+        stored.TotalSessionData = storedMegabytes;
+        QVERIFY(rig.log().updateRow(key, stored));
+        SessionMirror(*rig.settings)
+            .update(mirroredHours, mirroredMegabytes, QTime(10, 30, 0), Supervision::World);
+        rig.network.disconnect();
+        rig.startProgram();
+
+        const std::optional<SessionRow> recovered = rig.row(key.Date, key.TimeLogOn);
+        QCOMPARE(recovered->TotalSessionTime, 0.5);
+        QCOMPARE(recovered->TotalSessionData, 3.0);
+    }
+
     void addsTheRowWhenTheLogLacksIt()
     {
         MonitorRig rig;

@@ -233,12 +233,15 @@ private slots:
         QCOMPARE(model.runningRow(), 0);
         QCOMPARE(fixture.runningLines(), QList<int>{0});
 
-        // With no session running, a mark keeps its line.
+        // The session ends: its line is no longer set apart, before the list is read again.
         fixture.runningRow.reset();
+        changes.clear();
         model.markCurrentSessionRow();
-        QCOMPARE(model.runningRow(), 0);
+        QCOMPARE(model.runningRow(), -1);
+        QVERIFY(fixture.runningLines().isEmpty());
+        QCOMPARE(changes.size(), 1);
         model.sort(Column::LogOnTimeColumn);
-        QCOMPARE(model.runningRow(), 2);
+        QCOMPARE(model.runningRow(), -1);
         // A list filled afresh marks only a running session.
         model.fillHistoryList();
         QCOMPARE(model.runningRow(), -1);

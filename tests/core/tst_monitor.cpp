@@ -4,9 +4,12 @@
 #include "session/SystemDateGuard.h"
 #include "storage/usagelog/DatabaseBackup.h"
 
+#include "session/CrashRecovery.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace taviro;
 
@@ -162,8 +165,9 @@ private slots:
         const UsageFigures& figures = rig.app().figures();
         for (int second = 1; second <= 11; ++second) {
             rig.tickAfter(1);
-            // The day's time is the stored row as of the last refresh.
-            QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Time), seconds(second - second % 5));
+            // Stored rows plus the running session, every second: never a day smaller than its session.
+            QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Time), seconds(second));
+            QCOMPARE(figures.number(UsagePeriod::Total, UsageKind::Time), seconds(second));
         }
         QCOMPARE(recorded.refreshSeconds, (QList<int>{0, 5, 10}));
         QCOMPARE(recorded.timeChecks, 3);
@@ -244,7 +248,7 @@ private slots:
         rig.tickFor(3);
         QCOMPARE(rig.prompts.errorReports(), 1);
         const PromptMessage& report = rig.prompts.messages().constLast();
-        QVERIFY(report.text.contains(QStringLiteral(" occured in UpdateCurrentSession: ")));
+        QVERIFY(report.text.contains(QStringLiteral(" occurred in UpdateCurrentSession: ")));
         QVERIFY(report.text.endsWith(Monitor::tickErrorMessage()));
         // The steps after the failing one still ran: the figures and the state moved on.
         QCOMPARE(rig.app().figures().number(UsagePeriod::Session, UsageKind::Time), seconds(3));
@@ -256,6 +260,220 @@ private slots:
         rig.log().close();
         rig.tickAfter(1);
         QCOMPARE(rig.prompts.errorReports(), 2);
+    }
+
+    void totalsAreTheStoredRowsPlusTheRunningSession()
+    {
+        MonitorRig rig;
+        // Earlier today, earlier this month, and another account's session today.
+        rig.log().addRow(
+            {Today, QTime(8, 0, 0), 1.0, 10.0, QTime(9, 0, 0), MonitorRig::Account, Supervision::World});
+        rig.log().addRow({Today.addDays(-3), QTime(8, 0, 0), 2.0, 20.0, QTime(10, 0, 0), MonitorRig::Account,
+                          Supervision::World});
+        rig.log().addRow({Today, QTime(9, 0, 0), 4.0, 40.0, QTime(13, 0, 0), QStringLiteral("Bobs Mobile"),
+                          Supervision::World});
+        rig.network.connect(MonitorRig::Account, 0, 0);
+        rig.tickAfter(1); // 10:00:01: the session starts
+        const UsageFigures& figures = rig.app().figures();
+        for (int second = 1; second <= 7; ++second) {
+            rig.network.setCounters(second * Megabyte, 0);
+            rig.tickAfter(1);
+            QCOMPARE(figures.number(UsagePeriod::Session, UsageKind::Data), double(second));
+            QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Time), 1.0 + seconds(second));
+            QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Data), 10.0 + second);
+            QCOMPARE(figures.number(UsagePeriod::Total, UsageKind::Data), 30.0 + second);
+        }
+        // At the end the totals are the stored rows, the session's last second included.
+        rig.network.setCounters(9 * Megabyte, 0);
+        rig.network.disconnect();
+        rig.tickAfter(1);
+        QCOMPARE(rig.row(Today, QTime(10, 0, 1))->TotalSessionTime, seconds(8));
+        QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Time), 1.0 + seconds(8));
+        QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Data),
+                 10.0 + *rig.row(Today, QTime(10, 0, 1))->TotalSessionData);
+        QCOMPARE(figures.number(UsagePeriod::Monthly, UsageKind::Time), 3.0 + seconds(8));
+    }
+
+    void wallClockJumpsNeitherAddNorEraseTime_data()
+    {
+        QTest::addColumn<QList<qint64>>("jumps"); // seconds the wall clock jumps, one after each tick
+        QTest::addColumn<int>("rows");
+        QTest::newRow("forward three days") << QList<qint64>{0, 0, 3 * 86400, 0, 0, 0} << 1;
+        QTest::newRow("back one hour") << QList<qint64>{0, -3600, 0, 0, 0, 0} << 1;
+        QTest::newRow("back one hour, forward three") << QList<qint64>{0, -3600, 0, 3 * 3600, 0, 0} << 1;
+        // A day forward is a midnight: the session goes on in a second row.
+        QTest::newRow("forward one day") << QList<qint64>{0, 0, 86400, 0, 0, 0} << 2;
+    }
+
+    void wallClockJumpsNeitherAddNorEraseTime()
+    {
+        QFETCH(QList<qint64>, jumps);
+        QFETCH(int, rows);
+        MonitorRig rig;
+        rig.network.connect(MonitorRig::Account);
+        rig.tickAfter(0); // online at 10:00:00
+        for (const qint64 jump : jumps) {
+            rig.clock.setNow(rig.clock.now().addSecs(jump));
+            rig.tickAfter(1);
+        }
+        rig.network.disconnect();
+        rig.tickAfter(1);
+        const qint64 online = jumps.size() + 1;
+        QCOMPARE(rig.log().rowCount(), rows);
+        double stored = 0;
+        for (const SessionRow& row : rig.log().rowsPage(HistorySort::NewestFirst, 0, 10)) {
+            stored += *row.TotalSessionTime;
+            // The log-off time is the row's start plus its length, whatever the wall clock says.
+            QCOMPARE(*row.TimeLogOff, row.TimeLogOn.addSecs(qRound64(*row.TotalSessionTime * 3600)));
+        }
+        QCOMPARE(stored, seconds(online));
+        QCOMPARE(rig.row(Today, QTime(10, 0, 0))->TimeLogOff,
+                 QTime(10, 0, 0).addSecs(rows == 1 ? online : 3));
+    }
+
+    void leavesADateJumpAloneWhereNetworkTimeKeepsTheClock()
+    {
+        MonitorRig rig;
+        rig.systemDate.setSynchronised(true);
+        rig.network.connect(MonitorRig::Account);
+        rig.tickAfter(1);
+        rig.prompts.queueAnswer(MessageAnswer::Ok);
+        rig.clock.setNow(rig.clock.now().addDays(-2));
+        rig.tickFor(3);
+        QCOMPARE(rig.prompts.count(SystemDateGuard::question()), 0);
+        QVERIFY(rig.systemDate.requests().isEmpty());
+        QCOMPARE(rig.row(Today, QTime(10, 0, 1))->TotalSessionTime, seconds(3));
+    }
+
+    void aSecondThatHasARowGivesTheNewSessionTheNextFreeOne()
+    {
+        // Summer time ends in Berlin on 25 October 2026: 02:30 comes twice, an hour apart.
+        const QTimeZone berlin("Europe/Berlin");
+        QVERIFY(berlin.isValid());
+        const QDateTime firstPass =
+            QDateTime(QDate(2026, 10, 25), QTime(0, 30, 0), QTimeZone::utc()).toTimeZone(berlin);
+        const QDateTime secondPass = firstPass.addSecs(3600);
+        QCOMPARE(firstPass.time(), QTime(2, 30, 0));
+        QCOMPARE(secondPass.time(), QTime(2, 30, 0));
+        const QDate day(2026, 10, 25);
+
+        MonitorRig rig(firstPass);
+        rig.network.connect(MonitorRig::Account, 0, 0);
+        rig.tickAfter(0);
+        rig.network.setCounters(5 * Megabyte, 0);
+        rig.tickFor(11);
+        rig.network.disconnect();
+        rig.tickAfter(0);
+        const std::optional<SessionRow> earlier = rig.row(day, QTime(2, 30, 0));
+        QCOMPARE(earlier->TotalSessionTime, seconds(11));
+        QCOMPARE(earlier->TotalSessionData, 5.0);
+
+        rig.clock.setNow(secondPass);
+        rig.network.connect(MonitorRig::Account, 0, 0);
+        rig.tickAfter(0);
+        rig.tickFor(4);
+        rig.network.disconnect();
+        rig.tickAfter(0);
+        QCOMPARE(rig.prompts.errorReports(), 0);
+        QCOMPARE(rig.row(day, QTime(2, 30, 0)), earlier);
+        const std::optional<SessionRow> later = rig.row(day, QTime(2, 30, 1));
+        QVERIFY(later);
+        QCOMPARE(later->TotalSessionTime, seconds(4));
+        QCOMPARE(later->TotalSessionData, 0.0);
+        QCOMPARE(rig.log().rowCount(), 2);
+    }
+
+    void aConnectionMovingToAnotherEntryStartsItsOwnSession()
+    {
+        MonitorRig rig;
+        rig.network.connect(MonitorRig::Account, 0, 0);
+        rig.tickAfter(0);
+        rig.network.setCounters(2 * Megabyte, 0);
+        rig.tickFor(3);
+        // Between two ticks the primary connection becomes a VPN with counters of its own.
+        const QString vpn = QStringLiteral("Office VPN");
+        rig.network.connect(vpn, 7 * Megabyte, 0);
+        rig.tickAfter(1); // 10:00:04
+        QVERIFY(rig.app().monitor().isOnline());
+        const std::optional<SessionRow> first = rig.row(Today, QTime(10, 0, 0));
+        QCOMPARE(first->ISPName, MonitorRig::Account);
+        QCOMPARE(first->TimeLogOff, QTime(10, 0, 4));
+        QCOMPARE(first->TotalSessionTime, seconds(4));
+        QCOMPARE(first->TotalSessionData, 2.0);
+        std::optional<SessionRow> second = rig.row(Today, QTime(10, 0, 4));
+        QVERIFY(second);
+        QCOMPARE(second->ISPName, vpn);
+        QCOMPARE(rig.app().recorder().session().entryName, vpn);
+        QCOMPARE(rig.app().recorder().runningRow(), (SessionKey{Today, QTime(10, 0, 4)}));
+
+        rig.network.setCounters(8 * Megabyte, 0);
+        rig.tickFor(2);
+        second = rig.row(Today, QTime(10, 0, 4));
+        QCOMPARE(second->TotalSessionTime, seconds(2));
+        QCOMPARE(second->TotalSessionData, 1.0);
+        QCOMPARE(rig.row(Today, QTime(10, 0, 0)), first);
+        QCOMPARE(rig.app().totals().account(), vpn);
+    }
+
+    void aRestartWhileTheConnectionStaysUpGoesOnWithTheRow()
+    {
+        MonitorRig rig;
+        rig.network.connect(MonitorRig::Account, Megabyte, 0);
+        rig.tickAfter(0);
+        rig.network.setCounters(3 * Megabyte, 0);
+        rig.tickFor(5);
+        // Killed: nothing of the exit runs. The connection stays up and moves on meanwhile.
+        rig.startProgram();
+        rig.network.setCounters(6 * Megabyte, 0);
+        rig.clock.advanceSeconds(20);
+        QCOMPARE(rig.prompts.count(CrashRecovery::enteredMessage()), 1);
+        rig.tickAfter(1);
+        QVERIFY(rig.app().monitor().isOnline());
+        QCOMPARE(rig.log().rowCount(), 1);
+        std::optional<SessionRow> row = rig.row(Today, QTime(10, 0, 0));
+        QCOMPARE(row->TotalSessionTime, seconds(26));
+        QCOMPARE(row->TotalSessionData, 5.0);
+        QVERIFY(!row->TimeLogOff);
+        QCOMPARE(rig.app().recorder().runningRow(), (SessionKey{Today, QTime(10, 0, 0)}));
+
+        rig.tickFor(2);
+        rig.network.disconnect();
+        rig.tickAfter(1);
+        row = rig.row(Today, QTime(10, 0, 0));
+        QCOMPARE(row->TotalSessionTime, seconds(29));
+        QCOMPARE(row->TimeLogOff, QTime(10, 0, 29));
+        QCOMPARE(rig.log().rowCount(), 1);
+    }
+
+    void aRestartStartsAfreshWhenTheConnectionDidNotStayUp_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<quint64>("received");
+        QTest::newRow("counters started again") << MonitorRig::Account << quint64(Megabyte / 2);
+        QTest::newRow("another entry") << QStringLiteral("Office VPN") << quint64(6 * Megabyte);
+    }
+
+    void aRestartStartsAfreshWhenTheConnectionDidNotStayUp()
+    {
+        QFETCH(QString, entry);
+        QFETCH(quint64, received);
+        MonitorRig rig;
+        rig.network.connect(MonitorRig::Account, Megabyte, 0);
+        rig.tickAfter(0);
+        // The wall clock set back while online changes neither the length nor the mirrored log-off.
+        rig.clock.setNow(rig.clock.now().addSecs(-3600));
+        rig.network.setCounters(3 * Megabyte, 0);
+        rig.tickFor(5);
+        rig.startProgram();
+        rig.network.connect(entry, received, 0);
+        rig.clock.setNow(rig.clock.now().addSecs(3600));
+        rig.tickAfter(1); // 10:00:06
+        const std::optional<SessionRow> interrupted = rig.row(Today, QTime(10, 0, 0));
+        QCOMPARE(interrupted->TotalSessionTime, seconds(5));
+        QCOMPARE(interrupted->TotalSessionData, 2.0);
+        QCOMPARE(interrupted->TimeLogOff, QTime(10, 0, 5));
+        QCOMPARE(rig.app().recorder().runningRow(), (SessionKey{Today, QTime(10, 0, 6)}));
+        QCOMPARE(rig.log().rowCount(), 2);
     }
 };
 

@@ -51,8 +51,8 @@ private slots:
         QCOMPARE(repairs, 1);
         QCOMPARE(prompts.messages().constFirst().text,
                  QStringLiteral(
-                     "An unexpected error has occured in Taviro.  If the problem persists, please contact "
-                     "Technical Support (Error #1 occured in Step: disk on fire). \n\nCheck the log."));
+                     "An unexpected error has occurred in Taviro.  If the problem persists, please contact "
+                     "Technical Support (Error #1 occurred in Step: disk on fire). \n\nCheck the log."));
         QCOMPARE(prompts.messages().constFirst().icon, MessageIcon::Exclamation);
 
         QVERIFY(reporter.guard(QStringLiteral("Step"), QString(), true, [] {}));

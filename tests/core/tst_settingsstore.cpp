@@ -226,6 +226,49 @@ private slots:
         QCOMPARE(kept.readAll(), garbage);
     }
 
+    void aDamagedFileGoesAsideWithItsLogAndBesideEarlierCopies()
+    {
+        const QString path = m_profile->filePath(u"settings.db"_s);
+        const QByteArray garbage(4096, 'G');
+        const QByteArray staleLog(4096, 'W');
+        const QList<std::pair<QString, QByteArray>> files{{path, garbage}, {path + u"-wal"_s, staleLog}};
+        for (const auto& [file, content] : files) {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(content);
+        }
+        // Copies kept from earlier damage in this very second and the next few.
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList earlier;
+        for (int second = 0; second < 5; ++second) {
+            earlier.append(u"settings.db.damaged-"_s + now.addSecs(second).toString(u"yyyyMMdd-HHmmss"_s));
+            QFile out(m_profile->filePath(earlier.constLast()));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(earlier.constLast().toUtf8());
+        }
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"was damaged"_s));
+        SettingsStore store;
+        QVERIFY(store.writeSetting(u"Options"_s, u"NotFirstRun"_s, u"1"_s));
+
+        for (const QString& name : std::as_const(earlier)) {
+            QFile kept(m_profile->filePath(name));
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), name.toUtf8());
+        }
+        QStringList damaged = QDir(m_profile->path()).entryList({u"settings.db.damaged-*"_s}, QDir::Files);
+        damaged.removeIf(
+            [&earlier](const QString& name) { return earlier.contains(name) || name.endsWith(u"-wal"_s); });
+        QCOMPARE(damaged.size(), 1);
+        QFile kept(m_profile->filePath(damaged.constFirst()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), garbage);
+        // The write-ahead log went with the file it belongs to, not left for the new one.
+        QFile keptLog(kept.fileName() + u"-wal"_s);
+        QVERIFY(keptLog.open(QIODevice::ReadOnly));
+        QCOMPARE(keptLog.readAll(), staleLog);
+    }
+
     void damagedFileKeepsWhatCanBeRead()
     {
         const QString path = m_profile->filePath(u"settings.db"_s);
@@ -259,7 +302,11 @@ private slots:
         QCOMPARE(store.readSetting(u"home isp"_s, u"StartOfMonth"_s), u"15"_s);
         QCOMPARE(store.listSettingNames(u"Users"_s), QStringList{u"alice"_s});
         QVERIFY(store.writeSetting(u"Users"_s, u"bob"_s, u"other-hash"_s));
-        QCOMPARE(QDir(m_profile->path()).entryList({u"settings.db.damaged-*"_s}).size(), 1);
+        const QStringList damaged =
+            QDir(m_profile->path()).entryList({u"settings.db.damaged-*"_s}, QDir::Files);
+        // The damaged copy, with the write-ahead log it had when it was found.
+        QCOMPARE(damaged.size(), 2);
+        QCOMPARE(damaged.filter(u"-wal"_s).size(), 1);
     }
 
     void twoProcessesWriteAtOnce()

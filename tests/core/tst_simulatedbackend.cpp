@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace taviro;
 
@@ -252,8 +253,8 @@ private slots:
         const HangUpResult result = m_layer->disconnectActive();
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(readState().value(u"connected").toString(), QString());
-        QVERIFY(m_clock.monotonicMs() >= 3000);
-        QVERIFY(m_clock.monotonicMs() < 4000);
+        // The wait is measured on the clock, which moves only while the layer waits on it.
+        QCOMPARE(m_clock.monotonicMs(), 3000);
         QCOMPARE(started.size(), 1);
         QCOMPARE(finished.size(), 1);
         QVERIFY(!m_layer->isConnected());
@@ -267,7 +268,7 @@ private slots:
         driver.start();
         QVERIFY(m_layer->hangUpActiveConnection(BobsMobile).ok);
         QCOMPARE(readState().value(u"connected").toString(), HomeIsp);
-        QVERIFY(m_clock.monotonicMs() >= 3000);
+        QCOMPARE(m_clock.monotonicMs(), 3000);
     }
 
     void aConnectionThatRefusesToHangUpKeepsTheWaitGoing()
@@ -278,25 +279,18 @@ private slots:
         driver.start();
         // The line stays up whatever the hang-up wrote, until it drops by itself at 10 seconds.
         int reassertions = 0;
-        QTimer line;
-        line.setInterval(0);
-        connect(&line, &QTimer::timeout, this, [&] {
-            const bool dropped = m_clock.monotonicMs() >= 10000;
-            const QString wanted = dropped ? QString() : HomeIsp;
+        driver.onStep([&] {
+            const QString wanted = m_clock.monotonicMs() >= 10000 ? QString() : HomeIsp;
             if (readState().value(u"connected").toString() != wanted) {
                 writeState(wanted);
-                reassertions += dropped ? 0 : 1;
-            }
-            if (dropped) {
-                line.stop();
+                reassertions += wanted.isEmpty() ? 0 : 1;
             }
         });
-        line.start();
 
         QVERIFY(m_layer->hangUpActiveConnection().ok);
-        QVERIFY(reassertions >= 1);
-        QVERIFY(m_clock.monotonicMs() >= 10000);
-        QVERIFY(m_clock.monotonicMs() < 12000);
+        QCOMPARE(reassertions, 1);
+        // Three seconds, then a second at a time until the line dropped.
+        QCOMPARE(m_clock.monotonicMs(), 10000);
         QVERIFY(!m_layer->isConnected());
     }
 

@@ -2,6 +2,7 @@
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
 #include "storage/ProfileFolder.h"
+#include "base/ScrambleText.h"
 #include "storage/settings/OptionsSettings.h"
 
 #include <QFile>
@@ -99,8 +100,15 @@ private slots:
     {
         MonitorRig rig;
         QVERIFY(!rig.app().supervision().usersEnabled());
+        // The value in the old place, or under its name in clear, is not the one the program keeps.
         rig.settings->writeSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"),
                                    QStringLiteral("1"));
+        rig.settings->writeSetting(QStringLiteral("Users"), QStringLiteral("defineusers"),
+                                   QStringLiteral("1"));
+        rig.startProgram();
+        QVERIFY(!rig.app().supervision().usersEnabled());
+        rig.settings->writeSetting(QStringLiteral("Users"),
+                                   ScrambleText::encode(QStringLiteral("defineusers")), QStringLiteral("1"));
         rig.startProgram();
         QVERIFY(rig.app().supervision().usersEnabled());
         QCOMPARE(rig.app().supervision().currentUser(), Supervision::World);

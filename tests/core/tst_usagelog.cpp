@@ -2,6 +2,7 @@
 #include "storage/SqliteConnection.h"
 #include "storage/usagelog/UsageLog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -114,6 +115,20 @@ QStringList FolderEntries(const QString& folder)
 }
 
 } // namespace
+
+// Runs one case of this test in a child process as the user nobody; true when it passed.
+bool RunsAsNobody(const QString& testFunction, QString* output)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                            QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                                            QCoreApplication::applicationFilePath(), testFunction});
+    const bool finished = child.waitForFinished(120'000);
+    *output = QString::fromLocal8Bit(child.readAll());
+    return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+           output->contains(QStringLiteral("PASS   : TestUsageLog::") + testFunction);
+}
 
 class TestUsageLog : public QObject
 {
@@ -560,7 +575,11 @@ private slots:
     void anOlderReadOnlyLogOpensWithoutThem()
     {
         if (::geteuid() == 0) {
-            QSKIP("file permissions do not bind root");
+            // File permissions do not bind root: the case runs in a copy of this test as nobody.
+            QString output;
+            QVERIFY2(RunsAsNobody(QStringLiteral("anOlderReadOnlyLogOpensWithoutThem"), &output),
+                     qPrintable(output));
+            return;
         }
         TempProfile profile;
         const QString path = profile.filePath(QStringLiteral("Taviro3.mdb"));
@@ -578,7 +597,10 @@ private slots:
     void readOnlyFileRefusesWrites()
     {
         if (::geteuid() == 0) {
-            QSKIP("file permissions do not bind root");
+            // File permissions do not bind root: the case runs in a copy of this test as nobody.
+            QString output;
+            QVERIFY2(RunsAsNobody(QStringLiteral("readOnlyFileRefusesWrites"), &output), qPrintable(output));
+            return;
         }
         TempProfile profile;
         const QString path = profile.filePath(QStringLiteral("Taviro3.mdb"));

@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(welcome.text,
                  QStringLiteral(
                      "Congratulations on choosing Taviro!\n\nTo initially setup Taviro, please read the "
-                     "'Inital Setup' help topic, which can be found in the Taviro help file.  In "
+                     "'Initial Setup' help topic, which can be found in the Taviro help file.  In "
                      "future, Taviro will be minimised to the System Tray on startup."));
         QCOMPARE(welcome.icon, MessageIcon::Information);
         QCOMPARE(welcome.buttons, MessageButtons::Ok);
@@ -84,6 +84,34 @@ private slots:
         defaults.setDetailShown(true);
         QCOMPARE(option(QStringLiteral("DefaultDetail")), QStringLiteral("1"));
         QVERIFY(ViewDefaults(*m_settings).detailShown());
+    }
+
+    void theAccountListStartsOnTheLastAccountUsed_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("lastUsed");
+        QTest::addColumn<QString>("starting");
+        const QStringList two{QStringLiteral("Bob's Mobile"), QStringLiteral("Home ISP")};
+        QTest::newRow("last used") << two << QStringLiteral("Home ISP") << QStringLiteral("Home ISP");
+        QTest::newRow("none used, two entries") << two << QString() << QString();
+        QTest::newRow("last used is gone") << two << QStringLiteral("Old ISP") << QString();
+        QTest::newRow("the only entry")
+            << QStringList{QStringLiteral("Home ISP")} << QString() << QStringLiteral("Home ISP");
+        QTest::newRow("the only entry, another used before")
+            << QStringList{QStringLiteral("Home ISP")} << QStringLiteral("Old ISP")
+            << QStringLiteral("Home ISP");
+        QTest::newRow("no entries") << QStringList{} << QStringLiteral("Home ISP") << QString();
+    }
+
+    void theAccountListStartsOnTheLastAccountUsed()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, lastUsed);
+        QFETCH(QString, starting);
+        ViewDefaults(*m_settings).setLastAccount(lastUsed);
+        // Kept with the other view choices, for the next start.
+        QCOMPARE(ViewDefaults(*m_settings).lastAccount(), lastUsed);
+        QCOMPARE(ViewDefaults(*m_settings).startingEntry(entries), starting);
     }
 };
 

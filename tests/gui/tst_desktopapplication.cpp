@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -89,6 +90,28 @@ private:
     bool historyBold(int row)
     {
         return historyList()->index(row, 0).data(Qt::FontRole).value<QFont>().bold();
+    }
+
+    // Whether the sort arrow drawn in the column's header points down: its widest row of dark
+    // pixels is its top one.
+    static bool arrowPointsDown(QHeaderView* header, int column)
+    {
+        const QImage image = header->grab().toImage();
+        const int right = header->sectionViewportPosition(column) + header->sectionSize(column);
+        const int left = right - header->style()->pixelMetric(QStyle::PM_HeaderMarkSize) * 2;
+        const QRgb text = header->palette().color(QPalette::WindowText).rgb();
+        QList<int> widths;
+        for (int y = 0; y < image.height(); ++y) {
+            int width = 0;
+            for (int x = left; x < right - 1; ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                width += qAbs(pixel.lightness() - QColor(text).lightness()) < 100 ? 1 : 0;
+            }
+            if (width > 0) {
+                widths.append(width);
+            }
+        }
+        return widths.size() >= 2 && widths.constFirst() > widths.constLast();
     }
 
     void clickHeader(int column)
@@ -187,10 +210,32 @@ private slots:
         QCOMPARE(window().chosenEntry(), HomeIsp);
         QCOMPARE(text("lblCurrent_4"), timeText(0));
         QCOMPARE(historyText(0, HistoryModel::LogOffTimeColumn), longTimeText(QTime(10, 0, 6)));
-        // The line stays bold until the list is next read from the log.
-        QVERIFY(historyBold(0));
+        // The day's total holds the whole session, its last second too.
+        QCOMPARE(text("lblCurrent_5"), timeText(1.0 + 5.0 / 3600));
+        // The session has ended: its line is no longer bold, before any reading of the log.
+        QVERIFY(!historyBold(0));
         clickHeader(HistoryModel::DateColumn);
         QVERIFY(!historyBold(0));
+    }
+
+    void theAccountListStartsOnTheLastAccountUsed()
+    {
+        markNotFirstRun();
+        fillLog({Row(Today, QTime(8, 0), 1.0, 5.0), Row(Today.addDays(-1), QTime(8, 0), 2.0, 7.0)});
+        settings().writeSetting(QStringLiteral("Options"), QStringLiteral("DefaultAccount"), HomeIsp);
+        QVERIFY(startProgram());
+        QCOMPARE(window().chosenEntry(), HomeIsp);
+        QCOMPARE(find<QGroupBox>("fmeStatus_1")->title(), QStringLiteral("Usage: Home ISP"));
+        QCOMPARE(text("lblCurrent_5"), timeText(1.0));
+        QCOMPARE(text("lblCurrent_7"), timeText(3.0));
+
+        // Choosing another is remembered for the next start.
+        auto* accounts = find<QComboBox>("cmbConnections");
+        accounts->setCurrentIndex(accounts->findText(BobsMobile));
+        emit accounts->textActivated(BobsMobile);
+        QVERIFY(m_rig->restartProgram());
+        QCOMPARE(window().chosenEntry(), BobsMobile);
+        QCOMPARE(text("lblCurrent_7"), timeText(0));
     }
 
     void atMidnightTheNewRowTakesTheBold()
@@ -295,12 +340,15 @@ private slots:
         QVERIFY(startProgram());
         QHeaderView* header = window().historyView()->horizontalHeader();
         QCOMPARE(header->sortIndicatorSection(), int(HistoryModel::DateColumn));
+        // Newest first: the arrow points down.
+        QVERIFY(arrowPointsDown(header, HistoryModel::DateColumn));
 
         clickHeader(HistoryModel::SessionTimeColumn);
         QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), timeText(0.5));
         QCOMPARE(historyText(1, HistoryModel::SessionTimeColumn), timeText(9.0));
         QCOMPARE(historyText(2, HistoryModel::SessionTimeColumn), timeText(10.0));
         QCOMPARE(header->sortIndicatorSection(), int(HistoryModel::SessionTimeColumn));
+        QVERIFY(!arrowPointsDown(header, HistoryModel::SessionTimeColumn));
 
         clickHeader(HistoryModel::SessionDataColumn);
         QCOMPARE(historyText(0, HistoryModel::SessionDataColumn), dataText(0.9));
@@ -310,6 +358,9 @@ private slots:
         QCOMPARE(historyText(0, HistoryModel::DateColumn), shortDateText(Today.addDays(-1)));
         QCOMPARE(historyText(2, HistoryModel::DateColumn), shortDateText(Today.addDays(-3)));
         QCOMPARE(header->sortIndicatorSection(), int(HistoryModel::DateColumn));
+        QVERIFY(arrowPointsDown(header, HistoryModel::DateColumn));
+        clickHeader(HistoryModel::DateColumn);
+        QVERIFY(arrowPointsDown(header, HistoryModel::DateColumn));
     }
 
     void aSecondCopyIsRefused()

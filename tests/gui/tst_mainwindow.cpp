@@ -557,6 +557,25 @@ private slots:
         QCOMPARE(catcher.opened.at(1), HelpPages::url(HelpPages::Index));
     }
 
+    void helpWithoutABrowserSaysWhereTheHelpIs()
+    {
+        // No handler, no xdg-open, no BROWSER: nothing can show a page.
+        const QByteArray path = qgetenv("PATH");
+        const QByteArray browser = qgetenv("BROWSER");
+        qputenv("PATH", "/nonexistent");
+        qunsetenv("BROWSER");
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        QTest::mouseClick(find<QToolButton>("help"), Qt::LeftButton);
+        qputenv("PATH", path);
+        if (!browser.isEmpty()) {
+            qputenv("BROWSER", browser);
+        }
+        QCOMPARE(MessageBox::lastTitle(), QStringLiteral("Taviro"));
+        QCOMPARE(MessageBox::lastText(), HelpPages::notOpenedMessage(HelpPages::Index));
+        QVERIFY2(MessageBox::lastText().contains(HelpPages::url(HelpPages::Index).toLocalFile()),
+                 qPrintable(MessageBox::lastText()));
+    }
+
     void messageBoxAnswersFromTheSeam()
     {
         MessageBox::setNextAnswer(QMessageBox::Cancel);

@@ -81,7 +81,7 @@ private slots:
             box->accept();
         });
         QtPrompts prompts;
-        prompts.showErrorReport(QStringLiteral("An unexpected error has occured in Taviro."));
+        prompts.showErrorReport(QStringLiteral("An unexpected error has occurred in Taviro."));
         QCOMPARE(icon, QMessageBox::Warning);
         QCOMPARE(title, QStringLiteral("Taviro Error"));
     }

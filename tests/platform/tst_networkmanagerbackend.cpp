@@ -259,17 +259,15 @@ private slots:
         MockClockDriver driver(m_clock);
         driver.start();
         bool stillActivating = false;
-        QTimer network;
-        network.setInterval(0);
-        connect(&network, &QTimer::timeout, this, [&] {
+        bool activated = false;
+        driver.onStep([&] {
             const QStringList actives = m_mock->activeConnections();
-            if (m_clock.monotonicMs() >= 5000 && actives.size() == 2) {
+            if (!activated && m_clock.monotonicMs() >= 5000 && actives.size() == 2) {
                 stillActivating = !m_layer->isConnected() || m_layer->active().handle != actives.last();
                 m_mock->setActiveState(actives.last(), Activated);
-                network.stop();
+                activated = true;
             }
         });
-        network.start();
 
         const DialResult result = m_layer->dialAccount(HomeIsp);
         QVERIFY2(result.ok, qPrintable(result.message));
@@ -310,16 +308,17 @@ private slots:
         }
         MockClockDriver driver(m_clock);
         driver.start();
-        QTimer network;
-        network.setInterval(0);
-        connect(&network, &QTimer::timeout, this, [&] {
+        bool changed = false;
+        driver.onStep([&] {
+            if (changed || laterState == 0 || m_clock.monotonicMs() < 3000) {
+                return;
+            }
             const QStringList actives = m_mock->activeConnections();
-            if (laterState != 0 && m_clock.monotonicMs() >= 3000 && !actives.isEmpty()) {
+            if (!actives.isEmpty()) {
                 m_mock->setActiveState(actives.first(), laterState);
-                network.stop();
+                changed = true;
             }
         });
-        network.start();
 
         const DialResult result = m_layer->dialAccount(entry);
         QVERIFY(!result.ok);
@@ -363,7 +362,8 @@ private slots:
         const HangUpResult result = m_layer->hangUpActiveConnection();
         QVERIFY(!result.ok);
         QVERIFY2(result.message.contains(QStringLiteral("Not authorized")), qPrintable(result.message));
-        QVERIFY(m_clock.monotonicMs() < 3000);
+        // No wait was measured: the refusal ended the hang-up at once.
+        QCOMPARE(m_clock.monotonicMs(), 0);
         QVERIFY(m_layer->isConnected());
     }
 

@@ -69,6 +69,20 @@ private slots:
                  qPrintable(result.message));
     }
 
+    void readsWhetherNetworkTimeKeepsTheClock()
+    {
+        MockClock clock;
+        TimedateService service(clock, m_connection);
+        QVERIFY(service.isClockSynchronised());
+        QDBusMessage off = QDBusMessage::createMethodCall(
+            Service, QStringLiteral("/org/freedesktop/timedate1"), Service, QStringLiteral("SetNTP"));
+        off << false << false;
+        QCOMPARE(m_connection.call(off).type(), QDBusMessage::ReplyMessage);
+        QVERIFY(!service.isClockSynchronised());
+        QVERIFY(
+            !TimedateService(clock, QDBusConnection(QStringLiteral("no such bus"))).isClockSynchronised());
+    }
+
     void saysSoWithoutABus()
     {
         MockClock clock;

@@ -1,4 +1,5 @@
 #include "HeadlessProgram.h"
+#include "MirroredSegment.h"
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
 #include "app/SingleInstance.h"
@@ -9,6 +10,7 @@
 #include "storage/usagelog/UsageLog.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -39,16 +41,7 @@ struct Profile
     // The running segment as the program mirrors it, once `done` holds for it.
     std::optional<SessionRow> mirroredWhen(const std::function<bool(const SessionRow&)>& done)
     {
-        std::optional<SessionRow> mirrored;
-        const auto reached = [&] {
-            mirrored = SessionMirror(settings).interruptedSession();
-            return mirrored && done(*mirrored);
-        };
-        const QDeadlineTimer deadline(20'000);
-        while (!reached() && !deadline.hasExpired()) {
-            QTest::qWait(100);
-        }
-        return reached() ? mirrored : std::nullopt;
+        return mirroredSegmentWhen(settings, done, 20'000);
     }
 
     std::optional<SessionRow> mirroredAfter(int seconds)
@@ -57,6 +50,8 @@ struct Profile
             return row.TotalSessionTime.value_or(0) * 3600 >= seconds - 0.01;
         });
     }
+
+    bool locked() const { return QFile::exists(folder.filePath(QStringLiteral("taviro.lock"))); }
 
     std::optional<SessionRow> storedRow(const SessionKey& key) const
     {
@@ -112,12 +107,53 @@ private slots:
 
         HeadlessProgram third = profile.program();
         QVERIFY(third.start());
-        QTest::qWait(1500);
+        // Up once it holds the lock; its start-up (and any recovery) is over by then.
+        QTRY_VERIFY_WITH_TIMEOUT(profile.locked(), 30'000);
         QCOMPARE(third.endWith(SIGTERM), 0);
         QVERIFY2(!third.output().contains(QStringLiteral("terminated unexpectedly")),
                  qPrintable(third.output()));
         QCOMPARE(profile.storedRow(missed.key()), missed);
         QCOMPARE(profile.storedRow(mirrored->key()), recovered);
+    }
+
+    void aRestartWhileTheConnectionStaysUpGoesOnWithTheInterruptedRow()
+    {
+        Profile profile;
+        profile.network.connect(Account, Megabyte, 0);
+        HeadlessProgram first = profile.program();
+        QVERIFY(first.start());
+        QVERIFY(profile.mirroredAfter(1));
+        profile.network.setCounters(2 * Megabyte, 0);
+        const std::optional<SessionRow> mirrored = profile.mirroredWhen(
+            [](const SessionRow& row) { return row.TotalSessionData.value_or(0) >= 1.0; });
+        QVERIFY(mirrored);
+        first.kill();
+        QElapsedTimer sinceKill;
+        sinceKill.start();
+        // Traffic goes on while no program counts it.
+        profile.network.setCounters(5 * Megabyte, 0);
+
+        HeadlessProgram second = profile.program();
+        QVERIFY(second.start());
+        QVERIFY2(second.waitForOutput(CrashRecovery::enteredMessage()), qPrintable(second.output()));
+        profile.network.setCounters(6 * Megabyte, 0);
+        const std::optional<SessionRow> resumed = profile.mirroredWhen(
+            [](const SessionRow& row) { return row.TotalSessionData.value_or(0) >= 5.0; });
+        QVERIFY2(resumed, qPrintable(second.output()));
+        QCOMPARE(resumed->key(), mirrored->key());
+        const qint64 downSeconds = sinceKill.elapsed() / 1000;
+        QCOMPARE(second.endWith(SIGTERM), 0);
+
+        UsageLog log;
+        log.open(profile.logPath(), Key);
+        QCOMPARE(log.rowCount(), 1);
+        const std::optional<SessionRow> row = log.row(mirrored->key());
+        QCOMPARE(row->TotalSessionData, 5.0);
+        // The seconds between the kill and the restart count: the row began before the kill.
+        QVERIFY2(*row->TotalSessionTime * 3600 >= double(downSeconds - 1),
+                 qPrintable(QStringLiteral("%1 s stored, %2 s since the kill")
+                                .arg(*row->TotalSessionTime * 3600)
+                                .arg(downSeconds)));
     }
 
     void endsCleanlyOnSigterm()

@@ -13,6 +13,8 @@ public:
     HeadlessProgram(const QString& binary, const QString& profileFolder, const QString& simulationFile);
     ~HeadlessProgram();
 
+    // Sets a variable of the program's environment; before start().
+    void setEnvironmentValue(const QString& name, const QString& value);
     bool start();
     // Waits until standard error holds `text`; false when the time is up or the process ended.
     bool waitForOutput(const QString& text, int timeoutMs = 10'000);

@@ -2,6 +2,8 @@
 
 #include "base/Clock.h"
 
+#include <utility>
+
 namespace taviro {
 
 // A clock that moves only when a test moves it.
@@ -13,7 +15,11 @@ public:
     {}
 
     QDateTime now() const override { return m_now; }
-    qint64 monotonicMs() const override { return m_monotonicMs; }
+    qint64 monotonicMs() const override
+    {
+        m_monotonicRead = true;
+        return m_monotonicMs;
+    }
 
     void setNow(const QDateTime& now) { m_now = now; }
     // Advances both the wall clock and the monotonic clock.
@@ -23,9 +29,14 @@ public:
         m_monotonicMs += seconds * 1000;
     }
 
+    // Whether the code under test has read the monotonic clock since the last call: code that
+    // measures a wait reads it before it waits.
+    bool takeMonotonicRead() { return std::exchange(m_monotonicRead, false); }
+
 private:
     QDateTime m_now;
     qint64 m_monotonicMs = 0;
+    mutable bool m_monotonicRead = false;
 };
 
 } // namespace taviro

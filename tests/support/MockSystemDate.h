@@ -26,12 +26,16 @@ public:
         return {true, {}};
     }
 
+    bool isClockSynchronised() override { return m_synchronised; }
+
     void refuseWith(const QString& reason) { m_refusal = reason; }
+    void setSynchronised(bool synchronised) { m_synchronised = synchronised; }
     const QList<QDate>& requests() const { return m_requests; }
 
 private:
     MockClock& m_clock;
     QString m_refusal;
+    bool m_synchronised = false;
     QList<QDate> m_requests;
 };
 

@@ -15,21 +15,54 @@ UsageTotals::UsageTotals(const Clock& clock, const SettingsStore& settings, cons
     , m_figures(figures)
 {}
 
+bool UsageTotals::counts(const Period& period, const SessionRow& row) const
+{
+    return row.ISPName.compare(m_account, Qt::CaseInsensitive) == 0 &&
+           (!period.from.isValid() || row.Date >= period.from) &&
+           (!period.to.isValid() || row.Date <= period.to);
+}
+
 void UsageTotals::refreshTotals()
 {
     const QDate today = m_clock.now().date();
-    showPeriod(UsagePeriod::Daily, today, today);
     const AccountMonth month =
         AccountMonth::containing(today, AccountSettings(m_settings, m_account).startOfMonth());
-    showPeriod(UsagePeriod::Monthly, month.first, month.last);
-    showPeriod(UsagePeriod::Total, QDate(), QDate());
+    m_periods[0].from = m_periods[0].to = today;
+    m_periods[1].from = month.first;
+    m_periods[1].to = month.last;
+    // The running segment's row as stored is left out; its figures in memory take its place.
+    const std::optional<SessionRow> storedRunning = m_running ? m_log.row(m_running->key()) : std::nullopt;
+    for (Period& period : m_periods) {
+        period.stored = m_log.sumsForAccount(m_account, period.from, period.to);
+        if (storedRunning && counts(period, *storedRunning)) {
+            period.stored.hours -= storedRunning->TotalSessionTime.value_or(0);
+            period.stored.megabytes -= storedRunning->TotalSessionData.value_or(0);
+        }
+    }
+    m_refreshed = true;
+    show();
 }
 
-void UsageTotals::showPeriod(UsagePeriod period, const QDate& from, const QDate& to)
+void UsageTotals::setRunningSegment(const SessionRow& row)
 {
-    const UsageSums sums = m_log.sumsForAccount(m_account, from, to);
-    m_figures.setNumber(period, UsageKind::Time, sums.hours);
-    m_figures.setNumber(period, UsageKind::Data, sums.megabytes);
+    m_running = row;
+    if (m_refreshed) {
+        show();
+    }
+}
+
+void UsageTotals::show()
+{
+    for (const Period& period : m_periods) {
+        double hours = period.stored.hours;
+        double megabytes = period.stored.megabytes;
+        if (m_running && counts(period, *m_running)) {
+            hours += m_running->TotalSessionTime.value_or(0);
+            megabytes += m_running->TotalSessionData.value_or(0);
+        }
+        m_figures.setNumber(period.period, UsageKind::Time, hours);
+        m_figures.setNumber(period.period, UsageKind::Data, megabytes);
+    }
 }
 
 } // namespace taviro

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "accounts/UsageFigures.h"
+#include "storage/usagelog/SessionRow.h"
+#include "storage/usagelog/UsageLogSums.h"
 
 #include <QDate>
 #include <QString>
+
+#include <array>
+#include <optional>
 
 namespace taviro {
 
@@ -11,10 +16,11 @@ class Clock;
 class SettingsStore;
 class UsageLog;
 
-// Today's, the account's month's and all-time usage of the account in use, summed from the log
-// afresh at every refresh. Each sum is one query over a date range, so a refresh costs the same
-// however long the log grows. The account in use is the connection's while online and the one
-// chosen in the window otherwise.
+// Today's, the account's month's and all-time usage of the account in use: the stored rows plus
+// the running segment. The stored rows are summed at every refresh (one query over a date range
+// each, so a refresh costs the same however long the log grows); the running segment is added from
+// memory each time it changes, so no total ever lags behind the session. The account in use is the
+// connection's while online and the one chosen in the window otherwise.
 class UsageTotals
 {
 public:
@@ -26,14 +32,35 @@ public:
 
     void refreshTotals();
 
+    // The running segment's row as it stands now; its figures are added to the stored rows'
+    // without asking the log.
+    void setRunningSegment(const SessionRow& row);
+    // No segment runs any more (its row is all stored).
+    void clearRunningSegment() { m_running.reset(); }
+
 private:
-    void showPeriod(UsagePeriod period, const QDate& from, const QDate& to);
+    struct Period
+    {
+        UsagePeriod period;
+        QDate from;
+        QDate to;
+        // Of the stored rows, the running segment's left out.
+        UsageSums stored;
+    };
+
+    bool counts(const Period& period, const SessionRow& row) const;
+    void show();
 
     const Clock& m_clock;
     const SettingsStore& m_settings;
     const UsageLog& m_log;
     UsageFigures& m_figures;
     QString m_account;
+    std::array<Period, 3> m_periods{{{UsagePeriod::Daily, {}, {}, {}},
+                                     {UsagePeriod::Monthly, {}, {}, {}},
+                                     {UsagePeriod::Total, {}, {}, {}}}};
+    std::optional<SessionRow> m_running;
+    bool m_refreshed = false;
 };
 
 } // namespace taviro

@@ -78,7 +78,9 @@ Application::~Application()
 
 StartupSequence::Result Application::start()
 {
-    return m_startup.run();
+    const StartupSequence::Result result = m_startup.run();
+    m_recorder.setResumable(m_recovery.resumableSegment());
+    return result;
 }
 
 void Application::startMonitoring()

@@ -33,7 +33,7 @@ QString ExitRules::exitErrorMessage()
 {
     return QCoreApplication::translate(
         "ExitRules",
-        "The error occured while attempting to exit the program.  The database may not have been "
+        "The error occurred while attempting to exit the program.  The database may not have been "
         "backed up.");
 }
 

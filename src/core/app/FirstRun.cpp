@@ -13,7 +13,7 @@ QString FirstRun::message()
            QStringLiteral("\n\n") +
            QCoreApplication::translate(
                "FirstRun",
-               "To initially setup Taviro, please read the 'Inital Setup' help topic, which can be "
+               "To initially setup Taviro, please read the 'Initial Setup' help topic, which can be "
                "found in the Taviro help file.  In future, Taviro will be minimised to the System "
                "Tray on startup.");
 }

@@ -1,11 +1,8 @@
 #include "base/SystemClock.h"
 
-namespace taviro {
+#include <QElapsedTimer>
 
-SystemClock::SystemClock()
-{
-    m_monotonic.start();
-}
+namespace taviro {
 
 QDateTime SystemClock::now() const
 {
@@ -14,7 +11,12 @@ QDateTime SystemClock::now() const
 
 qint64 SystemClock::monotonicMs() const
 {
-    return m_monotonic.elapsed();
+    // The kernel's monotonic clock, the same in every process until the computer restarts, so a
+    // restarted program can go on measuring a segment its predecessor began. It stands still
+    // while the computer sleeps.
+    QElapsedTimer timer;
+    timer.start();
+    return timer.msecsSinceReference();
 }
 
 } // namespace taviro

@@ -18,6 +18,9 @@ class SystemDateService
 public:
     virtual ~SystemDateService() = default;
     virtual DateChangeResult setSystemDate(const QDate& date) = 0;
+    // Whether network time keeps the clock: then a jump of the date is a correction or a resume
+    // from sleep, and setting it back would break the clock. False when it cannot be told.
+    virtual bool isClockSynchronised() = 0;
 };
 
 } // namespace taviro

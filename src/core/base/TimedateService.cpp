@@ -3,12 +3,16 @@
 #include "base/Clock.h"
 
 #include <QDBusMessage>
+#include <QDBusVariant>
 
 namespace taviro {
 
 namespace {
 constexpr int CallTimeoutMs = 120'000; // the authorisation dialog waits for a person
-}
+constexpr int QueryTimeoutMs = 2'000;
+const QString Service = QStringLiteral("org.freedesktop.timedate1");
+const QString Path = QStringLiteral("/org/freedesktop/timedate1");
+} // namespace
 
 TimedateService::TimedateService(const Clock& clock, const QDBusConnection& bus)
     : m_clock(clock)
@@ -22,9 +26,7 @@ DateChangeResult TimedateService::setSystemDate(const QDate& date)
     }
     const QDateTime now = m_clock.now();
     const QDateTime target(date, now.time());
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
-        QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("SetTime"));
+    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Service, QStringLiteral("SetTime"));
     call << QVariant::fromValue<qint64>(target.toMSecsSinceEpoch() * 1000) << false << true;
     call.setInteractiveAuthorizationAllowed(true);
     const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, CallTimeoutMs);
@@ -32,6 +34,21 @@ DateChangeResult TimedateService::setSystemDate(const QDate& date)
         return {false, reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage()};
     }
     return {true, {}};
+}
+
+bool TimedateService::isClockSynchronised()
+{
+    if (!m_bus.isConnected()) {
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        Service, Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    call << Service << QStringLiteral("NTPSynchronized");
+    const QDBusMessage reply = m_bus.call(call, QDBus::Block, QueryTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return false;
+    }
+    return reply.arguments().constFirst().value<QDBusVariant>().variant().toBool();
 }
 
 } // namespace taviro

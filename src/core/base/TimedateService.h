@@ -16,6 +16,7 @@ class TimedateService final : public SystemDateService
 public:
     explicit TimedateService(const Clock& clock, const QDBusConnection& bus = QDBusConnection::systemBus());
     DateChangeResult setSystemDate(const QDate& date) override;
+    bool isClockSynchronised() override;
 
 private:
     const Clock& m_clock;

@@ -31,46 +31,44 @@ ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connec
 
 QString ConnectCommands::noAccountMessage()
 {
-    return QCoreApplication::translate("ConnectCommands",
-                                       "You must first select an Account before connecting.") +
+    return QCoreApplication::translate("ConnectCommands", "You must first select an Account before connecting.") +
            QStringLiteral("\n\n") +
-           QCoreApplication::translate(
-               "ConnectCommands",
-               "If there are no Accounts listed, you may not have any Windows Dial-Up Networking "
-               "connections configured (consult Windows Help).");
+           QCoreApplication::translate("ConnectCommands",
+                                       "If there are no Accounts listed, you may not have any network connections "
+                                       "configured (see your system's network settings).");
 }
 
-QString ConnectCommands::dialFailedMessage()
+QString ConnectCommands::dialFailedMessage(const QString& reason)
 {
-    return QCoreApplication::translate("ConnectCommands",
-                                       "Taviro cannot establish a connection to the Internet.") +
-           QStringLiteral("\n\n") +
-           QCoreApplication::translate(
-               "ConnectCommands",
-               "You may have chosen to Work Offline earlier.  Please connect to the Internet using a "
-               "different method.");
+    QString message =
+        QCoreApplication::translate("ConnectCommands", "Taviro cannot establish a connection to the Internet.") +
+        QStringLiteral("\n\n");
+    if (!reason.isEmpty()) {
+        message += QCoreApplication::translate("ConnectCommands", "The system says: %1").arg(reason) +
+                   QStringLiteral("\n\n");
+    }
+    return message + QCoreApplication::translate("ConnectCommands",
+                                                 "Please connect to the Internet using a different method.");
 }
 
 QString ConnectCommands::chooseErrorMessage()
 {
     return QCoreApplication::translate(
         "ConnectCommands",
-        "Taviro cannot initialise the account, please try connecting using Windows Dial-Up Networking.");
+        "Taviro cannot initialise the account, please try connecting using your system's network settings.");
 }
 
 QString ConnectCommands::connectErrorMessage()
 {
     return QCoreApplication::translate(
-        "ConnectCommands",
-        "Taviro cannot evoke your Dial-Up connection.  Please connect to the Intenet by a different method.");
+        "ConnectCommands", "Taviro cannot evoke your connection.  Please connect to the Internet by a different method.");
 }
 
 QString ConnectCommands::disconnectErrorMessage()
 {
-    return QCoreApplication::translate(
-        "ConnectCommands",
-        "Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by using the "
-        "Windows Connection Dialog Box.");
+    return QCoreApplication::translate("ConnectCommands",
+                                       "Taviro cannot disconnect your connection.  Please disconnect by using your "
+                                       "system's network settings.");
 }
 
 void ConnectCommands::chooseAccount(const QString& entryName)
@@ -114,10 +112,7 @@ void ConnectCommands::connectTo(const QString& entryName)
         return;
     }
     if (!dialled.ok) {
-        if (!dialled.message.isEmpty()) {
-            QTextStream(stderr) << QStringLiteral("Taviro: ") << dialled.message << '\n';
-        }
-        m_prompts.showMessage(PromptMessage(dialFailedMessage(), MessageIcon::Exclamation));
+        m_prompts.showMessage(PromptMessage(dialFailedMessage(dialled.message), MessageIcon::Exclamation));
     }
 }
 

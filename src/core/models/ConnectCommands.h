@@ -36,7 +36,8 @@ public:
     bool disconnectActive();
 
     static QString noAccountMessage();
-    static QString dialFailedMessage();
+    // With the reason the system gave for the failure, where it gave one.
+    static QString dialFailedMessage(const QString& reason = {});
     static QString chooseErrorMessage();
     static QString connectErrorMessage();
     static QString disconnectErrorMessage();

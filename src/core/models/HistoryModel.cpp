@@ -174,9 +174,7 @@ QList<SessionRow> HistoryModel::readPage(HistorySort sort, qsizetype listed,
 
 void HistoryModel::markCurrentSessionRow()
 {
-    if (!m_runningRow()) {
-        return;
-    }
+    // Once the session has ended no line is running: its line is no longer set apart.
     const int before = runningRow();
     m_marked = m_runningRow();
     const int after = runningRow();

@@ -58,7 +58,7 @@ public:
     // Reads the list again from the log, newest first, with the running session's line marked.
     // Throws UsageLogError and leaves the list as it was when the log cannot be read.
     void fillHistoryList();
-    // Marks the running session's line; with no session running the mark stays where it is.
+    // Marks the running session's line; with no session running no line is marked.
     void markCurrentSessionRow();
     // Shows the running session's figures as stored, on its line only.
     void updateRunningRow(const SessionRow& stored);

@@ -13,7 +13,7 @@ QString ConnectionLayer::detectionErrorMessage()
 {
     return QCoreApplication::translate(
         "ConnectionLayer",
-        "Internet Connection Detection Error.  Please ensure Dial-Up Networking is present and "
+        "Internet Connection Detection Error.  Please ensure the system's networking is present and "
         "working correctly.");
 }
 

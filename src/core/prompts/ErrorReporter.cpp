@@ -63,8 +63,8 @@ QString ErrorReporter::reportText(int number, const QString& source, const QStri
                                   const QString& message)
 {
     return QCoreApplication::translate("ErrorReporter",
-                                       "An unexpected error has occured in Taviro.  If the problem persists, "
-                                       "please contact Technical Support (Error #%1 occured in %2: %3). ")
+                                       "An unexpected error has occurred in Taviro.  If the problem persists, "
+                                       "please contact Technical Support (Error #%1 occurred in %2: %3). ")
                .arg(QString::number(number), source, description) +
            QStringLiteral("\n\n") + message;
 }

@@ -11,7 +11,7 @@ inline QString startupErrorMessage()
 {
     return QCoreApplication::translate(
         "StartupSequence",
-        "The error occured during Startup.  Please ensure the Taviro3.mdb database exists in the "
+        "The error occurred during Startup.  Please ensure the Taviro3.mdb database exists in the "
         "Taviro folder. The database will be repaired as a precaution.");
 }
 

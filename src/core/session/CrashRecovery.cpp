@@ -56,8 +56,11 @@ CrashRecovery::Outcome CrashRecovery::recoverInterruptedSession(bool logUsable, 
         return Outcome::NothingToRecover;
     }
     std::optional<SessionRow> mirrored;
-    if (!step(QStringLiteral("RecoverInterruptedSession"),
-              [this, &mirrored] { mirrored = m_mirror.interruptedSession(); })) {
+    std::optional<ResumableSegment> resumable;
+    if (!step(QStringLiteral("RecoverInterruptedSession"), [this, &mirrored, &resumable] {
+            mirrored = m_mirror.interruptedSession();
+            resumable = m_mirror.resumableSegment();
+        })) {
         // A mirror that cannot be read back would fail the same way at every start.
         m_mirror.clear();
         return Outcome::Failed;
@@ -81,6 +84,7 @@ CrashRecovery::Outcome CrashRecovery::recoverInterruptedSession(bool logUsable, 
         }
         return Outcome::Failed;
     }
+    m_resumable = resumable;
     step(QStringLiteral("MirrorSession"), [this] { m_mirror.clear(); });
     emit historyChanged();
     step(QStringLiteral("BackupDatabase"), [this] { DatabaseBackup::backupDatabase(m_log); });

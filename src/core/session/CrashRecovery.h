@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include "session/ResumableSegment.h"
 #include "storage/usagelog/SessionRow.h"
 
 #include <functional>
+#include <optional>
 
 namespace taviro {
 
@@ -39,6 +41,9 @@ public:
 
     // `logUsable`: the log at `databasePath` opened and is sound or was repaired.
     Outcome recoverInterruptedSession(bool logUsable, const QString& databasePath);
+    // The segment the last recovery entered, with what it takes to go on with it while its
+    // connection is still up; nothing when none was entered or the mirror did not say.
+    std::optional<ResumableSegment> resumableSegment() const { return m_resumable; }
 
     static QString restoredMessage();
     static QString enteredMessage();
@@ -57,6 +62,7 @@ private:
     UsageLog& m_log;
     Prompts& m_prompts;
     ErrorReporter& m_errors;
+    std::optional<ResumableSegment> m_resumable;
 };
 
 } // namespace taviro

@@ -50,7 +50,7 @@ Monitor::Monitor(const Clock& clock, ConnectionLayer& connection, SessionRecorde
 QString Monitor::tickErrorMessage()
 {
     return QCoreApplication::translate(
-        "Monitor", "The error occured while updating the current session.  Check the log to ensure the "
+        "Monitor", "The error occurred while updating the current session.  Check the log to ensure the "
                    "session time/data is being reported correctly.");
 }
 
@@ -100,7 +100,12 @@ void Monitor::tick()
     if (connected) {
         m_totals.setAccount(m_connection.active().account);
     }
-    if (connected && m_online) {
+    if (connected && m_online && m_connection.active().entryName != m_recorder.session().entryName) {
+        // The connection moved to another entry between two ticks (a VPN, another Wi-Fi profile):
+        // the first entry's session ends and the second's begins.
+        goOffline();
+        goOnline();
+    } else if (connected && m_online) {
         stayOnline(days);
     } else if (connected) {
         goOnline();
@@ -132,11 +137,20 @@ void Monitor::goOnline()
     step(QStringLiteral("GetBytesTransferred"), [this, &bytesAtStart] {
         bytesAtStart = {m_connection.getBytesTransferred(true), m_connection.getBytesTransferred(false)};
     });
-    m_recorder.beginSegment(toWholeSecond(m_clock.now()), m_connection.active().account, bytesAtStart);
+    const ActiveConnection& active = m_connection.active();
+    bool resumed = false;
+    step(QStringLiteral("RecoverInterruptedSession"), [this, &active, &bytesAtStart, &resumed] {
+        resumed = m_recorder.resumeInterrupted(active.entryName, bytesAtStart);
+    });
+    if (!resumed) {
+        m_recorder.beginSegment(toWholeSecond(m_clock.now()), active.entryName, active.account, bytesAtStart);
+    }
     m_online = true;
     emit onlineChanged(true);
     m_supervision.setSupervisorOverride(false);
-    step(QStringLiteral("StartSessionRecord"), [this] { m_recorder.startSessionRecord(); });
+    if (!resumed) {
+        step(QStringLiteral("StartSessionRecord"), [this] { m_recorder.startSessionRecord(); });
+    }
     step(QStringLiteral("MarkCurrentSessionRow"), [this] { m_recorder.markCurrentSessionRow(); });
     if (m_supervision.usersEnabled() && m_supervision.nobodyLoggedIn()) {
         step(QStringLiteral("ForceLogin"), [this] { m_hooks.login().forceLogin(); });
@@ -149,6 +163,9 @@ void Monitor::goOffline()
     emit onlineChanged(false);
     step(QStringLiteral("UpdateCurrentSession"), [this] { m_recorder.completeSegmentNow(); });
     m_recorder.clearRunningRow();
+    // The totals hold the stored rows alone again, the session's last second included.
+    m_totals.clearRunningSegment();
+    step(QStringLiteral("RefreshTotals"), [this] { m_totals.refreshTotals(); });
     step(QStringLiteral("ResetSessionDisplay"), [this] { m_recorder.resetSessionDisplay(); });
     step(QStringLiteral("MirrorSession"), [this] { m_recorder.mirrorSession(MirrorMode::SessionClosed); });
     if (m_supervision.usersEnabled()) {

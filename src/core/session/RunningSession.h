@@ -26,9 +26,14 @@ struct CarriedUsage
 // The session being recorded, owned by the recorder.
 struct RunningSession
 {
-    // Start of the current segment; invalid when no session runs.
+    // Start of the current segment on the wall clock, which dates its row; invalid when no
+    // session runs.
     QDateTime start;
-    // The account whose rows the session writes.
+    // The same moment on the monotonic clock, which measures how long the segment lasts: a change
+    // of the wall clock or a suspend neither adds time nor takes it away.
+    qint64 startMonotonicMs = 0;
+    // The connection's entry and the account whose rows the session writes.
+    QString entryName;
     QString account;
     // Byte counters (received, sent) read when the segment started.
     std::array<quint64, 2> bytesAtStart{};

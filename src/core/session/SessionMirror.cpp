@@ -2,6 +2,8 @@
 
 #include "storage/settings/MirrorSettings.h"
 
+#include <QFile>
+
 #include <stdexcept>
 
 namespace taviro {
@@ -10,10 +12,16 @@ SessionMirror::SessionMirror(SettingsStore& settings)
     : m_settings(settings)
 {}
 
-void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& account, const QString& user)
+void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& account, const QString& user,
+                                const ResumableSegment& origin)
 {
     // The figures and the log-off time first, so that the marker never points at a previous
     // session's values.
+    m_settings.setEntryName(origin.entryName);
+    m_settings.setBytesAtStart(origin.bytesAtStart);
+    m_settings.setCounters(origin.bytesAtStart);
+    m_settings.setStartMonotonicMs(origin.startMonotonicMs);
+    m_settings.setBootId(currentBootId());
     m_settings.setHours(0);
     m_settings.setMegabytes(0);
     m_settings.setTimeLogOff(sessionStart.time());
@@ -23,8 +31,10 @@ void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& ac
     m_settings.setDate(sessionStart.date());
 }
 
-void SessionMirror::update(double hours, double megabytes, const QTime& now, const QString& user)
+void SessionMirror::update(double hours, double megabytes, const QTime& now, const QString& user,
+                           const std::array<quint64, 2>& counters)
 {
+    m_settings.setCounters(counters);
     m_settings.setHours(hours);
     m_settings.setTimeLogOff(now);
     m_settings.setMegabytes(megabytes);
@@ -60,6 +70,37 @@ std::optional<SessionRow> SessionMirror::interruptedSession() const
     row.ISPName = m_settings.account();
     row.User = m_settings.user();
     return row;
+}
+
+std::optional<ResumableSegment> SessionMirror::resumableSegment() const
+{
+    const std::optional<SessionRow> row = interruptedSession();
+    if (!row) {
+        return std::nullopt;
+    }
+    const std::optional<std::array<quint64, 2>> atStart = m_settings.bytesAtStart();
+    const std::optional<std::array<quint64, 2>> last = m_settings.counters();
+    const std::optional<qint64> startMonotonicMs = m_settings.startMonotonicMs();
+    ResumableSegment segment;
+    segment.key = row->key();
+    segment.entryName = m_settings.entryName();
+    segment.bootId = m_settings.bootId();
+    if (segment.entryName.isEmpty() || !atStart || !last || !startMonotonicMs || segment.bootId.isEmpty()) {
+        return std::nullopt;
+    }
+    segment.bytesAtStart = *atStart;
+    segment.lastCounters = *last;
+    segment.startMonotonicMs = *startMonotonicMs;
+    return segment;
+}
+
+QString SessionMirror::currentBootId()
+{
+    QFile file(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromLatin1(file.readAll()).trimmed();
 }
 
 } // namespace taviro

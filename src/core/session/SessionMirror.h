@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/ResumableSegment.h"
 #include "storage/settings/MirrorSettings.h"
 #include "storage/usagelog/SessionRow.h"
 
@@ -19,10 +20,13 @@ class SessionMirror
 public:
     explicit SessionMirror(SettingsStore& settings);
 
-    // A segment starts: its key, account and user, with no usage yet.
-    void markStarted(const QDateTime& sessionStart, const QString& account, const QString& user);
-    // The segment's figures as of `now`.
-    void update(double hours, double megabytes, const QTime& now, const QString& user);
+    // A segment starts: its key, account and user, with no usage yet. `origin` (its key aside)
+    // is what a restart needs to go on with the segment.
+    void markStarted(const QDateTime& sessionStart, const QString& account, const QString& user,
+                     const ResumableSegment& origin = {});
+    // The segment's figures as of `now`, and the counters they were taken from.
+    void update(double hours, double megabytes, const QTime& now, const QString& user,
+                const std::array<quint64, 2>& counters = {});
     // The segment ended normally (or the program exits): nothing to recover.
     void clear();
 
@@ -30,6 +34,11 @@ public:
     // The row the interrupted segment would have had; nothing when no segment was interrupted.
     // Throws when the mirrored start cannot be read back.
     std::optional<SessionRow> interruptedSession() const;
+    // How the interrupted segment could go on; nothing when no segment was interrupted or the
+    // mirror does not say.
+    std::optional<ResumableSegment> resumableSegment() const;
+    // This run of the computer, as the kernel names it; empty where it cannot be read.
+    static QString currentBootId();
 
 private:
     MirrorSettings m_settings;

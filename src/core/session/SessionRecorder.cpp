@@ -1,6 +1,7 @@
 #include "session/SessionRecorder.h"
 
 #include "accounts/UsageFigures.h"
+#include "accounts/UsageTotals.h"
 #include "base/Clock.h"
 #include "base/WholeSecond.h"
 #include "net/ConnectionLayer.h"
@@ -10,15 +11,20 @@
 #include "storage/settings/AccountSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogError.h"
 #include "users/Supervision.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace taviro {
 
 namespace {
 
 constexpr double BytesPerMegabyte = 1048576.0;
+// How many seconds on a new segment may move to find a key no row has (a repeated hour holds at
+// most this many).
+constexpr int FreeKeySearchSeconds = 3600;
 
 quint64 bytesSince(quint64 counter, quint64 atStart)
 {
@@ -43,12 +49,69 @@ SessionRecorder::SessionRecorder(const Clock& clock, ConnectionLayer& connection
     , m_hooks(hooks)
 {}
 
-void SessionRecorder::beginSegment(const QDateTime& start, const QString& account,
+void SessionRecorder::beginSegment(const QDateTime& start, const QString& entryName, const QString& account,
                                    const std::array<quint64, 2>& bytesAtStart)
 {
     m_session.start = start;
+    m_session.startMonotonicMs = m_clock.monotonicMs();
+    m_session.entryName = entryName;
     m_session.account = account;
     m_session.bytesAtStart = bytesAtStart;
+    m_lastCounters = bytesAtStart;
+}
+
+qint64 SessionRecorder::segmentSeconds() const
+{
+    if (!m_session.start.isValid()) {
+        return 0;
+    }
+    // Ticks land a little after each second; rounding keeps their jitter out of the count.
+    return std::max<qint64>(0, qRound64((m_clock.monotonicMs() - m_session.startMonotonicMs) / 1000.0));
+}
+
+QTime SessionRecorder::segmentEnd() const
+{
+    return toWholeSecond(m_session.start).addSecs(segmentSeconds()).time();
+}
+
+void SessionRecorder::setResumable(const std::optional<ResumableSegment>& segment)
+{
+    m_resumable = segment;
+}
+
+bool SessionRecorder::resumeInterrupted(const QString& entryName, const std::array<quint64, 2>& counters)
+{
+    const std::optional<ResumableSegment> segment = std::exchange(m_resumable, std::nullopt);
+    // The same connection, never dropped since: same run of the computer, counters that only grew.
+    if (!segment || segment->entryName != entryName || segment->bootId != SessionMirror::currentBootId() ||
+        counters[0] < segment->lastCounters[0] || counters[1] < segment->lastCounters[1] ||
+        m_clock.monotonicMs() < segment->startMonotonicMs) {
+        return false;
+    }
+    std::optional<SessionRow> row = m_log.row(segment->key);
+    if (!row) {
+        return false;
+    }
+    // The segment runs again: its row has no log-off time until it ends.
+    row->TimeLogOff.reset();
+    if (!m_log.updateRow(segment->key, *row)) {
+        return false;
+    }
+    m_session.start = QDateTime(segment->key.Date, segment->key.TimeLogOn);
+    m_session.startMonotonicMs = segment->startMonotonicMs;
+    m_session.entryName = entryName;
+    m_session.account = row->ISPName;
+    m_session.bytesAtStart = segment->bytesAtStart;
+    m_lastCounters = counters;
+    m_runningRow = *row;
+    m_runningRowUser = row->User;
+    emit runningRowChanged(*row);
+    m_totals.totals().setRunningSegment(*row);
+    m_totals.refreshTotals(true);
+    mirrorSession(MirrorMode::SessionStart);
+    updateCurrentSession();
+    emit historyChanged();
+    return true;
 }
 
 std::optional<SessionKey> SessionRecorder::currentSegmentKey() const
@@ -66,15 +129,16 @@ void SessionRecorder::startSessionRecord()
     if (!key) {
         return;
     }
+    // Until its row is in, this segment writes no row.
+    m_runningRow = SessionRow();
     SessionRow row;
-    row.Date = key->Date;
-    row.TimeLogOn = key->TimeLogOn;
     row.ISPName = m_session.account;
     row.User = m_supervision.currentUser();
-    m_log.addRow(row);
+    addRowAtAFreeKey(row);
     m_runningRow = row;
     m_runningRowUser = row.User;
     emit runningRowChanged(row);
+    m_totals.totals().setRunningSegment(row);
 
     m_totals.refreshTotals(true);
     m_hooks.limits().checkTimeLimits();
@@ -83,26 +147,54 @@ void SessionRecorder::startSessionRecord()
     emit historyChanged();
 }
 
+void SessionRecorder::addRowAtAFreeKey(SessionRow& row)
+{
+    // A second that already has a row (the hour repeated when summer time ends, a clock set back,
+    // another program writing the same log) is never taken over: the segment moves to the next
+    // free second.
+    for (int shift = 0;; ++shift) {
+        const SessionKey key = *currentSegmentKey();
+        row.Date = key.Date;
+        row.TimeLogOn = key.TimeLogOn;
+        if (!m_log.row(key)) {
+            try {
+                m_log.addRow(row);
+                return;
+            } catch (const UsageLogError& error) {
+                if (error.kind() != UsageLogError::Kind::DuplicateKey || shift >= FreeKeySearchSeconds) {
+                    throw;
+                }
+            }
+        } else if (shift >= FreeKeySearchSeconds) {
+            throw UsageLogError(UsageLogError::Kind::DuplicateKey,
+                                QStringLiteral("No free second for a new session row near ") +
+                                    m_session.start.toString(Qt::ISODate));
+        }
+        m_session.start = m_session.start.addSecs(1);
+    }
+}
+
 void SessionRecorder::updateCurrentSession(const std::optional<QTime>& logOff)
 {
     if (!m_session.start.isValid()) {
         return;
     }
     const CarriedUsage& carried = m_session.carried;
-    // A clock set back makes the span negative; the segment then counts no time rather than less.
-    const qint64 seconds =
-        std::max<qint64>(0, toWholeSecond(m_session.start).secsTo(toWholeSecond(m_clock.now())));
-    const double hours = seconds / 3600.0;
+    const double hours = segmentSeconds() / 3600.0;
     m_figures.setNumber(UsagePeriod::Session, UsageKind::Time, hours + carried.hours);
     m_figures.setUserNumber(UsageKind::Time, hours + carried.hours - carried.userHours);
 
     const CountedData counted = AccountSettings(m_settings, m_session.account).logData();
+    // Once the connection has moved to another entry, its counters are that entry's.
+    if (m_connection.active().entryName == m_session.entryName) {
+        m_lastCounters = {m_connection.getBytesTransferred(true), m_connection.getBytesTransferred(false)};
+    }
     quint64 bytes = 0;
     if (counted.received) {
-        bytes += bytesSince(m_connection.getBytesTransferred(true), m_session.bytesAtStart[0]);
+        bytes += bytesSince(m_lastCounters[0], m_session.bytesAtStart[0]);
     }
     if (counted.sent) {
-        bytes += bytesSince(m_connection.getBytesTransferred(false), m_session.bytesAtStart[1]);
+        bytes += bytesSince(m_lastCounters[1], m_session.bytesAtStart[1]);
     }
     const double megabytes = bytes / BytesPerMegabyte;
     m_figures.setSessionDataKnown(m_connection.active().countersKnown);
@@ -114,31 +206,27 @@ void SessionRecorder::updateCurrentSession(const std::optional<QTime>& logOff)
 
 void SessionRecorder::completeSegmentNow()
 {
-    updateCurrentSession(toWholeSecond(m_clock.now()).time());
+    updateCurrentSession(segmentEnd());
 }
 
 void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTime>& logOff, double megabytes)
 {
-    if (const std::optional<SessionKey> key = currentSegmentKey()) {
-        std::optional<SessionRow> row;
-        if (m_runningRow.key() == *key) {
-            row = m_runningRow;
-        } else {
-            row = m_log.row(*key);
+    // Only the row this segment added is ever rewritten.
+    const std::optional<SessionKey> key = currentSegmentKey();
+    if (key && m_runningRow.key() == *key) {
+        SessionRow row = m_runningRow;
+        row.TotalSessionTime = hours;
+        if (logOff) {
+            row.TimeLogOff = *logOff;
         }
-        if (row) {
-            row->TotalSessionTime = hours;
-            if (logOff) {
-                row->TimeLogOff = *logOff;
-            }
-            if (m_session.row == key) {
-                row->User = m_runningRowUser;
-            }
-            row->TotalSessionData = megabytes;
-            if (m_log.updateRow(*key, *row)) {
-                m_runningRow = *row;
-                emit runningRowChanged(*row);
-            }
+        if (m_session.row == key) {
+            row.User = m_runningRowUser;
+        }
+        row.TotalSessionData = megabytes;
+        if (m_log.updateRow(*key, row)) {
+            m_runningRow = row;
+            emit runningRowChanged(row);
+            m_totals.totals().setRunningSegment(row);
         }
     }
     mirrorSession(MirrorMode::Update, hours, megabytes);
@@ -148,8 +236,7 @@ void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTim
 
 void SessionRecorder::splitSession(bool keepUserOffsets)
 {
-    const QDateTime now = toWholeSecond(m_clock.now());
-    updateCurrentSession(now.time());
+    updateCurrentSession(segmentEnd());
     CarriedUsage& carried = m_session.carried;
     carried.hours = m_figures.number(UsagePeriod::Session, UsageKind::Time);
     carried.megabytes = m_figures.number(UsagePeriod::Session, UsageKind::Data);
@@ -159,9 +246,8 @@ void SessionRecorder::splitSession(bool keepUserOffsets)
     }
     resetSessionDisplay();
     mirrorSession(MirrorMode::SessionClosed);
-    m_session.bytesAtStart = {m_connection.getBytesTransferred(true),
-                              m_connection.getBytesTransferred(false)};
-    m_session.start = now;
+    beginSegment(toWholeSecond(m_clock.now()), m_session.entryName, m_session.account,
+                 {m_connection.getBytesTransferred(true), m_connection.getBytesTransferred(false)});
     startSessionRecord();
     markCurrentSessionRow();
     DatabaseBackup::backupDatabase(m_log);
@@ -185,8 +271,12 @@ void SessionRecorder::mirrorSession(MirrorMode mode, double hours, double megaby
     switch (mode) {
     case MirrorMode::SessionStart:
         if (m_session.start.isValid()) {
+            ResumableSegment origin;
+            origin.entryName = m_session.entryName;
+            origin.bytesAtStart = m_session.bytesAtStart;
+            origin.startMonotonicMs = m_session.startMonotonicMs;
             m_mirror.markStarted(toWholeSecond(m_session.start), m_session.account,
-                                 m_supervision.currentUser());
+                                 m_supervision.currentUser(), origin);
         }
         break;
     case MirrorMode::Update: {
@@ -194,7 +284,7 @@ void SessionRecorder::mirrorSession(MirrorMode mode, double hours, double megaby
         const QDateTime taken = m_session.start.isValid()
                                     ? toWholeSecond(m_session.start).addSecs(qRound64(hours * 3600))
                                     : toWholeSecond(m_clock.now());
-        m_mirror.update(hours, megabytes, taken.time(), m_supervision.currentUser());
+        m_mirror.update(hours, megabytes, taken.time(), m_supervision.currentUser(), m_lastCounters);
         break;
     }
     case MirrorMode::SessionClosed:

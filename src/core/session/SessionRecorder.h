@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/ResumableSegment.h"
 #include "session/RunningSession.h"
 #include "storage/usagelog/SessionRow.h"
 
@@ -47,9 +48,20 @@ public:
     const RunningSession& session() const { return m_session; }
     bool isRecording() const { return m_session.start.isValid(); }
 
-    // A session begins at `start` for `account`, its data counted from the counters given.
-    void beginSegment(const QDateTime& start, const QString& account,
+    // A segment begins now, dated `start`, on the connection's entry and account, its data counted
+    // from the counters given.
+    void beginSegment(const QDateTime& start, const QString& entryName, const QString& account,
                       const std::array<quint64, 2>& bytesAtStart);
+    // Whole seconds the running segment has lasted, on the monotonic clock.
+    qint64 segmentSeconds() const;
+
+    // The segment a crash interrupted, offered at start-up; the first session that goes online
+    // takes it up or drops it.
+    void setResumable(const std::optional<ResumableSegment>& segment);
+    // Goes on with the interrupted segment when the connection is the one it was recorded on and
+    // never dropped since (its counters only grew); its row and figures go on from where they were.
+    // False, changing nothing, otherwise.
+    bool resumeInterrupted(const QString& entryName, const std::array<quint64, 2>& counters);
     // Offline: nothing is carried into the next session.
     void clearCarriedUsage() { m_session.carried = {}; }
 
@@ -89,6 +101,10 @@ signals:
     void runningRowMarked();
 
 private:
+    void addRowAtAFreeKey(SessionRow& row);
+    // The running segment's start plus its length, on the wall clock.
+    QTime segmentEnd() const;
+
     const Clock& m_clock;
     ConnectionLayer& m_connection;
     UsageLog& m_log;
@@ -101,6 +117,8 @@ private:
     RunningSession m_session;
     SessionRow m_runningRow;
     QString m_runningRowUser;
+    std::array<quint64, 2> m_lastCounters{};
+    std::optional<ResumableSegment> m_resumable;
 };
 
 } // namespace taviro

@@ -31,7 +31,12 @@ QString SystemDateGuard::question()
 void SystemDateGuard::checkSystemDateChange(int days, const QDate& sessionDate)
 {
     // Ticks go on while the question is open; they must not ask it a second time.
-    if ((days >= 0 && days <= 1) || m_declined || m_asking) {
+    if ((days >= 0 && days <= 1) || m_declined || m_asking || m_keptByNetworkTime) {
+        return;
+    }
+    // Network time keeps this clock: the jump was a correction or a resume, and is left alone.
+    if (m_dateService.isClockSynchronised()) {
+        m_keptByNetworkTime = true;
         return;
     }
     MessageAnswer answer = MessageAnswer::Cancel;

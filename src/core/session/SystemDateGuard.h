@@ -9,8 +9,8 @@ class Prompts;
 class SystemDateService;
 
 // Notices a system date changed while online (back, or forward by more than the one day of a
-// midnight) and offers to put it back to the session's date. A refusal, or a date service that
-// refuses, is not asked about again while the program runs.
+// midnight) and offers to put it back to the session's date, unless network time keeps the clock.
+// A refusal, or a date service that refuses, is not asked about again while the program runs.
 class SystemDateGuard
 {
 public:
@@ -29,6 +29,7 @@ private:
     SystemDateService& m_dateService;
     bool m_asking = false;
     bool m_declined = false;
+    bool m_keptByNetworkTime = false;
 };
 
 } // namespace taviro

@@ -15,6 +15,7 @@ public:
 
     // `full` passes through to the cost: true at a session start and an account change.
     void refreshTotals(bool full);
+    UsageTotals& totals() { return m_totals; }
 
 private:
     UsageTotals& m_totals;

@@ -48,6 +48,7 @@ constexpr std::array Catalogue{
     Entry{Scope::Options, "NotFirstRun"_L1,            "0"_L1},
     Entry{Scope::Options, "LastRemoveObs"_L1,          "01/01/1990"_L1},
     Entry{Scope::Options, "DefaultDetail"_L1,          "1"_L1},
+    Entry{Scope::Options, "DefaultAccount"_L1,         ""_L1},
     Entry{Scope::Options, "DefaultChart"_L1,           "0"_L1},
     Entry{Scope::Options, "DefaultChartD"_L1,          "1"_L1},
     Entry{Scope::Options, "DefaultQueryCalc"_L1,       "0"_L1},
@@ -63,6 +64,12 @@ constexpr std::array Catalogue{
     Entry{Scope::Options, "BackupTotalSessionData"_L1, "0"_L1},
     Entry{Scope::Options, "BackupISPName"_L1,          ""_L1},
     Entry{Scope::Options, "BackupUser"_L1,             "World"_L1},
+    // What a restart needs to go on with a segment whose connection stayed up.
+    Entry{Scope::Options, "BackupEntryName"_L1,        ""_L1},
+    Entry{Scope::Options, "BackupBytesAtStart"_L1,     ""_L1},
+    Entry{Scope::Options, "BackupCounters"_L1,         ""_L1},
+    Entry{Scope::Options, "BackupStartMonotonic"_L1,   ""_L1},
+    Entry{Scope::Options, "BackupBootId"_L1,           ""_L1},
     // Phone tariffs, numbered from 0; digits 4 to 7: weekday peak, weekday off-peak, weekend
     // peak, weekend off-peak.
     Entry{Scope::Options, "TariffCount"_L1,            "0"_L1},

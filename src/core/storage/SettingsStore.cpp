@@ -83,8 +83,11 @@ void SettingsStore::open()
     OpenResult result = openFile();
     if (result == OpenResult::Damaged) {
         const QList<StoredSetting> salvaged = salvage();
+        // Aside while still open: closing the last connection deletes the write-ahead log, and
+        // with it whatever the damaged file still held there.
+        const bool movedAside = moveDamagedFileAside();
         m_connection.close();
-        result = moveDamagedFileAside() ? openFile() : OpenResult::Failed;
+        result = movedAside ? openFile() : OpenResult::Failed;
         if (result == OpenResult::Opened) {
             SqliteTransaction transaction(m_connection);
             for (const StoredSetting& setting : salvaged) {

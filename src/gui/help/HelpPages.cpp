@@ -37,4 +37,17 @@ bool HelpPages::open(const QString& page)
     return address.isValid() && QDesktopServices::openUrl(address);
 }
 
+QString HelpPages::notOpenedMessage(const QString& page)
+{
+    const QString base = folder();
+    if (base.isEmpty()) {
+        return QCoreApplication::translate(
+            "HelpPages", "The Taviro help is not installed.  Please reinstall Taviro to add it.");
+    }
+    return QCoreApplication::translate("HelpPages",
+                                       "No web browser could be started to show the help.  The help is the "
+                                       "page %1; please open it in a web browser.")
+        .arg(QDir::toNativeSeparators(QDir(base).filePath(page)));
+}
+
 } // namespace taviro

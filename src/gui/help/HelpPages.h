@@ -20,6 +20,8 @@ public:
     static QUrl url(const QString& page);
     // False when the page is missing or no browser could take it.
     static bool open(const QString& page);
+    // What to tell a person whose help did not open: where the pages are, to open by hand.
+    static QString notOpenedMessage(const QString& page);
 };
 
 } // namespace taviro

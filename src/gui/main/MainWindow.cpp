@@ -5,6 +5,7 @@
 #include "about/AboutDialog.h"
 #include "help/HelpPages.h"
 #include "tray/TrayIcon.h"
+#include "qtprompts/MessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -360,7 +361,10 @@ void MainWindow::showAbout()
 
 void MainWindow::showHelp()
 {
-    HelpPages::open(HelpPages::Index);
+    if (!HelpPages::open(HelpPages::Index)) {
+        MessageBox::show(this, QMessageBox::Information, QStringLiteral("Taviro"),
+                         HelpPages::notOpenedMessage(HelpPages::Index));
+    }
 }
 
 void MainWindow::showTabPicture(int index)

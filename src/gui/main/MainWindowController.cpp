@@ -47,8 +47,11 @@ MainWindowController::MainWindowController(MainWindow& window, Application& core
 void MainWindowController::loadWindow()
 {
     const QString message = StartupSequence::startupErrorMessage();
-    m_core.errors().guard(QStringLiteral("ListDialUpEntries"), message, true,
-                          [this] { m_window.setAccounts(m_core.connection().listEntries()); });
+    QStringList entries;
+    m_core.errors().guard(QStringLiteral("ListDialUpEntries"), message, true, [this, &entries] {
+        entries = m_core.connection().listEntries();
+        m_window.setAccounts(entries);
+    });
     m_window.setUsersEnabled(m_core.supervision().usersEnabled());
     m_window.setActiveUser(m_core.supervision().currentUser());
     // Options, the login and the database menu are not there yet.
@@ -59,6 +62,13 @@ void MainWindowController::loadWindow()
     fillHistory(message);
     sizeHistoryColumns();
     m_window.setDetailShown(m_viewDefaults.detailShown());
+    if (!m_core.monitor().isOnline()) {
+        const QString entry = m_viewDefaults.startingEntry(entries);
+        if (!entry.isEmpty()) {
+            m_window.setChosenEntry(entry);
+            chooseAccount(entry);
+        }
+    }
 }
 
 void MainWindowController::bindPanel()
@@ -133,6 +143,7 @@ void MainWindowController::showOnline(bool online)
         m_window.showConnectedControls(true, m_core.totals().account());
         // The list names the account whose figures are shown, also once the session is over.
         m_window.setChosenEntry(m_core.connection().active().entryName);
+        m_viewDefaults.setLastAccount(m_core.connection().active().entryName);
     } else {
         m_window.showConnectedControls(false);
         m_window.setConnectionName(tr("(Unknown)"));
@@ -146,6 +157,7 @@ void MainWindowController::chooseAccount(const QString& entryName)
     }
     m_window.setBusy(true);
     m_commands.chooseAccount(entryName);
+    m_viewDefaults.setLastAccount(entryName);
     m_window.setUsageAccount(m_core.totals().account());
     for (const UsagePeriod period : Periods) {
         showFigure(period, UsageKind::Time);
@@ -184,9 +196,11 @@ void MainWindowController::fillHistory(const QString& errorMessage)
 
 void MainWindowController::showSortColumn()
 {
-    // Newest first is a descending date; every other column sorts ascending.
+    // Newest first is a descending date; every other column sorts ascending. The header draws a
+    // descending indicator as an arrow pointing up and an ascending one pointing down, so the
+    // indicator is set the other way round: the arrow then points the way the values run.
     const int column = m_history.sortColumn();
-    const Qt::SortOrder order = column == HistoryModel::DateColumn ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const Qt::SortOrder order = column == HistoryModel::DateColumn ? Qt::AscendingOrder : Qt::DescendingOrder;
     QHeaderView* header = m_window.historyView()->horizontalHeader();
     const QSignalBlocker blocker(header);
     header->setSortIndicator(column, order);

@@ -9,6 +9,30 @@ using namespace Qt::StringLiterals;
 
 namespace taviro {
 
+namespace {
+
+QString countersText(const std::array<quint64, 2>& counters)
+{
+    return QString::number(counters[0]) + u' ' + QString::number(counters[1]);
+}
+
+std::optional<std::array<quint64, 2>> parseCounters(const QString& text)
+{
+    const QStringList parts = text.split(u' ');
+    bool receivedOk = false;
+    bool sentOk = false;
+    if (parts.size() != 2) {
+        return std::nullopt;
+    }
+    const std::array<quint64, 2> counters{parts[0].toULongLong(&receivedOk), parts[1].toULongLong(&sentOk)};
+    if (!receivedOk || !sentOk) {
+        return std::nullopt;
+    }
+    return counters;
+}
+
+} // namespace
+
 MirrorSettings::MirrorSettings(SettingsStore& store)
     : m_store(store)
 {}
@@ -101,6 +125,58 @@ QString MirrorSettings::user() const
 void MirrorSettings::setUser(const QString& user)
 {
     write(u"BackupUser"_s, user);
+}
+
+QString MirrorSettings::entryName() const
+{
+    return read(u"BackupEntryName"_s);
+}
+
+void MirrorSettings::setEntryName(const QString& entryName)
+{
+    write(u"BackupEntryName"_s, entryName);
+}
+
+std::optional<std::array<quint64, 2>> MirrorSettings::bytesAtStart() const
+{
+    return parseCounters(read(u"BackupBytesAtStart"_s));
+}
+
+void MirrorSettings::setBytesAtStart(const std::array<quint64, 2>& counters)
+{
+    write(u"BackupBytesAtStart"_s, countersText(counters));
+}
+
+std::optional<std::array<quint64, 2>> MirrorSettings::counters() const
+{
+    return parseCounters(read(u"BackupCounters"_s));
+}
+
+void MirrorSettings::setCounters(const std::array<quint64, 2>& counters)
+{
+    write(u"BackupCounters"_s, countersText(counters));
+}
+
+std::optional<qint64> MirrorSettings::startMonotonicMs() const
+{
+    bool ok = false;
+    const qint64 milliseconds = read(u"BackupStartMonotonic"_s).toLongLong(&ok);
+    return ok ? std::optional<qint64>(milliseconds) : std::nullopt;
+}
+
+void MirrorSettings::setStartMonotonicMs(qint64 milliseconds)
+{
+    write(u"BackupStartMonotonic"_s, QString::number(milliseconds));
+}
+
+QString MirrorSettings::bootId() const
+{
+    return read(u"BackupBootId"_s);
+}
+
+void MirrorSettings::setBootId(const QString& bootId)
+{
+    write(u"BackupBootId"_s, bootId);
 }
 
 } // namespace taviro

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTime>
 
+#include <array>
 #include <optional>
 
 namespace taviro {
@@ -34,6 +35,21 @@ public:
     void setAccount(const QString& account);
     QString user() const;
     void setUser(const QString& user);
+
+    // What a restart needs to go on with a segment whose connection stayed up: "BackupEntryName",
+    // the counters (received, sent) at the segment's start ("BackupBytesAtStart") and at its last
+    // update ("BackupCounters"), its start on the monotonic clock ("BackupStartMonotonic") and the
+    // run of the computer that clock belongs to ("BackupBootId").
+    QString entryName() const;
+    void setEntryName(const QString& entryName);
+    std::optional<std::array<quint64, 2>> bytesAtStart() const;
+    void setBytesAtStart(const std::array<quint64, 2>& counters);
+    std::optional<std::array<quint64, 2>> counters() const;
+    void setCounters(const std::array<quint64, 2>& counters);
+    std::optional<qint64> startMonotonicMs() const;
+    void setStartMonotonicMs(qint64 milliseconds);
+    QString bootId() const;
+    void setBootId(const QString& bootId);
 
 private:
     QString read(const QString& name) const;

@@ -1,6 +1,7 @@
 #include "storage/settings/UsersSettings.h"
 
 #include "base/NumberTexts.h"
+#include "base/ScrambleText.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
 
@@ -14,7 +15,9 @@ UsersSettings::UsersSettings(const SettingsStore& store)
 
 bool UsersSettings::identificationRequired() const
 {
-    return leadingNumber(m_store.readSetting(SettingsCatalogue::optionsSection(), u"DefineUsers"_s)) != 0;
+    // Kept in the user store under its scrambled name, in clear text "1" or "0".
+    return leadingNumber(m_store.readSetting(SettingsCatalogue::usersSection(),
+                                             ScrambleText::encode(u"defineusers"_s), u"0"_s)) != 0;
 }
 
 } // namespace taviro

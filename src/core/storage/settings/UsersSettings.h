@@ -10,7 +10,8 @@ class UsersSettings
 public:
     explicit UsersSettings(const SettingsStore& store);
 
-    // Whether users must identify themselves: "DefineUsers".
+    // Whether users must identify themselves: "DefineUsers", kept in the user store under its
+    // scrambled name.
     bool identificationRequired() const;
 
 private:

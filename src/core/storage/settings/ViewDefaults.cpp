@@ -8,6 +8,7 @@ namespace taviro {
 namespace {
 const QString Section = QStringLiteral("Options");
 const QString DefaultDetail = QStringLiteral("DefaultDetail");
+const QString DefaultAccount = QStringLiteral("DefaultAccount");
 } // namespace
 
 ViewDefaults::ViewDefaults(SettingsStore& settings)
@@ -23,6 +24,27 @@ bool ViewDefaults::detailShown() const
 void ViewDefaults::setDetailShown(bool shown)
 {
     m_settings.writeSetting(Section, DefaultDetail, shown ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString ViewDefaults::lastAccount() const
+{
+    return m_settings.readSetting(Section, DefaultAccount);
+}
+
+void ViewDefaults::setLastAccount(const QString& entryName)
+{
+    if (!entryName.isEmpty() && entryName != lastAccount()) {
+        m_settings.writeSetting(Section, DefaultAccount, entryName);
+    }
+}
+
+QString ViewDefaults::startingEntry(const QStringList& entryNames) const
+{
+    const QString last = lastAccount();
+    if (!last.isEmpty() && entryNames.contains(last)) {
+        return last;
+    }
+    return entryNames.size() == 1 ? entryNames.constFirst() : QString();
 }
 
 } // namespace taviro

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 namespace taviro {
 
 class SettingsStore;
@@ -13,6 +16,13 @@ public:
     // Whether the connection details (costs, user) are shown: "DefaultDetail".
     bool detailShown() const;
     void setDetailShown(bool shown);
+
+    // The account last used, chosen or connected: "DefaultAccount".
+    QString lastAccount() const;
+    void setLastAccount(const QString& entryName);
+    // The entry the account list starts on, so that the day's, month's and all-time figures show
+    // from the start: the last one used while it exists, else the only one, else none.
+    QString startingEntry(const QStringList& entryNames) const;
 
 private:
     SettingsStore& m_settings;
