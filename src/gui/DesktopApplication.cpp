@@ -40,12 +40,13 @@ DesktopApplication::~DesktopApplication() = default;
 
 bool DesktopApplication::start()
 {
-    if (m_core.start() == StartupSequence::Result::AlreadyRunning) {
+    if (m_core.start() != StartupSequence::Result::Started) {
         return false;
     }
     m_controller.loadWindow();
     m_window.centreOnScreen();
-    if (FirstRun::showFirstRunMessage(m_settings, m_prompts)) {
+    // Recording into nothing is not done quietly from the tray: the window says why.
+    if (FirstRun::showFirstRunMessage(m_settings, m_prompts) || !m_core.notRecordingReason().isEmpty()) {
         m_window.show();
     } else {
         m_window.minimiseToTray();

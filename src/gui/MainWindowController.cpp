@@ -4,11 +4,11 @@
 
 #include "MainWindow.h"
 
-#include "base/Formats.h"
 #include "app/Application.h"
-#include "session/Monitor.h"
 #include "app/StartupSequence.h"
+#include "base/Formats.h"
 #include "net/ConnectionLayer.h"
+#include "session/Monitor.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -55,6 +55,7 @@ void MainWindowController::loadWindow()
     m_window.setCommandEnabled(MainWindow::Command::User, false);
     m_window.setCommandEnabled(MainWindow::Command::Database, false);
     showOnline(m_core.monitor().isOnline());
+    m_window.setNotRecording(m_core.notRecordingReason());
     fillHistory(message);
     sizeHistoryColumns();
     m_window.setDetailShown(m_viewDefaults.detailShown());

@@ -26,6 +26,13 @@ HeadlessProgram::~HeadlessProgram()
     }
 }
 
+void HeadlessProgram::setEnvironment(const QString& name, const QString& value)
+{
+    QProcessEnvironment environment = m_process.processEnvironment();
+    environment.insert(name, value);
+    m_process.setProcessEnvironment(environment);
+}
+
 bool HeadlessProgram::start()
 {
     m_process.start();

@@ -13,6 +13,10 @@ public:
     HeadlessProgram(const QString& binary, const QString& profileFolder, const QString& simulationFile);
     ~HeadlessProgram();
 
+    // Before start(): a further environment variable (a locale, say) and the working folder.
+    void setEnvironment(const QString& name, const QString& value);
+    void setWorkingDirectory(const QString& folder) { m_process.setWorkingDirectory(folder); }
+
     bool start();
     // Waits until standard error holds `text`; false when the time is up or the process ended.
     bool waitForOutput(const QString& text, int timeoutMs = 10'000);

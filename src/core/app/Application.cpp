@@ -4,6 +4,7 @@
 #include "net/ConnectionLayer.h"
 #include "net/ConnectionLayerFactory.h"
 #include "net/ConnectionOptions.h"
+#include "prompts/Prompts.h"
 #include "storage/OptionsSettings.h"
 #include "storage/SettingsStore.h"
 
@@ -52,11 +53,12 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_mirror(settings)
     , m_totals(clock, settings, m_log, m_figures)
     , m_refresh(m_totals, m_figures, m_hooks)
-    , m_recorder(clock, *m_connection, m_log, settings, m_mirror, m_figures, m_refresh, m_supervision, m_hooks)
+    , m_recorder(clock, *m_connection, m_log, settings, m_mirror, m_figures, m_refresh, m_supervision,
+                 m_hooks)
     , m_dateGuard(prompts, m_dateService)
     , m_recovery(settings, m_mirror, m_log, prompts, m_errors)
-    , m_monitor(clock, *m_connection, m_recorder, m_totals, m_refresh, m_supervision, m_dateGuard, m_log, m_hooks,
-                m_errors)
+    , m_monitor(clock, *m_connection, m_recorder, m_totals, m_refresh, m_supervision, m_dateGuard, m_log,
+                m_hooks, m_errors)
     , m_instance(settings)
     , m_startup(m_supervision, settings, m_log, m_instance, m_recovery, prompts, m_errors)
     , m_exitRules(m_monitor, m_supervision, settings, m_log, m_mirror, m_recorder, prompts, m_errors, m_hooks)
@@ -64,6 +66,8 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
 {
     connect(&m_recorder, &SessionRecorder::historyChanged, this, &Application::historyChanged);
     connect(&m_recovery, &CrashRecovery::historyChanged, this, &Application::historyChanged);
+    connect(&m_recorder, &SessionRecorder::logWriteFailed, this, &Application::tellLogWriteFailed);
+    connect(&m_recorder, &SessionRecorder::logWriteRecovered, this, &Application::tellLogWriteRecovered);
     connect(m_connection.get(), &ConnectionLayer::detectionFailed, this,
             [this](const QString& message, const QString& detail) {
                 m_errors.reportFailure(QStringLiteral("IsConnected"), detail, message, false);
@@ -105,6 +109,20 @@ void Application::shutDown()
     m_monitor.setActive(false);
     m_log.close();
     m_instance.release();
+}
+
+void Application::tellLogWriteFailed(const QString& reason)
+{
+    m_prompts.inform(QCoreApplication::translate(
+                         "Application", "The usage log does not accept the session (%1). The session is "
+                                        "kept and will be written as soon as the log accepts it.")
+                         .arg(reason));
+}
+
+void Application::tellLogWriteRecovered()
+{
+    m_prompts.inform(QCoreApplication::translate(
+        "Application", "The usage log accepts sessions again; the session kept meanwhile has been written."));
 }
 
 void Application::repairUsageLog()

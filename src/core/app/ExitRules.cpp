@@ -1,21 +1,21 @@
 #include "app/ExitRules.h"
 
 #include "prompts/ErrorReporter.h"
-#include "session/MonitorHooks.h"
-#include "session/Monitor.h"
 #include "prompts/Prompts.h"
+#include "session/Monitor.h"
+#include "session/MonitorHooks.h"
 #include "session/SessionMirror.h"
 #include "session/SessionRecorder.h"
-#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/OptionsSettings.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
 
 namespace taviro {
 
 ExitRules::ExitRules(const Monitor& monitor, Supervision& supervision, SettingsStore& settings, UsageLog& log,
-                     SessionMirror& mirror, SessionRecorder& recorder, Prompts& prompts, ErrorReporter& errors,
-                     MonitorHooks& hooks)
+                     SessionMirror& mirror, SessionRecorder& recorder, Prompts& prompts,
+                     ErrorReporter& errors, MonitorHooks& hooks)
     : m_monitor(monitor)
     , m_supervision(supervision)
     , m_settings(settings)
@@ -97,7 +97,11 @@ ExitDecision ExitRules::decide(ExitReason mode)
 void ExitRules::backUpAndClearMirror()
 {
     step(QStringLiteral("BackupDatabase"), [this] { DatabaseBackup::backupDatabase(m_log); });
-    step(QStringLiteral("MirrorSession"), [this] { m_mirror.clear(); });
+    // A session the log has not accepted yet stays in the mirror, for the next start; so does an
+    // interrupted one found while no log could be opened.
+    if (m_log.isOpen() && m_recorder.writeUnwrittenRows()) {
+        step(QStringLiteral("MirrorSession"), [this] { m_mirror.clear(); });
+    }
 }
 
 void ExitRules::completeRunningRow()

@@ -18,6 +18,25 @@ const QString TimeLogOff = QStringLiteral("BackupTimeLogOff");
 const QString ISPName = QStringLiteral("BackupISPName");
 const QString User = QStringLiteral("BackupUser");
 
+// Stored in ISO form, which reads back the same under any locale.
+QString isoTime(const QTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+// ISO first; a mirror written by an earlier version holds the locale's texts instead.
+std::optional<QDate> readDate(const QString& text)
+{
+    const QDate iso = QDate::fromString(text, Qt::ISODate);
+    return iso.isValid() ? std::optional<QDate>(iso) : parseDateText(text);
+}
+
+std::optional<QTime> readTime(const QString& text)
+{
+    const QTime iso = QTime::fromString(text, QStringLiteral("HH:mm:ss"));
+    return iso.isValid() ? std::optional<QTime>(iso) : parseTimeText(text);
+}
+
 } // namespace
 
 SessionMirror::SessionMirror(SettingsStore& settings)
@@ -30,17 +49,17 @@ void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& ac
     // session's values.
     m_settings.writeSetting(Options, Hours, QStringLiteral("0"));
     m_settings.writeSetting(Options, Megabytes, QStringLiteral("0"));
-    m_settings.writeSetting(Options, TimeLogOff, longTimeText(sessionStart.time()));
-    m_settings.writeSetting(Options, TimeLogOn, longTimeText(sessionStart.time()));
+    m_settings.writeSetting(Options, TimeLogOff, isoTime(sessionStart.time()));
+    m_settings.writeSetting(Options, TimeLogOn, isoTime(sessionStart.time()));
     m_settings.writeSetting(Options, ISPName, account);
     m_settings.writeSetting(Options, User, user);
-    m_settings.writeSetting(Options, Date, shortDateText(sessionStart.date()));
+    m_settings.writeSetting(Options, Date, sessionStart.date().toString(Qt::ISODate));
 }
 
 void SessionMirror::update(double hours, double megabytes, const QTime& now, const QString& user)
 {
     m_settings.writeSetting(Options, Hours, numberText(hours));
-    m_settings.writeSetting(Options, TimeLogOff, longTimeText(now));
+    m_settings.writeSetting(Options, TimeLogOff, isoTime(now));
     m_settings.writeSetting(Options, Megabytes, numberText(megabytes));
     m_settings.writeSetting(Options, User, user);
 }
@@ -61,8 +80,8 @@ std::optional<SessionRow> SessionMirror::interruptedSession() const
     if (dateText.isEmpty()) {
         return std::nullopt;
     }
-    const std::optional<QDate> date = parseDateText(dateText);
-    const std::optional<QTime> logOn = parseTimeText(m_settings.readSetting(Options, TimeLogOn));
+    const std::optional<QDate> date = readDate(dateText);
+    const std::optional<QTime> logOn = readTime(m_settings.readSetting(Options, TimeLogOn));
     if (!date || !logOn) {
         throw std::runtime_error("the interrupted session's start cannot be read");
     }
@@ -71,7 +90,7 @@ std::optional<SessionRow> SessionMirror::interruptedSession() const
     row.TimeLogOn = *logOn;
     row.TotalSessionTime = leadingNumber(m_settings.readSetting(Options, Hours));
     row.TotalSessionData = leadingNumber(m_settings.readSetting(Options, Megabytes));
-    row.TimeLogOff = parseTimeText(m_settings.readSetting(Options, TimeLogOff));
+    row.TimeLogOff = readTime(m_settings.readSetting(Options, TimeLogOff));
     row.ISPName = m_settings.readSetting(Options, ISPName);
     row.User = m_settings.readSetting(Options, User);
     return row;

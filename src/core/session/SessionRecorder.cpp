@@ -3,11 +3,11 @@
 #include "accounts/AccountSettings.h"
 #include "accounts/UsageFigures.h"
 #include "base/Clock.h"
+#include "base/WholeSecond.h"
+#include "net/ConnectionLayer.h"
 #include "session/MonitorHooks.h"
 #include "session/SessionMirror.h"
 #include "session/TotalsRefresh.h"
-#include "base/WholeSecond.h"
-#include "net/ConnectionLayer.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
@@ -71,10 +71,11 @@ void SessionRecorder::startSessionRecord()
     row.TimeLogOn = key->TimeLogOn;
     row.ISPName = m_session.account;
     row.User = m_supervision.currentUser();
-    m_log.addRow(row);
     m_runningRow = row;
     m_runningRowUser = row.User;
-    emit runningRowChanged(row);
+    if (writeRow(row, true)) {
+        emit runningRowChanged(row);
+    }
 
     m_totals.refreshTotals(true);
     m_hooks.limits().checkTimeLimits();
@@ -118,6 +119,8 @@ void SessionRecorder::completeSegmentNow()
 
 void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTime>& logOff, double megabytes)
 {
+    // The mirror comes first and whatever happens to the log: it is what a crash leaves.
+    mirrorSession(MirrorMode::Update, hours, megabytes);
     if (const std::optional<SessionKey> key = currentSegmentKey()) {
         std::optional<SessionRow> row;
         if (m_runningRow.key() == *key) {
@@ -134,15 +137,76 @@ void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTim
                 row->User = m_runningRowUser;
             }
             row->TotalSessionData = megabytes;
-            if (m_log.updateRow(*key, *row)) {
-                m_runningRow = *row;
+            m_runningRow = *row;
+            if (writeRow(*row, false)) {
                 emit runningRowChanged(*row);
             }
         }
     }
-    mirrorSession(MirrorMode::Update, hours, megabytes);
     m_hooks.limits().warnOfLimit(true, UsagePeriod::Session, hours, 0);
     m_hooks.limits().warnOfLimit(false, UsagePeriod::Session, 0, megabytes);
+}
+
+bool SessionRecorder::writeRow(const SessionRow& row, bool isNew)
+{
+    const auto kept = std::find_if(m_unwritten.begin(), m_unwritten.end(),
+                                   [&row](const SessionRow& other) { return other.key() == row.key(); });
+    if (kept != m_unwritten.end()) {
+        *kept = row;
+        return writeUnwrittenRows();
+    }
+    if (!writeUnwrittenRows()) {
+        m_unwritten.append(row);
+        return false;
+    }
+    try {
+        if (isNew) {
+            m_log.addRow(row);
+            return true;
+        }
+        return m_log.updateRow(row.key(), row);
+    } catch (const UsageLogError& error) {
+        if (error.kind() == UsageLogError::Kind::DuplicateKey) {
+            throw;
+        }
+        keepUnwritten(row, error.message());
+        return false;
+    }
+}
+
+bool SessionRecorder::writeUnwrittenRows()
+{
+    while (!m_unwritten.isEmpty()) {
+        const SessionRow& row = m_unwritten.constFirst();
+        try {
+            if (!m_log.updateRow(row.key(), row)) {
+                m_log.addRow(row);
+            }
+        } catch (const UsageLogError& error) {
+            keepUnwritten(row, error.message());
+            return false;
+        }
+        m_unwritten.removeFirst();
+    }
+    if (m_writeFailing) {
+        m_writeFailing = false;
+        emit logWriteRecovered();
+        emit historyChanged();
+    }
+    return true;
+}
+
+void SessionRecorder::keepUnwritten(const SessionRow& row, const QString& reason)
+{
+    const auto kept = std::find_if(m_unwritten.begin(), m_unwritten.end(),
+                                   [&row](const SessionRow& other) { return other.key() == row.key(); });
+    if (kept == m_unwritten.end()) {
+        m_unwritten.append(row);
+    }
+    if (!m_writeFailing) {
+        m_writeFailing = true;
+        emit logWriteFailed(reason);
+    }
 }
 
 void SessionRecorder::splitSession(bool keepUserOffsets)
@@ -158,7 +222,8 @@ void SessionRecorder::splitSession(bool keepUserOffsets)
     }
     resetSessionDisplay();
     mirrorSession(MirrorMode::SessionClosed);
-    m_session.bytesAtStart = {m_connection.getBytesTransferred(true), m_connection.getBytesTransferred(false)};
+    m_session.bytesAtStart = {m_connection.getBytesTransferred(true),
+                              m_connection.getBytesTransferred(false)};
     m_session.start = now;
     startSessionRecord();
     markCurrentSessionRow();

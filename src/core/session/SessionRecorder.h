@@ -3,6 +3,7 @@
 #include "session/RunningSession.h"
 #include "storage/usagelog/SessionRow.h"
 
+#include <QList>
 #include <QObject>
 #include <QTime>
 
@@ -39,15 +40,17 @@ class SessionRecorder : public QObject
     Q_OBJECT
 
 public:
-    SessionRecorder(const Clock& clock, ConnectionLayer& connection, UsageLog& log, const SettingsStore& settings,
-                    SessionMirror& mirror, UsageFigures& figures, TotalsRefresh& totals,
-                    const Supervision& supervision, MonitorHooks& hooks, QObject* parent = nullptr);
+    SessionRecorder(const Clock& clock, ConnectionLayer& connection, UsageLog& log,
+                    const SettingsStore& settings, SessionMirror& mirror, UsageFigures& figures,
+                    TotalsRefresh& totals, const Supervision& supervision, MonitorHooks& hooks,
+                    QObject* parent = nullptr);
 
     const RunningSession& session() const { return m_session; }
     bool isRecording() const { return m_session.start.isValid(); }
 
     // A session begins at `start` for `account`, its data counted from the counters given.
-    void beginSegment(const QDateTime& start, const QString& account, const std::array<quint64, 2>& bytesAtStart);
+    void beginSegment(const QDateTime& start, const QString& account,
+                      const std::array<quint64, 2>& bytesAtStart);
     // Offline: nothing is carried into the next session.
     void clearCarriedUsage() { m_session.carried = {}; }
 
@@ -78,6 +81,12 @@ public:
     // The key of the segment that started at session().start; nothing when no segment runs.
     std::optional<SessionKey> currentSegmentKey() const;
 
+    // Rows the log has not accepted yet (a full disk, a locked file): kept here and in the mirror,
+    // and written at the next update that the log accepts.
+    const QList<SessionRow>& unwrittenRows() const { return m_unwritten; }
+    // Writes the rows kept so far, oldest first; true when none is left.
+    bool writeUnwrittenRows();
+
 signals:
     // The running segment's row was added or rewritten; `row` is what is stored.
     void runningRowChanged(const taviro::SessionRow& row);
@@ -85,8 +94,17 @@ signals:
     void historyChanged();
     // runningRow() now names the running segment's row, or none once it has ended.
     void runningRowMarked();
+    // The log stopped accepting rows; sent once until it accepts them again.
+    void logWriteFailed(const QString& reason);
+    // The log accepts rows again and every row kept meanwhile is in it.
+    void logWriteRecovered();
 
 private:
+    // Writes the row (adding it when it is not stored yet), or keeps it for later when the log
+    // does not accept it. True when it is in the log.
+    bool writeRow(const SessionRow& row, bool isNew);
+    void keepUnwritten(const SessionRow& row, const QString& reason);
+
     const Clock& m_clock;
     ConnectionLayer& m_connection;
     UsageLog& m_log;
@@ -99,6 +117,8 @@ private:
     RunningSession m_session;
     SessionRow m_runningRow;
     QString m_runningRowUser;
+    QList<SessionRow> m_unwritten;
+    bool m_writeFailing = false;
 };
 
 } // namespace taviro

@@ -18,6 +18,8 @@ public:
     bool setDatabasePath(const QString& path);
     // The key of the usage database. A secret: never log or show it.
     QString databasePassword() const;
+    // Only when the person has given the key that opens the log.
+    bool setDatabasePassword(const QString& key);
     // True while a restart after a forced close is pending.
     bool forceQuit() const;
     bool setForceQuit(bool pending);
