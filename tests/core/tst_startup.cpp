@@ -52,7 +52,8 @@ private slots:
         {
             MonitorRig rig;
             const QString elsewhere = rig.profile.filePath(QStringLiteral("Other.mdb"));
-            QCOMPARE(rig.app().startup().databasePath(), ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QCOMPARE(rig.app().startup().databasePath(),
+                     ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
             QVERIFY(QFile::exists(rig.app().startup().databasePath()));
             QVERIFY(rig.log().isOpen());
             QCOMPARE(rig.prompts.messages().size(), 0);
@@ -60,7 +61,8 @@ private slots:
             // A setting naming a file that is gone falls back to the default and keeps its text.
             OptionsSettings(*rig.settings).setDatabasePath(elsewhere);
             rig.startProgram();
-            QCOMPARE(rig.app().startup().databasePath(), ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QCOMPARE(rig.app().startup().databasePath(),
+                     ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
             QCOMPARE(OptionsSettings(*rig.settings).databasePath(), elsewhere);
 
             QVERIFY(QFile::copy(rig.app().startup().databasePath(), elsewhere));
@@ -78,7 +80,8 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("unreadable, with a backup")
             << QByteArray(4096, '\x01') << true << true << QStringLiteral("restored from its backup");
-        QTest::newRow("empty, with a backup") << QByteArray() << true << true << QStringLiteral("the file is empty");
+        QTest::newRow("empty, with a backup")
+            << QByteArray() << true << true << QStringLiteral("the file is empty");
         QTest::newRow("unreadable, no backup")
             << QByteArray(4096, '\x01') << false << false << QStringLiteral("password does not match");
         QTest::newRow("plain SQLite") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0') << true
@@ -107,7 +110,8 @@ private slots:
         Application again(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
         QCOMPARE(again.start(), StartupSequence::Result::Started);
         QCOMPARE(again.usageLog().isOpen(), opened);
-        const QString told = rig.prompts.messages().isEmpty() ? QString() : rig.prompts.messages().constFirst().text;
+        const QString told =
+            rig.prompts.messages().isEmpty() ? QString() : rig.prompts.messages().constFirst().text;
         const QString both = told + QLatin1Char(' ') + again.notRecordingReason();
         QVERIFY2(both.contains(said), qPrintable(both));
         QCOMPARE(again.notRecordingReason().isEmpty(), opened);
@@ -128,7 +132,8 @@ private slots:
         QVERIFY(QFile::remove(path + QStringLiteral("ackup")));
         {
             SqliteConnection older;
-            QVERIFY(older.open(path, SqliteConnection::OpenMode::ReadWriteCreate, QStringLiteral("Rb8Vq-Ge")));
+            QVERIFY(
+                older.open(path, SqliteConnection::OpenMode::ReadWriteCreate, QStringLiteral("Rb8Vq-Ge")));
             QVERIFY(older.exec(QStringLiteral("CREATE TABLE TimeLog (a, b, c, d, e, f)")));
         }
         const QByteArray before = [&path] {

@@ -127,10 +127,10 @@ void Application::tellLogWriteRecovered()
 
 void Application::repairUsageLog()
 {
+    // A log that start-up could not open (a wrong key, an earlier version) is not the program's
+    // to change; failures without a log are not damage.
     if (m_log.isOpen()) {
         m_log.repair();
-    } else if (!m_startup.databasePath().isEmpty()) {
-        UsageLog::repair(m_startup.databasePath(), OptionsSettings(m_settings).databasePassword());
     }
 }
 
