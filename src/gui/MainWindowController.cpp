@@ -168,6 +168,10 @@ void MainWindowController::sortHistory(int column)
 
 void MainWindowController::fillHistory(const QString& errorMessage)
 {
+    // Without a log the window already says why nothing is recorded; there is no history to read.
+    if (!m_core.usageLog().isOpen()) {
+        return;
+    }
     m_core.errors().guard(QStringLiteral("FillHistoryList"), errorMessage, true,
                           [this] { m_history.fillHistoryList(); });
     m_history.markCurrentSessionRow();
