@@ -3,6 +3,7 @@
 #include "TerminationSignals.h"
 #include "app/Application.h"
 #include "base/SystemClock.h"
+#include "base/Translations.h"
 #include "prompts/HeadlessPrompts.h"
 #include "storage/SettingsStore.h"
 
@@ -21,6 +22,7 @@ void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("taviro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRO_VERSION));
+    installTranslations(QLocale::system(), installedTranslationsFolder());
 }
 
 bool asksFor(int argc, char* argv[], const char* option)

@@ -1,9 +1,9 @@
 #include "MonitorRig.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
-#include "storage/OptionsSettings.h"
 #include "storage/ProfileFolder.h"
 #include "storage/SqliteConnection.h"
+#include "storage/settings/OptionsSettings.h"
 
 #include <QFile>
 #include <QTest>

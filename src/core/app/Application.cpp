@@ -5,8 +5,8 @@
 #include "net/ConnectionLayerFactory.h"
 #include "net/ConnectionOptions.h"
 #include "prompts/Prompts.h"
-#include "storage/OptionsSettings.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/OptionsSettings.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,14 +1,14 @@
 #include "app/StartupSequence.h"
 
 #include "app/SingleInstance.h"
-#include "base/Formats.h"
 #include "prompts/ErrorReporter.h"
 #include "prompts/Prompts.h"
 #include "prompts/StartupErrorMessage.h"
 #include "session/CrashRecovery.h"
-#include "storage/OptionsSettings.h"
 #include "storage/ProfileFolder.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/OptionsSettings.h"
+#include "storage/settings/UsersSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogCondition.h"
@@ -24,27 +24,22 @@ namespace {
 
 constexpr int KeyAttempts = 3;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("StartupSequence", text);
-}
-
 QString restoredMessage(const QString& path, const QString& reason, const RepairOutcome& outcome)
 {
-    QString text = tr("The usage log %1 could not be used (%2).").arg(path, reason);
+    QString text = QCoreApplication::translate("StartupSequence", "The usage log %1 could not be used (%2).").arg(path, reason);
     if (outcome.restoredFromBackup) {
         text +=
-            QLatin1Char(' ') + tr("It has been restored from its backup (%1 rows), and %2 rows that could "
+            QLatin1Char(' ') + QCoreApplication::translate("StartupSequence", "It has been restored from its backup (%1 rows), and %2 rows that could "
                                   "still be read from it were merged in.")
                                    .arg(outcome.rowsFromBackup)
                                    .arg(outcome.rowsMerged);
     } else {
-        text += QLatin1Char(' ') + tr("There is no usable backup; the %1 rows that could still be read were "
+        text += QLatin1Char(' ') + QCoreApplication::translate("StartupSequence", "There is no usable backup; the %1 rows that could still be read were "
                                       "kept.")
                                        .arg(outcome.rowsSalvaged);
     }
     if (!outcome.damagedCopy.isEmpty()) {
-        text += QLatin1Char(' ') + tr("The damaged file is kept as %1.").arg(outcome.damagedCopy);
+        text += QLatin1Char(' ') + QCoreApplication::translate("StartupSequence", "The damaged file is kept as %1.").arg(outcome.damagedCopy);
     }
     return text;
 }
@@ -70,7 +65,8 @@ QString StartupSequence::startupErrorMessage()
 
 QString StartupSequence::earlierVersionMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "StartupSequence",
         "You are attempting to use a database intended for an earlier version of Taviro.  Please "
         "use the Taviro DBConverter to update a database intended for this version - then select "
         "to use the new database.");
@@ -100,8 +96,7 @@ StartupSequence::Result StartupSequence::run()
     m_databasePath =
         UsageLog::chooseDatabasePath(OptionsSettings(m_settings).databasePath(), ProfileFolder::path());
 
-    m_supervision.setUsersEnabled(
-        leadingNumber(m_settings.readSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"))) != 0);
+    m_supervision.setUsersEnabled(UsersSettings(m_settings).identificationRequired());
     m_supervision.setCurrentUser(Supervision::World);
 
     openUsageLog();
@@ -111,8 +106,7 @@ StartupSequence::Result StartupSequence::run()
     // Without a log the mirror of an interrupted session stays for a start that has one.
 
     step(QStringLiteral("InstallPath"), [this] {
-        m_settings.writeSetting(QStringLiteral("Options"), QStringLiteral("InstallPath"),
-                                QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        OptionsSettings(m_settings).setInstallPath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     });
     return Result::Started;
 }
@@ -138,7 +132,7 @@ void StartupSequence::openUsageLog()
         if (askForKey()) {
             openUsageLog();
         } else {
-            m_notRecording = tr("The usage log %1 cannot be opened: %2.").arg(m_databasePath, condition.reason);
+            m_notRecording = QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be opened: %2.").arg(m_databasePath, condition.reason);
         }
         return;
     case UsageLogCondition::State::EarlierVersion:
@@ -147,7 +141,7 @@ void StartupSequence::openUsageLog()
             step(QStringLiteral("OpenNewDatabase"), m_openNewDatabase);
         }
         if (!m_log.isOpen() && !offerBackup(condition.reason)) {
-            m_notRecording = tr("The usage log %1 was made for an earlier version of Taviro; it is left as "
+            m_notRecording = QCoreApplication::translate("StartupSequence", "The usage log %1 was made for an earlier version of Taviro; it is left as "
                                 "it is.")
                                  .arg(m_databasePath);
         }
@@ -155,7 +149,7 @@ void StartupSequence::openUsageLog()
     case UsageLogCondition::State::Unusable:
         if (!offerBackup(condition.reason)) {
             m_notRecording =
-                tr("The usage log %1 cannot be used (%2).").arg(m_databasePath, condition.reason);
+                QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be used (%2).").arg(m_databasePath, condition.reason);
         }
         return;
     }
@@ -189,7 +183,7 @@ bool StartupSequence::offerBackup(const QString& reason)
     if (UsageLogCondition::inspect(backup, key, QString()).state != UsageLogCondition::State::Sound) {
         return false;
     }
-    const QString question = tr("The usage log %1 cannot be used (%2). Its backup %3 can take its place; the "
+    const QString question = QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be used (%2). Its backup %3 can take its place; the "
                                 "file itself is kept beside it, unchanged. Restore the backup?")
                                  .arg(m_databasePath, reason, backup);
     if (m_prompts.showMessage(PromptMessage(question, MessageIcon::Question, MessageButtons::YesNo)) !=
@@ -208,7 +202,7 @@ bool StartupSequence::askForKey()
 {
     const QString backup = DatabaseBackup::backupPathFor(m_databasePath);
     for (int attempt = 0; attempt < KeyAttempts; ++attempt) {
-        TextRequest request(tr("The database password does not open the usage log %1. Please enter its "
+        TextRequest request(QCoreApplication::translate("StartupSequence", "The database password does not open the usage log %1. Please enter its "
                                "password:")
                                 .arg(m_databasePath));
         request.secret = true;

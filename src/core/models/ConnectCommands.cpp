@@ -1,22 +1,24 @@
 #include "models/ConnectCommands.h"
 
-#include "base/Formats.h"
+#include <QCoreApplication>
+
 #include "accounts/UsageTotals.h"
+#include "base/NameTexts.h"
+#include "net/ConnectionLayer.h"
 #include "prompts/ErrorReporter.h"
-#include "session/MonitorHooks.h"
-#include "session/Monitor.h"
 #include "prompts/Prompts.h"
+#include "session/Monitor.h"
+#include "session/MonitorHooks.h"
 #include "session/SessionRecorder.h"
 #include "session/TotalsRefresh.h"
-#include "net/ConnectionLayer.h"
 
 #include <QTextStream>
 
 namespace taviro {
 
-ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connection, SessionRecorder& recorder,
-                                 UsageTotals& totals, TotalsRefresh& refresh, MonitorHooks& hooks, Prompts& prompts,
-                                 ErrorReporter& errors)
+ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connection,
+                                 SessionRecorder& recorder, UsageTotals& totals, TotalsRefresh& refresh,
+                                 MonitorHooks& hooks, Prompts& prompts, ErrorReporter& errors)
     : m_monitor(monitor)
     , m_connection(connection)
     , m_recorder(recorder)
@@ -29,35 +31,46 @@ ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connec
 
 QString ConnectCommands::noAccountMessage()
 {
-    return QStringLiteral("You must first select an Account before connecting.") + QStringLiteral("\n\n") +
-           QStringLiteral("If there are no Accounts listed, you may not have any Windows Dial-Up Networking "
-                          "connections configured (consult Windows Help).");
+    return QCoreApplication::translate("ConnectCommands",
+                                       "You must first select an Account before connecting.") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "ConnectCommands",
+               "If there are no Accounts listed, you may not have any Windows Dial-Up Networking "
+               "connections configured (consult Windows Help).");
 }
 
 QString ConnectCommands::dialFailedMessage()
 {
-    return QStringLiteral("Taviro cannot establish a connection to the Internet.") + QStringLiteral("\n\n") +
-           QStringLiteral(
+    return QCoreApplication::translate("ConnectCommands",
+                                       "Taviro cannot establish a connection to the Internet.") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "ConnectCommands",
                "You may have chosen to Work Offline earlier.  Please connect to the Internet using a "
                "different method.");
 }
 
 QString ConnectCommands::chooseErrorMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ConnectCommands",
         "Taviro cannot initialise the account, please try connecting using Windows Dial-Up Networking.");
 }
 
 QString ConnectCommands::connectErrorMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ConnectCommands",
         "Taviro cannot evoke your Dial-Up connection.  Please connect to the Intenet by a different method.");
 }
 
 QString ConnectCommands::disconnectErrorMessage()
 {
-    return QStringLiteral("Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by using the "
-                          "Windows Connection Dialog Box.");
+    return QCoreApplication::translate(
+        "ConnectCommands",
+        "Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by using the "
+        "Windows Connection Dialog Box.");
 }
 
 void ConnectCommands::chooseAccount(const QString& entryName)
@@ -70,7 +83,8 @@ void ConnectCommands::chooseAccount(const QString& entryName)
     const QString message = chooseErrorMessage();
     m_errors.guard(QStringLiteral("ResetSessionDisplay"), message, false,
                    [this] { m_recorder.resetSessionDisplay(); });
-    m_errors.guard(QStringLiteral("RefreshTotals"), message, false, [this] { m_refresh.refreshTotals(true); });
+    m_errors.guard(QStringLiteral("RefreshTotals"), message, false,
+                   [this] { m_refresh.refreshTotals(true); });
     m_errors.guard(QStringLiteral("CheckTimeLimits"), message, false,
                    [this] { m_hooks.limits().checkTimeLimits(); });
     m_errors.guard(QStringLiteral("CheckDataLimits"), message, false,

@@ -1,7 +1,7 @@
-#include "QtPrompts.h"
+#include "qtprompts/QtPrompts.h"
 
-#include "InputBox.h"
-#include "MessageBox.h"
+#include "qtprompts/InputBox.h"
+#include "qtprompts/MessageBox.h"
 
 namespace taviro {
 

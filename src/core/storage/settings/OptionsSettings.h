@@ -20,6 +20,11 @@ public:
     QString databasePassword() const;
     // Only when the person has given the key that opens the log.
     bool setDatabasePassword(const QString& key);
+    // The folder the program runs from, noted at every start.
+    bool setInstallPath(const QString& folder);
+    // Whether the welcome of the first start has been shown: "NotFirstRun".
+    bool notFirstRun() const;
+    bool setNotFirstRun();
     // True while a restart after a forced close is pending.
     bool forceQuit() const;
     bool setForceQuit(bool pending);
