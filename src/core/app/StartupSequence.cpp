@@ -26,20 +26,27 @@ constexpr int KeyAttempts = 3;
 
 QString restoredMessage(const QString& path, const QString& reason, const RepairOutcome& outcome)
 {
-    QString text = QCoreApplication::translate("StartupSequence", "The usage log %1 could not be used (%2).").arg(path, reason);
+    QString text = QCoreApplication::translate("StartupSequence", "The usage log %1 could not be used (%2).")
+                       .arg(path, reason);
     if (outcome.restoredFromBackup) {
         text +=
-            QLatin1Char(' ') + QCoreApplication::translate("StartupSequence", "It has been restored from its backup (%1 rows), and %2 rows that could "
-                                  "still be read from it were merged in.")
+            QLatin1Char(' ') + QCoreApplication::translate(
+                                   "StartupSequence",
+                                   "It has been restored from its backup (%1 rows), and %2 rows that could "
+                                   "still be read from it were merged in.")
                                    .arg(outcome.rowsFromBackup)
                                    .arg(outcome.rowsMerged);
     } else {
-        text += QLatin1Char(' ') + QCoreApplication::translate("StartupSequence", "There is no usable backup; the %1 rows that could still be read were "
-                                      "kept.")
+        text += QLatin1Char(' ') + QCoreApplication::translate(
+                                       "StartupSequence",
+                                       "There is no usable backup; the %1 rows that could still be read were "
+                                       "kept.")
                                        .arg(outcome.rowsSalvaged);
     }
     if (!outcome.damagedCopy.isEmpty()) {
-        text += QLatin1Char(' ') + QCoreApplication::translate("StartupSequence", "The damaged file is kept as %1.").arg(outcome.damagedCopy);
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("StartupSequence", "The damaged file is kept as %1.")
+                    .arg(outcome.damagedCopy);
     }
     return text;
 }
@@ -132,7 +139,9 @@ void StartupSequence::openUsageLog()
         if (askForKey()) {
             openUsageLog();
         } else {
-            m_notRecording = QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be opened: %2.").arg(m_databasePath, condition.reason);
+            m_notRecording =
+                QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be opened: %2.")
+                    .arg(m_databasePath, condition.reason);
         }
         return;
     case UsageLogCondition::State::EarlierVersion:
@@ -141,15 +150,18 @@ void StartupSequence::openUsageLog()
             step(QStringLiteral("OpenNewDatabase"), m_openNewDatabase);
         }
         if (!m_log.isOpen() && !offerBackup(condition.reason)) {
-            m_notRecording = QCoreApplication::translate("StartupSequence", "The usage log %1 was made for an earlier version of Taviro; it is left as "
-                                "it is.")
+            m_notRecording = QCoreApplication::translate(
+                                 "StartupSequence",
+                                 "The usage log %1 was made for an earlier version of Taviro; it is left as "
+                                 "it is.")
                                  .arg(m_databasePath);
         }
         return;
     case UsageLogCondition::State::Unusable:
         if (!offerBackup(condition.reason)) {
             m_notRecording =
-                QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be used (%2).").arg(m_databasePath, condition.reason);
+                QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be used (%2).")
+                    .arg(m_databasePath, condition.reason);
         }
         return;
     }
@@ -183,9 +195,11 @@ bool StartupSequence::offerBackup(const QString& reason)
     if (UsageLogCondition::inspect(backup, key, QString()).state != UsageLogCondition::State::Sound) {
         return false;
     }
-    const QString question = QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be used (%2). Its backup %3 can take its place; the "
-                                "file itself is kept beside it, unchanged. Restore the backup?")
-                                 .arg(m_databasePath, reason, backup);
+    const QString question =
+        QCoreApplication::translate(
+            "StartupSequence", "The usage log %1 cannot be used (%2). Its backup %3 can take its place; the "
+                               "file itself is kept beside it, unchanged. Restore the backup?")
+            .arg(m_databasePath, reason, backup);
     if (m_prompts.showMessage(PromptMessage(question, MessageIcon::Question, MessageButtons::YesNo)) !=
         MessageAnswer::Yes) {
         return false;
@@ -202,8 +216,10 @@ bool StartupSequence::askForKey()
 {
     const QString backup = DatabaseBackup::backupPathFor(m_databasePath);
     for (int attempt = 0; attempt < KeyAttempts; ++attempt) {
-        TextRequest request(QCoreApplication::translate("StartupSequence", "The database password does not open the usage log %1. Please enter its "
-                               "password:")
+        TextRequest request(QCoreApplication::translate(
+                                "StartupSequence",
+                                "The database password does not open the usage log %1. Please enter its "
+                                "password:")
                                 .arg(m_databasePath));
         request.secret = true;
         const std::optional<QString> key = m_prompts.askText(request);

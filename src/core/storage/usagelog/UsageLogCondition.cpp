@@ -113,8 +113,9 @@ UsageLogCondition UsageLogCondition::inspect(const QString& path, const QString&
         }
         if (!QFileInfo(backupPath).isFile()) {
             // Nothing to tell the two apart by.
-            return condition(State::WrongKey,
-                             QStringLiteral("the database password does not match, or the file is not a usage log"));
+            return condition(
+                State::WrongKey,
+                QStringLiteral("the database password does not match, or the file is not a usage log"));
         }
         if (!firstPageFailure(backupPath, key)) {
             return condition(State::Damaged, QStringLiteral("the first page of the file cannot be read"));
