@@ -17,6 +17,17 @@
     </message>
 </context>
 <context>
+    <name>Application</name>
+    <message>
+        <source>The usage log does not accept the session (%1). The session is kept and will be written as soon as the log accepts it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log accepts sessions again; the session kept meanwhile has been written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ConnectCommands</name>
     <message>
         <source>You must first select an Account before connecting.</source>
@@ -471,9 +482,24 @@
     </message>
 </context>
 <context>
+    <name>ProfileFolder</name>
+    <message>
+        <source>the folder %1 cannot be written (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SingleInstance</name>
     <message>
         <source>Only one instance of Taviro can exist at any one time to avoid data corruption.  This instance will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the lock file %1 cannot be made</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot start: %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -485,6 +511,42 @@
     </message>
     <message>
         <source>The error occurred during Startup.  Please ensure the Taviro3.mdb database exists in the Taviro folder. The database will be repaired as a precaution.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log %1 could not be used (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It has been restored from its backup (%1 rows), and %2 rows that could still be read from it were merged in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no usable backup; the %1 rows that could still be read were kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The damaged file is kept as %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log %1 cannot be opened: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log %1 was made for an earlier version of Taviro; it is left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log %1 cannot be used (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log %1 cannot be used (%2). Its backup %3 can take its place; the file itself is kept beside it, unchanged. Restore the backup?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database password does not open the usage log %1. Please enter its password:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -500,6 +562,13 @@
     </message>
     <message>
         <source>The system date could not be changed (</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Not recording: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -530,6 +599,14 @@
     </message>
     <message>
         <source>Taviro (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not recording: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not recording</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSessionManager>
+#include <QTextStream>
 
 #include <cstring>
 
@@ -46,8 +47,13 @@ int runHeadless(int argc, char* argv[])
     Application taviro(settings, clock, prompts);
     // Installed first, so that a signal that comes during start-up ends the program once it is up.
     TerminationSignals termination;
-    if (taviro.start() == StartupSequence::Result::AlreadyRunning) {
+    if (taviro.start() != StartupSequence::Result::Started) {
         return 1;
+    }
+    // Nobody is there to fix it: recording into nothing would lose every session unnoticed.
+    if (const QString reason = taviro.notRecordingReason(); !reason.isEmpty()) {
+        QTextStream(stderr) << QCoreApplication::translate("main", "Not recording: %1").arg(reason) << '\n';
+        return 2;
     }
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
                      [&taviro, &app, &termination] {

@@ -40,7 +40,7 @@ DesktopApplication::~DesktopApplication() = default;
 
 bool DesktopApplication::start()
 {
-    if (m_core.start() == StartupSequence::Result::AlreadyRunning) {
+    if (m_core.start() != StartupSequence::Result::Started) {
         return false;
     }
     m_controller.loadWindow();
@@ -51,7 +51,8 @@ bool DesktopApplication::start()
     if (m_ended) {
         return true;
     }
-    if (firstRun) {
+    // Recording into nothing is not done quietly from the tray: the window says why.
+    if (firstRun || !m_core.notRecordingReason().isEmpty()) {
         m_window.show();
     } else {
         m_window.minimiseToTray();

@@ -147,13 +147,16 @@ private slots:
         damage(path);
         rig.startProgram();
 
-        QCOMPARE(rig.prompts.count(CrashRecovery::restoredMessage()), 1);
+        // Start-up puts the backup in the damaged log's place; the session then goes into it.
+        QVERIFY(
+            rig.prompts.messages().constFirst().text.contains(QStringLiteral("restored from its backup")));
+        QCOMPARE(rig.prompts.count(CrashRecovery::enteredMessage()), 1);
         QVERIFY(rig.log().isOpen());
         QVERIFY(rig.row(Today, QTime(9, 0, 0)));
         const std::optional<SessionRow> recovered = rig.row(Today, QTime(10, 0, 0));
         QCOMPARE(recovered->TotalSessionTime, 4 / 3600.0);
         QCOMPARE(recovered->TimeLogOff, QTime(10, 0, 4));
-        QCOMPARE(filesBeside(path, QStringLiteral(".unusable-*")).size(), 1);
+        QCOMPARE(filesBeside(path, QStringLiteral(".damaged-*")).size(), 1);
         QVERIFY(!SessionMirror(*rig.settings).isMarked());
     }
 

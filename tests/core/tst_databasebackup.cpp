@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace taviro;
@@ -25,8 +26,6 @@ private slots:
     {
         QCOMPARE(DatabaseBackup::backupPathFor(QStringLiteral("/p/Taviro3.mdb")),
                  QStringLiteral("/p/Taviro3.mdbackup"));
-        QCOMPARE(DatabaseBackup::temporaryPathFor(QStringLiteral("/p/Taviro3.mdb")),
-                 QStringLiteral("/p/Taviro3.tmp"));
     }
 
     void replacesTheBackupWithANewCopy()
@@ -56,12 +55,37 @@ private slots:
         log.addRow(First);
         const QString backupPath = DatabaseBackup::backupDatabase(log);
         log.addRow(Second);
-        // Something in the way of the new copy.
-        QVERIFY(QDir(profile.path()).mkpath(QStringLiteral("Taviro3.tmp/busy")));
+        // Something in the way of the new copy's move.
+        QVERIFY(QFile::rename(backupPath, profile.filePath(QStringLiteral("Taviro3.old"))));
+        QVERIFY(QDir(profile.path()).mkpath(QStringLiteral("Taviro3.mdbackup/busy")));
         QVERIFY_THROWS_EXCEPTION(std::exception, DatabaseBackup::backupDatabase(log));
-        UsageLog backup;
-        backup.open(backupPath, Key);
-        QCOMPARE(backup.rowCount(), 1);
+        QVERIFY(QFileInfo::exists(profile.filePath(QStringLiteral("Taviro3.mdbackup/busy"))));
+        QCOMPARE(QDir(profile.path()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("Taviro3.mdb"), QStringLiteral("Taviro3.old")}));
+    }
+
+    // Files that the names of earlier temporary copies would have hit, and a closed log.
+    void touchesNoFileOfAnyoneElse()
+    {
+        TempProfile profile;
+        const QStringList others{QStringLiteral("Taviro3.tmp"), QStringLiteral("Taviro3.mdbackup.new"),
+                                 QStringLiteral("tmp")};
+        for (const QString& name : others) {
+            QFile file(profile.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("mine");
+        }
+        UsageLog log;
+        QVERIFY(DatabaseBackup::backupDatabase(log).isEmpty());
+        log.open(profile.filePath(QStringLiteral("Taviro3.mdb")), Key);
+        log.addRow(First);
+        QVERIFY(!DatabaseBackup::backupDatabase(log).isEmpty());
+        for (const QString& name : others) {
+            QFile file(profile.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("mine"));
+        }
+        QCOMPARE(QDir(profile.path()).entryList(QDir::Files).size(), others.size() + 2);
     }
 };
 

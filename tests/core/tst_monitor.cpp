@@ -239,27 +239,34 @@ private slots:
         QCOMPARE(rig.row(Today, QTime(10, 0, 1))->TimeLogOff, QTime(10, 0, 1));
     }
 
-    void reportsAFailingStepOnceAndGoesOn()
+    // A log that stops taking the session is said once; the session goes on in memory and in
+    // the mirror, and is written, with a word, once the log takes it again.
+    void keepsTheSessionWhileTheLogRefusesIt()
     {
         MonitorRig rig;
+        const auto told = [&rig](const QString& text) {
+            qsizetype count = 0;
+            for (const PromptMessage& message : rig.prompts.messages()) {
+                count += message.text.contains(text) ? 1 : 0;
+            }
+            return count;
+        };
         rig.network.connect(MonitorRig::Account);
         rig.tickAfter(1);
         rig.log().close();
         rig.tickFor(3);
-        QCOMPARE(rig.prompts.errorReports(), 1);
-        const PromptMessage& report = rig.prompts.messages().constLast();
-        QVERIFY(report.text.contains(QStringLiteral(" occurred in UpdateCurrentSession: ")));
-        QVERIFY(report.text.endsWith(Monitor::tickErrorMessage()));
-        // The steps after the failing one still ran: the figures and the state moved on.
+        QCOMPARE(told(QStringLiteral("does not accept the session")), 1);
+        QCOMPARE(rig.prompts.errorReports(), 0);
         QCOMPARE(rig.app().figures().number(UsagePeriod::Session, UsageKind::Time), seconds(3));
+        QCOMPARE(SessionMirror(*rig.settings).interruptedSession()->TotalSessionTime, seconds(3));
 
-        // Once the step works again, a new failure is a new report.
         rig.log().open(rig.app().startup().databasePath(), QStringLiteral("Rb8Vq-Ge"));
         rig.tickAfter(1);
+        QCOMPARE(told(QStringLiteral("accepts sessions again")), 1);
         QCOMPARE(rig.row(Today, QTime(10, 0, 1))->TotalSessionTime, seconds(4));
         rig.log().close();
         rig.tickAfter(1);
-        QCOMPARE(rig.prompts.errorReports(), 2);
+        QCOMPARE(told(QStringLiteral("does not accept the session")), 2);
     }
 
     void totalsAreTheStoredRowsPlusTheRunningSession()

@@ -76,27 +76,32 @@ private slots:
         QCOMPARE(store.readSetting(u"BÜRO-ÖLNETZ"_s, u"logdata"_s), u"11"_s);
     }
 
-    void emptyOrOversizedValuesReadAsDefault_data()
+    void emptyValuesReadAsDefaultAndOversizedOnesAreRefused_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<bool>("readsBack");
+        QTest::addColumn<QString>("readBack");
 
-        QTest::newRow("empty") << QString() << false;
-        QTest::newRow("1,024 bytes") << QString(1024, u'x') << true;
-        QTest::newRow("1,025 bytes") << QString(1025, u'x') << false;
-        QTest::newRow("1,024 bytes in 512 characters") << QString(512, u'é') << true;
-        QTest::newRow("1,026 bytes in 513 characters") << QString(513, u'é') << false;
-        QTest::newRow("blank") << u" "_s << true;
+        QTest::newRow("empty") << QString() << u"fallback"_s;
+        QTest::newRow("1,024 bytes") << QString(1024, u'x') << QString(1024, u'x');
+        QTest::newRow("1,025 bytes") << QString(1025, u'x') << u"previous"_s;
+        QTest::newRow("1,024 bytes in 512 characters") << QString(512, u'é') << QString(512, u'é');
+        QTest::newRow("1,026 bytes in 513 characters") << QString(513, u'é') << u"previous"_s;
+        QTest::newRow("blank") << u" "_s << u" "_s;
     }
 
-    void emptyOrOversizedValuesReadAsDefault()
+    // A value that could never be read back is refused, and the stored one is kept.
+    void emptyValuesReadAsDefaultAndOversizedOnesAreRefused()
     {
         QFETCH(QString, value);
-        QFETCH(bool, readsBack);
+        QFETCH(QString, readBack);
         SettingsStore store;
-        QVERIFY(store.writeSetting(u"Options"_s, u"Database"_s, value));
-        QCOMPARE(store.readSetting(u"Options"_s, u"Database"_s, u"fallback"_s),
-                 readsBack ? value : u"fallback"_s);
+        QVERIFY(store.writeSetting(u"Options"_s, u"Database"_s, u"previous"_s));
+        const bool refused = readBack == u"previous"_s;
+        if (refused) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"longer than 1024 bytes"_s));
+        }
+        QCOMPARE(store.writeSetting(u"Options"_s, u"Database"_s, value), !refused);
+        QCOMPARE(store.readSetting(u"Options"_s, u"Database"_s, u"fallback"_s), readBack);
         QCOMPARE(store.listSettingNames(u"Options"_s), QStringList{u"Database"_s});
     }
 

@@ -3,6 +3,7 @@
 #include "app/StartupSequence.h"
 #include "storage/ProfileFolder.h"
 #include "base/ScrambleText.h"
+#include "storage/SqliteConnection.h"
 #include "storage/settings/OptionsSettings.h"
 
 #include <QFile>
@@ -71,17 +72,76 @@ private slots:
         }
     }
 
-    void goesOnPastAnUnreadableLog()
+    // Each way a log can be unusable at start-up is told apart, and only damage touches it.
+    void tellsDamageFromAWrongKeyAndAnEarlierVersion_data()
     {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::addColumn<bool>("withBackup");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("unreadable, with a backup")
+            << QByteArray(4096, '\x01') << true << true << QStringLiteral("restored from its backup");
+        QTest::newRow("empty, with a backup")
+            << QByteArray() << true << true << QStringLiteral("the file is empty");
+        QTest::newRow("unreadable, no backup")
+            << QByteArray(4096, '\x01') << false << false << QStringLiteral("password does not match");
+        QTest::newRow("plain SQLite") << QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0') << true
+                                      << false << QStringLiteral("unencrypted SQLite");
+    }
+
+    void tellsDamageFromAWrongKeyAndAnEarlierVersion()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(bool, withBackup);
+        QFETCH(bool, opened);
+        QFETCH(QString, said);
         MonitorRig rig;
         const QString path = rig.app().startup().databasePath();
-        rig.log().close();
+        rig.app().exit(ExitReason::ByCode);
+        if (!withBackup) {
+            QVERIFY(QFile::remove(path + QStringLiteral("ackup")));
+        }
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(QByteArray(4096, '\x01'));
+            file.write(contents);
         }
+        rig.prompts.clear();
+
+        Application again(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
+        QCOMPARE(again.start(), StartupSequence::Result::Started);
+        QCOMPARE(again.usageLog().isOpen(), opened);
+        const QString told =
+            rig.prompts.messages().isEmpty() ? QString() : rig.prompts.messages().constFirst().text;
+        const QString both = told + QLatin1Char(' ') + again.notRecordingReason();
+        QVERIFY2(both.contains(said), qPrintable(both));
+        QCOMPARE(again.notRecordingReason().isEmpty(), opened);
+        if (!opened) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), contents);
+        }
+        again.exit(ExitReason::ByCode);
+    }
+
+    void leavesALogOfAnEarlierVersionAlone()
+    {
+        MonitorRig rig;
+        const QString path = rig.app().startup().databasePath();
         rig.app().exit(ExitReason::ByCode);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::remove(path + QStringLiteral("ackup")));
+        {
+            SqliteConnection older;
+            QVERIFY(
+                older.open(path, SqliteConnection::OpenMode::ReadWriteCreate, QStringLiteral("Rb8Vq-Ge")));
+            QVERIFY(older.exec(QStringLiteral("CREATE TABLE TimeLog (a, b, c, d, e, f)")));
+        }
+        const QByteArray before = [&path] {
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            return file.readAll();
+        }();
         rig.prompts.clear();
 
         Application again(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
@@ -90,10 +150,12 @@ private slots:
         QCOMPARE(again.start(), StartupSequence::Result::Started);
         QCOMPARE(rig.prompts.count(StartupSequence::earlierVersionMessage()), 1);
         QCOMPARE(chooserRuns, 1);
-        QVERIFY(rig.prompts.errorReports() >= 1);
-        QVERIFY(rig.prompts.messages().constFirst().text.endsWith(StartupSequence::startupErrorMessage()));
-        QVERIFY(QFile::exists(path));
+        QVERIFY(!again.usageLog().isOpen());
+        QVERIFY(again.notRecordingReason().contains(QStringLiteral("earlier version")));
         again.exit(ExitReason::ByCode);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
     }
 
     void readsWhetherUsersMustIdentifyThemselves()

@@ -1,5 +1,6 @@
 #include "TempProfile.h"
 #include "storage/SqliteConnection.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QCoreApplication>
@@ -474,6 +475,52 @@ private slots:
         QVERIFY(log.isOpen());
         QCOMPARE(log.rowCount(), outcome.rowsSalvaged);
         QCOMPARE(FolderEntries(profile.path()).filter(u"repairing"), QStringList());
+    }
+
+    // The backup gives back what the damage took; the rows written after it come from what could
+    // still be read, with their larger figures.
+    void repairMergesTheBackupWithWhatCouldBeRead()
+    {
+        TempProfile profile;
+        const QString path = profile.filePath(QStringLiteral("Taviro3.mdb"));
+        const QList<SessionRow> rows = NumberedRows(1500);
+        const SessionRow later = NumberedRow(1500);
+        SessionRow unfinished = rows.last();
+        unfinished.TotalSessionTime = 0.1;
+        unfinished.TotalSessionData = 0.2;
+        unfinished.TimeLogOff.reset();
+        {
+            UsageLog log;
+            log.open(path, Key);
+            log.addRows(rows.mid(0, rows.size() - 1));
+            log.addRow(unfinished);
+            QVERIFY(!DatabaseBackup::backupDatabase(log).isEmpty());
+            QVERIFY(log.updateRow(unfinished.key(), rows.last()));
+            log.addRow(later);
+        }
+        QByteArray bytes = Contents(path);
+        const qsizetype pageSize = 1024;
+        const qsizetype pages = bytes.size() / pageSize;
+        for (qsizetype page = pages / 3; page < 2 * pages / 3; page += 10) {
+            bytes.replace(page * pageSize + 100, 64, QByteArray(64, 'X'));
+        }
+        Write(path, bytes);
+        const QByteArray backup = Contents(DatabaseBackup::backupPathFor(path));
+
+        const RepairOutcome outcome = UsageLog::repair(path, Key);
+        QCOMPARE(outcome.status, Status::Repaired);
+        QVERIFY(outcome.restoredFromBackup);
+        QVERIFY2(outcome.rowsSalvaged < rows.size(), "the damage should have cost rows");
+        QCOMPARE(Contents(outcome.damagedCopy), bytes);
+        QCOMPARE(Contents(DatabaseBackup::backupPathFor(path)), backup);
+
+        UsageLog log;
+        log.open(path, Key);
+        QCOMPARE(log.rowCount(), rows.size() + 1);
+        for (const SessionRow& row : rows) {
+            QCOMPARE(log.row(row.key()), row);
+        }
+        QCOMPARE(log.row(later.key()), later);
     }
 
     void repairThatCannotWorkChangesNothing_data()

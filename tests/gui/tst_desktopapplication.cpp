@@ -1,5 +1,6 @@
 #include "DesktopRig.h"
 #include "MockClockDriver.h"
+#include "qtprompts/InputBox.h"
 #include "qtprompts/MessageBox.h"
 #include "tray/TrayIcon.h"
 
@@ -167,6 +168,40 @@ private slots:
         QVERIFY(historyList()->rowCount() <= HistoryModel::PageSize);
         QVERIFY(historyList()->canFetchMore({}));
         QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), timeText(1.5));
+    }
+
+    void aWrongKeyIsAskedForAndOtherwiseSaysNotRecording_data()
+    {
+        QTest::addColumn<bool>("givesTheKey");
+        QTest::newRow("the right key") << true;
+        QTest::newRow("cancelled") << false;
+    }
+
+    void aWrongKeyIsAskedForAndOtherwiseSaysNotRecording()
+    {
+        QFETCH(bool, givesTheKey);
+        const std::optional<QString> answer =
+            givesTheKey ? std::optional<QString>(QStringLiteral("Rb8Vq-Ge")) : std::nullopt;
+        markNotFirstRun();
+        QVERIFY(startProgram());
+        QVERIFY(m_rig->app().requestExit(ExitReason::ByCode) != ExitDecision::Cancel);
+        settings().writeSetting(QStringLiteral("Options"), QStringLiteral("DatabasePassword"),
+                                QStringLiteral("wrong"));
+        InputBox::setNextAnswer(answer);
+        QVERIFY(startProgram());
+        QVERIFY(InputBox::lastPrompt().contains(QStringLiteral("password")));
+
+        QLabel* notRecording = find<QLabel>("lblNotRecording");
+        QCOMPARE(m_rig->app().core().usageLog().isOpen(), answer.has_value());
+        QCOMPARE(notRecording->isVisibleTo(&window()), !answer.has_value());
+        QCOMPARE(window().isMinimized(), answer.has_value());
+        QCOMPARE(window().trayTip().contains(QStringLiteral("Not recording")), !answer.has_value());
+        if (answer) {
+            QCOMPARE(settings().readSetting(QStringLiteral("Options"), QStringLiteral("DatabasePassword")),
+                     *answer);
+        } else {
+            QVERIFY(notRecording->text().contains(QStringLiteral("password does not match")));
+        }
     }
 
     void goingOnlineAndOfflineShowsOnThePanelAndTheList()

@@ -13,8 +13,10 @@ public:
     HeadlessProgram(const QString& binary, const QString& profileFolder, const QString& simulationFile);
     ~HeadlessProgram();
 
-    // Sets a variable of the program's environment; before start().
+    // Before start(): a further environment variable (a locale, say) and the working folder.
     void setEnvironmentValue(const QString& name, const QString& value);
+    void setWorkingDirectory(const QString& folder) { m_process.setWorkingDirectory(folder); }
+
     bool start();
     // Waits until standard error holds `text`; false when the time is up or the process ended.
     bool waitForOutput(const QString& text, int timeoutMs = 10'000);

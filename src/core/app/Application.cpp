@@ -4,6 +4,7 @@
 #include "net/ConnectionLayer.h"
 #include "net/ConnectionLayerFactory.h"
 #include "net/ConnectionOptions.h"
+#include "prompts/Prompts.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
 
@@ -65,6 +66,8 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
 {
     connect(&m_recorder, &SessionRecorder::historyChanged, this, &Application::historyChanged);
     connect(&m_recovery, &CrashRecovery::historyChanged, this, &Application::historyChanged);
+    connect(&m_recorder, &SessionRecorder::logWriteFailed, this, &Application::tellLogWriteFailed);
+    connect(&m_recorder, &SessionRecorder::logWriteRecovered, this, &Application::tellLogWriteRecovered);
     connect(m_connection.get(), &ConnectionLayer::detectionFailed, this,
             [this](const QString& message, const QString& detail) {
                 m_errors.reportFailure(QStringLiteral("IsConnected"), detail, message, false);
@@ -110,12 +113,26 @@ void Application::shutDown()
     m_instance.release();
 }
 
+void Application::tellLogWriteFailed(const QString& reason)
+{
+    m_prompts.inform(QCoreApplication::translate(
+                         "Application", "The usage log does not accept the session (%1). The session is "
+                                        "kept and will be written as soon as the log accepts it.")
+                         .arg(reason));
+}
+
+void Application::tellLogWriteRecovered()
+{
+    m_prompts.inform(QCoreApplication::translate(
+        "Application", "The usage log accepts sessions again; the session kept meanwhile has been written."));
+}
+
 void Application::repairUsageLog()
 {
+    // A log that start-up could not open (a wrong key, an earlier version) is not the program's
+    // to change; failures without a log are not damage.
     if (m_log.isOpen()) {
         m_log.repair();
-    } else if (!m_startup.databasePath().isEmpty()) {
-        UsageLog::repair(m_startup.databasePath(), OptionsSettings(m_settings).databasePassword());
     }
 }
 

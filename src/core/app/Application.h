@@ -44,6 +44,8 @@ public:
     ~Application() override;
 
     StartupSequence::Result start();
+    // Why no session is being recorded (no usable log); empty while recording works.
+    QString notRecordingReason() const { return m_startup.notRecordingReason(); }
     // Lets the monitor tick once a second from now on.
     void startMonitoring();
     // Runs the exit rules; on End or Restart the monitor has stopped and the log is closed, and
@@ -75,6 +77,8 @@ signals:
 
 private:
     void repairUsageLog();
+    void tellLogWriteFailed(const QString& reason);
+    void tellLogWriteRecovered();
     void shutDown();
 
     SettingsStore& m_settings;

@@ -102,7 +102,11 @@ ExitDecision ExitRules::decide(ExitReason mode)
 void ExitRules::backUpAndClearMirror()
 {
     step(QStringLiteral("BackupDatabase"), [this] { DatabaseBackup::backupDatabase(m_log); });
-    step(QStringLiteral("MirrorSession"), [this] { m_mirror.clear(); });
+    // A session the log has not accepted yet stays in the mirror, for the next start; so does an
+    // interrupted one found while no log could be opened.
+    if (m_log.isOpen() && m_recorder.writeUnwrittenRows()) {
+        step(QStringLiteral("MirrorSession"), [this] { m_mirror.clear(); });
+    }
 }
 
 void ExitRules::completeRunningRow()

@@ -5,10 +5,14 @@
 #include "storage/ProfileFolder.h"
 #include "storage/settings/OptionsSettings.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 namespace taviro {
 
 SingleInstance::SingleInstance(SettingsStore& settings, const QString& lockPath, int handOverWaitMs)
     : m_settings(settings)
+    , m_lockPath(lockPath)
     , m_lock(lockPath)
     , m_handOverWaitMs(handOverWaitMs)
 {
@@ -19,9 +23,20 @@ SingleInstance::SingleInstance(SettingsStore& settings, const QString& lockPath,
 bool SingleInstance::claim()
 {
     OptionsSettings options(m_settings);
+    m_failureReason.clear();
     if (m_lock.tryLock(0)) {
         options.setForceQuit(false);
         return true;
+    }
+    if (m_lock.error() != QLockFile::LockFailedError) {
+        m_failureReason = ProfileFolder::writeProblem(QFileInfo(m_lockPath).absolutePath());
+        if (m_failureReason.isEmpty()) {
+            m_failureReason = QCoreApplication::translate("SingleInstance", "the lock file %1 cannot be made")
+                                  .arg(m_lockPath);
+        }
+        m_failureReason =
+            QCoreApplication::translate("SingleInstance", "Taviro cannot start: %1.").arg(m_failureReason);
+        return false;
     }
     if (!options.forceQuit()) {
         return false;

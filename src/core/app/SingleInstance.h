@@ -19,6 +19,9 @@ public:
 
     // True when this copy may run. Resets "ForceQuit" when it goes on.
     bool claim();
+    // After a failed claim: why the lock could not be made when no other copy holds it (a
+    // read-only or full profile folder); empty when another copy runs.
+    QString failureReason() const { return m_failureReason; }
     bool holdsLock() const { return m_lock.isLocked(); }
     void release() { m_lock.unlock(); }
 
@@ -27,8 +30,10 @@ public:
 
 private:
     SettingsStore& m_settings;
+    QString m_lockPath;
     QLockFile m_lock;
     int m_handOverWaitMs;
+    QString m_failureReason;
 };
 
 } // namespace taviro

@@ -9,13 +9,49 @@
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
 #include "storage/settings/UsersSettings.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogCondition.h"
+#include "storage/usagelog/UsageLogRescue.h"
 #include "users/Supervision.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <QFileInfo>
 
 namespace taviro {
+
+namespace {
+
+constexpr int KeyAttempts = 3;
+
+QString restoredMessage(const QString& path, const QString& reason, const RepairOutcome& outcome)
+{
+    QString text = QCoreApplication::translate("StartupSequence", "The usage log %1 could not be used (%2).")
+                       .arg(path, reason);
+    if (outcome.restoredFromBackup) {
+        text +=
+            QLatin1Char(' ') + QCoreApplication::translate(
+                                   "StartupSequence",
+                                   "It has been restored from its backup (%1 rows), and %2 rows that could "
+                                   "still be read from it were merged in.")
+                                   .arg(outcome.rowsFromBackup)
+                                   .arg(outcome.rowsMerged);
+    } else {
+        text += QLatin1Char(' ') + QCoreApplication::translate(
+                                       "StartupSequence",
+                                       "There is no usable backup; the %1 rows that could still be read were "
+                                       "kept.")
+                                       .arg(outcome.rowsSalvaged);
+    }
+    if (!outcome.damagedCopy.isEmpty()) {
+        text += QLatin1Char(' ') +
+                QCoreApplication::translate("StartupSequence", "The damaged file is kept as %1.")
+                    .arg(outcome.damagedCopy);
+    }
+    return text;
+}
+
+} // namespace
 
 StartupSequence::StartupSequence(Supervision& supervision, SettingsStore& settings, UsageLog& log,
                                  SingleInstance& instance, CrashRecovery& recovery, Prompts& prompts,
@@ -43,6 +79,11 @@ QString StartupSequence::earlierVersionMessage()
         "to use the new database.");
 }
 
+QString StartupSequence::notRecordingReason() const
+{
+    return m_log.isOpen() ? QString() : m_notRecording;
+}
+
 bool StartupSequence::step(const QString& source, const std::function<void()>& work)
 {
     return m_errors.guard(source, startupErrorMessage(), true, work);
@@ -51,41 +92,147 @@ bool StartupSequence::step(const QString& source, const std::function<void()>& w
 StartupSequence::Result StartupSequence::run()
 {
     if (!m_instance.claim()) {
+        if (!m_instance.failureReason().isEmpty()) {
+            m_notRecording = m_instance.failureReason();
+            m_prompts.inform(m_notRecording);
+            return Result::CannotStart;
+        }
         m_prompts.inform(SingleInstance::alreadyRunningMessage());
         return Result::AlreadyRunning;
     }
-    OptionsSettings options(m_settings);
-    const QString key = options.databasePassword();
-    m_databasePath = UsageLog::chooseDatabasePath(options.databasePath(), ProfileFolder::path());
-
-    // A file that cannot even be repaired fails to open below, and that is reported there.
-    const RepairOutcome repair = UsageLog::repair(m_databasePath, key);
+    m_databasePath =
+        UsageLog::chooseDatabasePath(OptionsSettings(m_settings).databasePath(), ProfileFolder::path());
 
     m_supervision.setUsersEnabled(UsersSettings(m_settings).identificationRequired());
     m_supervision.setCurrentUser(Supervision::World);
 
-    if (QFile::exists(m_databasePath)) {
-        bool current = false;
-        step(QStringLiteral("IsCurrentDatabase"),
-             [this, &key, &current] { current = UsageLog::isCurrentDatabase(m_databasePath, key); });
-        if (!current) {
-            m_prompts.inform(earlierVersionMessage());
-            if (m_openNewDatabase) {
-                step(QStringLiteral("OpenNewDatabase"), m_openNewDatabase);
-            }
-        }
+    openUsageLog();
+    if (m_log.isOpen()) {
+        m_recovery.recoverInterruptedSession(true, m_databasePath);
     }
-
-    const bool opened =
-        step(QStringLiteral("OpenDatabase"), [this, &key] { m_log.open(m_databasePath, key); });
-    const bool usable = opened && (repair.status == RepairOutcome::Status::Sound ||
-                                   repair.status == RepairOutcome::Status::Repaired);
-    m_recovery.recoverInterruptedSession(usable, m_databasePath);
+    // Without a log the mirror of an interrupted session stays for a start that has one.
 
     step(QStringLiteral("InstallPath"), [this] {
         OptionsSettings(m_settings).setInstallPath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     });
     return Result::Started;
+}
+
+void StartupSequence::openUsageLog()
+{
+    const QString key = OptionsSettings(m_settings).databasePassword();
+    const QString backup = DatabaseBackup::backupPathFor(m_databasePath);
+    const UsageLogCondition condition = UsageLogCondition::inspect(m_databasePath, key, backup);
+    switch (condition.state) {
+    case UsageLogCondition::State::Sound:
+        break;
+    case UsageLogCondition::State::Missing:
+        // A log that has gone while its backup is there comes back from the backup.
+        if (QFileInfo(backup).isFile()) {
+            restore(condition.reason);
+        }
+        break;
+    case UsageLogCondition::State::Damaged:
+        restore(condition.reason);
+        break;
+    case UsageLogCondition::State::WrongKey:
+        if (askForKey()) {
+            openUsageLog();
+        } else {
+            m_notRecording =
+                QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be opened: %2.")
+                    .arg(m_databasePath, condition.reason);
+        }
+        return;
+    case UsageLogCondition::State::EarlierVersion:
+        m_prompts.inform(earlierVersionMessage());
+        if (m_openNewDatabase) {
+            step(QStringLiteral("OpenNewDatabase"), m_openNewDatabase);
+        }
+        if (!m_log.isOpen() && !offerBackup(condition.reason)) {
+            m_notRecording = QCoreApplication::translate(
+                                 "StartupSequence",
+                                 "The usage log %1 was made for an earlier version of Taviro; it is left as "
+                                 "it is.")
+                                 .arg(m_databasePath);
+        }
+        return;
+    case UsageLogCondition::State::Unusable:
+        if (!offerBackup(condition.reason)) {
+            m_notRecording =
+                QCoreApplication::translate("StartupSequence", "The usage log %1 cannot be used (%2).")
+                    .arg(m_databasePath, condition.reason);
+        }
+        return;
+    }
+    if (!m_notRecording.isEmpty()) {
+        return;
+    }
+    const QString usableKey = OptionsSettings(m_settings).databasePassword();
+    try {
+        m_log.open(m_databasePath, usableKey);
+    } catch (const UsageLogError& error) {
+        m_notRecording = error.message();
+        step(QStringLiteral("OpenDatabase"), [&error] { throw error; });
+    }
+}
+
+void StartupSequence::restore(const QString& reason)
+{
+    const RepairOutcome outcome =
+        UsageLogRescue::run(m_databasePath, OptionsSettings(m_settings).databasePassword(), reason);
+    if (outcome.status == RepairOutcome::Status::Repaired) {
+        m_prompts.inform(restoredMessage(m_databasePath, reason, outcome));
+    } else {
+        m_notRecording = outcome.message;
+    }
+}
+
+bool StartupSequence::offerBackup(const QString& reason)
+{
+    const QString backup = DatabaseBackup::backupPathFor(m_databasePath);
+    const QString key = OptionsSettings(m_settings).databasePassword();
+    if (UsageLogCondition::inspect(backup, key, QString()).state != UsageLogCondition::State::Sound) {
+        return false;
+    }
+    const QString question =
+        QCoreApplication::translate(
+            "StartupSequence", "The usage log %1 cannot be used (%2). Its backup %3 can take its place; the "
+                               "file itself is kept beside it, unchanged. Restore the backup?")
+            .arg(m_databasePath, reason, backup);
+    if (m_prompts.showMessage(PromptMessage(question, MessageIcon::Question, MessageButtons::YesNo)) !=
+        MessageAnswer::Yes) {
+        return false;
+    }
+    restore(reason);
+    if (!m_notRecording.isEmpty()) {
+        return false;
+    }
+    openUsageLog();
+    return m_log.isOpen();
+}
+
+bool StartupSequence::askForKey()
+{
+    const QString backup = DatabaseBackup::backupPathFor(m_databasePath);
+    for (int attempt = 0; attempt < KeyAttempts; ++attempt) {
+        TextRequest request(QCoreApplication::translate(
+                                "StartupSequence",
+                                "The database password does not open the usage log %1. Please enter its "
+                                "password:")
+                                .arg(m_databasePath));
+        request.secret = true;
+        const std::optional<QString> key = m_prompts.askText(request);
+        if (!key || key->isEmpty()) {
+            return false;
+        }
+        const UsageLogCondition condition = UsageLogCondition::inspect(m_databasePath, *key, backup);
+        if (condition.state != UsageLogCondition::State::WrongKey) {
+            OptionsSettings(m_settings).setDatabasePassword(*key);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace taviro

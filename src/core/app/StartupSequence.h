@@ -15,15 +15,18 @@ class Supervision;
 class UsageLog;
 
 // What the program does before its first tick, with or without a window: keeps to one running
-// copy, chooses and repairs the usage log, tests its version, opens it, and enters a session that
-// a crash cut short. Each step runs on its own; a failing one is reported and the next one runs.
+// copy, chooses the usage log, tells damage from a wrong key and from an earlier version and
+// mends what can be mended, opens it, and enters a session that a crash cut short. Each step runs
+// on its own; a failing one is reported and the next one runs. When no log can be used the
+// program does not record, and notRecordingReason() says why.
 class StartupSequence
 {
 public:
     enum class Result
     {
         Started,
-        AlreadyRunning
+        AlreadyRunning,
+        CannotStart // the profile folder cannot be used; notRecordingReason() says why
     };
 
     StartupSequence(Supervision& supervision, SettingsStore& settings, UsageLog& log,
@@ -34,9 +37,11 @@ public:
 
     // The usage log chosen at start-up, whether or not it could be opened.
     QString databasePath() const { return m_databasePath; }
+    // Why no session is being recorded; empty while the log is open.
+    QString notRecordingReason() const;
 
     // What to do when the log is of an earlier version: the database menu's "Open New Database"
-    // where there is one. Without it the program goes on with the log it has.
+    // where there is one. Without it the program does not record.
     void setOpenNewDatabase(std::function<void()> command) { m_openNewDatabase = std::move(command); }
 
     static QString startupErrorMessage();
@@ -44,6 +49,13 @@ public:
 
 private:
     bool step(const QString& source, const std::function<void()>& work);
+    void openUsageLog();
+    // Asks for the key until one opens the log or the person gives up; true when one did.
+    bool askForKey();
+    void restore(const QString& reason);
+    // Asks whether the backup should take the place of a log that cannot be used; true when it
+    // did and the log is open.
+    bool offerBackup(const QString& reason);
 
     Supervision& m_supervision;
     SettingsStore& m_settings;
@@ -54,6 +66,7 @@ private:
     ErrorReporter& m_errors;
     std::function<void()> m_openNewDatabase;
     QString m_databasePath;
+    QString m_notRecording;
 };
 
 } // namespace taviro

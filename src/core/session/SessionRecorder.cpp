@@ -134,10 +134,12 @@ void SessionRecorder::startSessionRecord()
     SessionRow row;
     row.ISPName = m_session.account;
     row.User = m_supervision.currentUser();
-    addRowAtAFreeKey(row);
+    const bool written = addRowAtAFreeKey(row);
     m_runningRow = row;
     m_runningRowUser = row.User;
-    emit runningRowChanged(row);
+    if (written) {
+        emit runningRowChanged(row);
+    }
     m_totals.totals().setRunningSegment(row);
 
     m_totals.refreshTotals(true);
@@ -147,7 +149,7 @@ void SessionRecorder::startSessionRecord()
     emit historyChanged();
 }
 
-void SessionRecorder::addRowAtAFreeKey(SessionRow& row)
+bool SessionRecorder::addRowAtAFreeKey(SessionRow& row)
 {
     // A second that already has a row (the hour repeated when summer time ends, a clock set back,
     // another program writing the same log) is never taken over: the segment moves to the next
@@ -156,10 +158,15 @@ void SessionRecorder::addRowAtAFreeKey(SessionRow& row)
         const SessionKey key = *currentSegmentKey();
         row.Date = key.Date;
         row.TimeLogOn = key.TimeLogOn;
-        if (!m_log.row(key)) {
+        bool taken = false;
+        try {
+            taken = m_log.row(key).has_value();
+        } catch (const UsageLogError&) {
+            // A log that cannot be read now cannot be written either: the row is kept for later.
+        }
+        if (!taken) {
             try {
-                m_log.addRow(row);
-                return;
+                return writeRow(row, true);
             } catch (const UsageLogError& error) {
                 if (error.kind() != UsageLogError::Kind::DuplicateKey || shift >= FreeKeySearchSeconds) {
                     throw;
@@ -211,6 +218,8 @@ void SessionRecorder::completeSegmentNow()
 
 void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTime>& logOff, double megabytes)
 {
+    // The mirror comes first and whatever happens to the log: it is what a crash leaves.
+    mirrorSession(MirrorMode::Update, hours, megabytes);
     // Only the row this segment added is ever rewritten.
     const std::optional<SessionKey> key = currentSegmentKey();
     if (key && m_runningRow.key() == *key) {
@@ -223,15 +232,76 @@ void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTim
             row.User = m_runningRowUser;
         }
         row.TotalSessionData = megabytes;
-        if (m_log.updateRow(*key, row)) {
-            m_runningRow = row;
+        m_runningRow = row;
+        if (writeRow(row, false)) {
             emit runningRowChanged(row);
-            m_totals.totals().setRunningSegment(row);
         }
+        m_totals.totals().setRunningSegment(row);
     }
-    mirrorSession(MirrorMode::Update, hours, megabytes);
     m_hooks.limits().warnOfLimit(true, UsagePeriod::Session, hours, 0);
     m_hooks.limits().warnOfLimit(false, UsagePeriod::Session, 0, megabytes);
+}
+
+bool SessionRecorder::writeRow(const SessionRow& row, bool isNew)
+{
+    const auto kept = std::find_if(m_unwritten.begin(), m_unwritten.end(),
+                                   [&row](const SessionRow& other) { return other.key() == row.key(); });
+    if (kept != m_unwritten.end()) {
+        *kept = row;
+        return writeUnwrittenRows();
+    }
+    if (!writeUnwrittenRows()) {
+        m_unwritten.append(row);
+        return false;
+    }
+    try {
+        if (isNew) {
+            m_log.addRow(row);
+            return true;
+        }
+        return m_log.updateRow(row.key(), row);
+    } catch (const UsageLogError& error) {
+        if (error.kind() == UsageLogError::Kind::DuplicateKey) {
+            throw;
+        }
+        keepUnwritten(row, error.message());
+        return false;
+    }
+}
+
+bool SessionRecorder::writeUnwrittenRows()
+{
+    while (!m_unwritten.isEmpty()) {
+        const SessionRow& row = m_unwritten.constFirst();
+        try {
+            if (!m_log.updateRow(row.key(), row)) {
+                m_log.addRow(row);
+            }
+        } catch (const UsageLogError& error) {
+            keepUnwritten(row, error.message());
+            return false;
+        }
+        m_unwritten.removeFirst();
+    }
+    if (m_writeFailing) {
+        m_writeFailing = false;
+        emit logWriteRecovered();
+        emit historyChanged();
+    }
+    return true;
+}
+
+void SessionRecorder::keepUnwritten(const SessionRow& row, const QString& reason)
+{
+    const auto kept = std::find_if(m_unwritten.begin(), m_unwritten.end(),
+                                   [&row](const SessionRow& other) { return other.key() == row.key(); });
+    if (kept == m_unwritten.end()) {
+        m_unwritten.append(row);
+    }
+    if (!m_writeFailing) {
+        m_writeFailing = true;
+        emit logWriteFailed(reason);
+    }
 }
 
 void SessionRecorder::splitSession(bool keepUserOffsets)

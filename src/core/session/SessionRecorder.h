@@ -4,6 +4,7 @@
 #include "session/RunningSession.h"
 #include "storage/usagelog/SessionRow.h"
 
+#include <QList>
 #include <QObject>
 #include <QTime>
 
@@ -92,6 +93,12 @@ public:
     // The key of the segment that started at session().start; nothing when no segment runs.
     std::optional<SessionKey> currentSegmentKey() const;
 
+    // Rows the log has not accepted yet (a full disk, a locked file): kept here and in the mirror,
+    // and written at the next update that the log accepts.
+    const QList<SessionRow>& unwrittenRows() const { return m_unwritten; }
+    // Writes the rows kept so far, oldest first; true when none is left.
+    bool writeUnwrittenRows();
+
 signals:
     // The running segment's row was added or rewritten; `row` is what is stored.
     void runningRowChanged(const taviro::SessionRow& row);
@@ -99,11 +106,21 @@ signals:
     void historyChanged();
     // runningRow() now names the running segment's row, or none once it has ended.
     void runningRowMarked();
+    // The log stopped accepting rows; sent once until it accepts them again.
+    void logWriteFailed(const QString& reason);
+    // The log accepts rows again and every row kept meanwhile is in it.
+    void logWriteRecovered();
 
 private:
-    void addRowAtAFreeKey(SessionRow& row);
+    // Adds the new segment's row at the first free second from its start; true when it is in
+    // the log, false when the log refused it and it is kept for later.
+    bool addRowAtAFreeKey(SessionRow& row);
     // The running segment's start plus its length, on the wall clock.
     QTime segmentEnd() const;
+    // Writes the row (adding it when it is not stored yet), or keeps it for later when the log
+    // does not accept it. True when it is in the log.
+    bool writeRow(const SessionRow& row, bool isNew);
+    void keepUnwritten(const SessionRow& row, const QString& reason);
 
     const Clock& m_clock;
     ConnectionLayer& m_connection;
@@ -119,6 +136,8 @@ private:
     QString m_runningRowUser;
     std::array<quint64, 2> m_lastCounters{};
     std::optional<ResumableSegment> m_resumable;
+    QList<SessionRow> m_unwritten;
+    bool m_writeFailing = false;
 };
 
 } // namespace taviro

@@ -13,6 +13,9 @@ public:
     static QString path();
     // path() joined with a file name.
     static QString filePath(const QString& fileName);
+    // What keeps a file from being written in `folder` (read-only, full, no permission), found by
+    // writing a small probe file there and removing it again; empty when a file can be written.
+    static QString writeProblem(const QString& folder);
 };
 
 } // namespace taviro

@@ -212,16 +212,34 @@ QString SettingsStore::readSetting(const QString& section, const QString& name,
 
 bool SettingsStore::writeSetting(const QString& section, const QString& name, const QString& value)
 {
+    if (value.toUtf8().size() > MaximumValueBytes) {
+        // It could never be read back: refused, so that the stored value is not lost for nothing.
+        qWarning().nospace().noquote()
+            << "The setting " << name << " of section " << section
+            << " was not stored: its value is longer than " << MaximumValueBytes << " bytes.";
+        return false;
+    }
     if (!m_connection.isOpen()) {
         return false;
     }
     SqliteTransaction transaction(m_connection);
     if (transaction.isActive() && store(section, name, value) && transaction.commit()) {
+        m_writesFailing = false;
         return true;
     }
-    qWarning().nospace().noquote() << "A setting of section " << section
-                                   << " could not be stored: " << m_connection.errorMessage();
+    warnOfFailedWrite(section, name, m_connection.errorMessage());
     return false;
+}
+
+void SettingsStore::warnOfFailedWrite(const QString& section, const QString& name, const QString& reason)
+{
+    if (m_writesFailing) {
+        return;
+    }
+    m_writesFailing = true;
+    qWarning().nospace().noquote() << "Settings cannot be stored in " << m_filePath << " (" << reason
+                                   << "; first failed: " << name << " of section " << section
+                                   << "). Changes are not kept until it can be written again.";
 }
 
 bool SettingsStore::store(const QString& section, const QString& name, const QString& value)

@@ -31,7 +31,9 @@ public:
     // With the default of the settings catalogue.
     QString readSetting(const QString& section, const QString& name) const;
     QString readSetting(const QString& section, const QString& name, const QString& defaultValue) const;
-    // Creates the section when needed. False when the value could not be stored.
+    // Creates the section when needed. False when the value could not be stored; a value over
+    // MaximumValueBytes is refused with a message and the stored one kept. A store that cannot be
+    // written says so once, not at every write, until a write works again.
     bool writeSetting(const QString& section, const QString& name, const QString& value);
     // A missing section or name is no error.
     void removeSetting(const QString& section, const QString& name);
@@ -62,8 +64,11 @@ private:
     // Update or insert, inside the caller's transaction.
     bool store(const QString& section, const QString& name, const QString& value);
 
+    void warnOfFailedWrite(const QString& section, const QString& name, const QString& reason);
+
     QString m_filePath;
     mutable SqliteConnection m_connection;
+    bool m_writesFailing = false;
 };
 
 } // namespace taviro

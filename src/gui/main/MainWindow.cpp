@@ -295,7 +295,20 @@ TrayIcon* MainWindow::trayIcon() const
 
 QString MainWindow::trayTip() const
 {
-    return tr("Taviro (") + activeUser() + QLatin1Char(')');
+    const QString tip = tr("Taviro (") + activeUser() + QLatin1Char(')');
+    if (m_notRecording.isEmpty()) {
+        return tip;
+    }
+    return tip + QLatin1Char('\n') + tr("Not recording: %1").arg(m_notRecording);
+}
+
+void MainWindow::setNotRecording(const QString& reason)
+{
+    m_notRecording = reason;
+    m_ui->lblNotRecording->setText(QStringLiteral("<b>") + tr("Not recording") + QStringLiteral("</b>: ") +
+                                   reason.toHtmlEscaped());
+    m_ui->lblNotRecording->setVisible(!reason.isEmpty());
+    m_tray->changeToolTip(trayTip());
 }
 
 void MainWindow::minimiseToTray()

@@ -77,6 +77,9 @@ public:
     void setCommandEnabled(Command command, bool enabled);
     void setBusy(bool busy);
 
+    // Why no session is being recorded, shown above everything and in the tray tip; empty while
+    // recording works.
+    void setNotRecording(const QString& reason);
     TrayIcon* trayIcon() const;
     QString trayTip() const;
     // Minimised to the tray when there is one, to the task bar otherwise; also before the first show.
@@ -116,6 +119,7 @@ private:
 
     std::unique_ptr<Ui::MainWindow> m_ui;
     TrayIcon* m_tray;
+    QString m_notRecording;
     std::array<std::array<QLabel*, 4>, PeriodCount> m_figures{};
     std::array<QLabel*, CostCount> m_costs{};
     QList<QWidget*> m_detailWidgets;

@@ -59,6 +59,7 @@ void MainWindowController::loadWindow()
     m_window.setCommandEnabled(MainWindow::Command::User, false);
     m_window.setCommandEnabled(MainWindow::Command::Database, false);
     showOnline(m_core.monitor().isOnline());
+    m_window.setNotRecording(m_core.notRecordingReason());
     fillHistory(message);
     sizeHistoryColumns();
     m_window.setDetailShown(m_viewDefaults.detailShown());
@@ -189,6 +190,10 @@ void MainWindowController::sortHistory(int column)
 
 void MainWindowController::fillHistory(const QString& errorMessage)
 {
+    // Without a log the window already says why nothing is recorded; there is no history to read.
+    if (!m_core.usageLog().isOpen()) {
+        return;
+    }
     m_core.errors().guard(QStringLiteral("FillHistoryList"), errorMessage, true,
                           [this] { m_history.fillHistoryList(); });
     m_history.markCurrentSessionRow();

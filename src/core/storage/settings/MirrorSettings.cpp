@@ -31,6 +31,25 @@ std::optional<std::array<quint64, 2>> parseCounters(const QString& text)
     return counters;
 }
 
+// The mirror's dates and times are stored in ISO form, which reads back the same under any
+// locale; a mirror written by an earlier version holds the locale's texts and is read once more.
+QString isoTime(const QTime& time)
+{
+    return time.toString(u"HH:mm:ss"_s);
+}
+
+std::optional<QDate> readDate(const QString& text)
+{
+    const QDate iso = QDate::fromString(text, Qt::ISODate);
+    return iso.isValid() ? std::optional<QDate>(iso) : parseDateText(text);
+}
+
+std::optional<QTime> readTime(const QString& text)
+{
+    const QTime iso = QTime::fromString(text, u"HH:mm:ss"_s);
+    return iso.isValid() ? std::optional<QTime>(iso) : parseTimeText(text);
+}
+
 } // namespace
 
 MirrorSettings::MirrorSettings(SettingsStore& store)
@@ -54,12 +73,12 @@ bool MirrorSettings::isMarked() const
 
 std::optional<QDate> MirrorSettings::date() const
 {
-    return parseDateText(read(u"BackupDate"_s));
+    return readDate(read(u"BackupDate"_s));
 }
 
 void MirrorSettings::setDate(const QDate& date)
 {
-    write(u"BackupDate"_s, shortDateText(date));
+    write(u"BackupDate"_s, date.toString(Qt::ISODate));
 }
 
 void MirrorSettings::clearDate()
@@ -69,22 +88,22 @@ void MirrorSettings::clearDate()
 
 std::optional<QTime> MirrorSettings::timeLogOn() const
 {
-    return parseTimeText(read(u"BackupTimeLogOn"_s));
+    return readTime(read(u"BackupTimeLogOn"_s));
 }
 
 void MirrorSettings::setTimeLogOn(const QTime& time)
 {
-    write(u"BackupTimeLogOn"_s, longTimeText(time));
+    write(u"BackupTimeLogOn"_s, isoTime(time));
 }
 
 std::optional<QTime> MirrorSettings::timeLogOff() const
 {
-    return parseTimeText(read(u"BackupTimeLogOff"_s));
+    return readTime(read(u"BackupTimeLogOff"_s));
 }
 
 void MirrorSettings::setTimeLogOff(const QTime& time)
 {
-    write(u"BackupTimeLogOff"_s, longTimeText(time));
+    write(u"BackupTimeLogOff"_s, isoTime(time));
 }
 
 double MirrorSettings::hours() const

@@ -12,7 +12,7 @@ namespace taviro {
 class SettingsStore;
 
 // Typed access to the mirror of the running session in section "Options" ("BackupDate" to
-// "BackupUser"). Dates and times are stored in the locale's forms and read back under any locale.
+// "BackupUser"). Dates and times are stored in ISO form, so they read back under any locale.
 class MirrorSettings
 {
 public:

@@ -22,6 +22,11 @@ QString OptionsSettings::databasePath() const
     return read(u"Database"_s);
 }
 
+bool OptionsSettings::setDatabasePassword(const QString& key)
+{
+    return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"DatabasePassword"_s, key);
+}
+
 bool OptionsSettings::setDatabasePath(const QString& path)
 {
     return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"Database"_s, path);

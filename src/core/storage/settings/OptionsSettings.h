@@ -18,6 +18,8 @@ public:
     bool setDatabasePath(const QString& path);
     // The key of the usage database. A secret: never log or show it.
     QString databasePassword() const;
+    // Only when the person has given the key that opens the log.
+    bool setDatabasePassword(const QString& key);
     // The folder the program runs from, noted at every start.
     bool setInstallPath(const QString& folder);
     // Whether the welcome of the first start has been shown: "NotFirstRun".

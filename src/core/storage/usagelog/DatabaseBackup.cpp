@@ -1,15 +1,12 @@
 #include "storage/usagelog/DatabaseBackup.h"
 
 #include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
-#include <stdexcept>
 #include <unistd.h>
 
 namespace taviro {
@@ -34,32 +31,24 @@ QString DatabaseBackup::backupPathFor(const QString& databasePath)
     return databasePath + QStringLiteral("ackup");
 }
 
-QString DatabaseBackup::temporaryPathFor(const QString& databasePath)
-{
-    return databasePath.chopped(qMin<qsizetype>(3, databasePath.size())) + QStringLiteral("tmp");
-}
-
 QString DatabaseBackup::backupDatabase(const UsageLog& log)
 {
-    const QString databasePath = log.path();
-    const QString backupPath = backupPathFor(databasePath);
-    const QString temporaryPath = temporaryPathFor(databasePath);
-    QFile::remove(temporaryPath);
+    if (!log.isOpen()) {
+        return {};
+    }
+    const QString backupPath = backupPathFor(log.path());
+    // copyTo refuses a name that exists, so the new copy can only ever land on a name that was
+    // free a moment ago: nobody else's file is in the way or replaced.
+    const QString newCopy = UsageLogFiles::unusedName(backupPath + QStringLiteral(".new"));
+    log.copyTo(newCopy);
+    flushToDisk(newCopy);
     try {
-        log.copyTo(temporaryPath);
+        UsageLogFiles::replace(newCopy, backupPath);
     } catch (...) {
-        QFile::remove(temporaryPath);
+        QFile::remove(newCopy);
         throw;
     }
-    flushToDisk(temporaryPath);
-    if (std::rename(QFile::encodeName(temporaryPath).constData(),
-                    QFile::encodeName(backupPath).constData()) != 0) {
-        const int error = errno;
-        QFile::remove(temporaryPath);
-        throw std::runtime_error(std::string("the backup could not be put in place: ") +
-                                 std::strerror(error));
-    }
-    flushToDisk(QFileInfo(backupPath).absolutePath());
+    UsageLogFiles::syncFolderOf(backupPath);
     return backupPath;
 }
 

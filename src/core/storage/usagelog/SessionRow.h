@@ -34,4 +34,20 @@ struct SessionRow
     friend bool operator==(const SessionRow&, const SessionRow&) = default;
 };
 
+// Two versions of one row (the same key) joined: the one that got further, with the larger of
+// each figure and a log-off time wherever either has one.
+inline SessionRow furtherRow(const SessionRow& a, const SessionRow& b)
+{
+    const bool aFurther = a.TotalSessionTime.value_or(-1) >= b.TotalSessionTime.value_or(-1);
+    const SessionRow& other = aFurther ? b : a;
+    SessionRow joined = aFurther ? a : b;
+    if (other.TotalSessionData.value_or(-1) > joined.TotalSessionData.value_or(-1)) {
+        joined.TotalSessionData = other.TotalSessionData;
+    }
+    if (!joined.TimeLogOff) {
+        joined.TimeLogOff = other.TimeLogOff;
+    }
+    return joined;
+}
+
 } // namespace taviro

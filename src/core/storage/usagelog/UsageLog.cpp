@@ -113,10 +113,13 @@ void UsageLog::open(const QString& path, const QString& key)
             if (UsageLogSchema::isEmpty(*database)) {
                 UsageLogSchema::create(*database);
             } else {
-                UsageLogSchema::addMissingIndexes(*database);
-                if (UsageLogSchema::timeLogColumnCount(*database) == CurrentColumnCount) {
-                    UsageLogSchema::addMissingAccountTotals(*database);
+                // A file of an earlier version is left exactly as it is.
+                if (UsageLogSchema::timeLogColumnCount(*database) != CurrentColumnCount) {
+                    throw UsageLogError(UsageLogError::Kind::EarlierVersion,
+                                        UsageLogError::explanation(UsageLogError::Kind::EarlierVersion));
                 }
+                UsageLogSchema::addMissingIndexes(*database);
+                UsageLogSchema::addMissingAccountTotals(*database);
             }
             return database;
         } catch (const UsageLogError&) {
@@ -240,6 +243,35 @@ void UsageLog::addRows(const QList<SessionRow>& rows)
                                        [&] { InsertOneRow(target, row); });
         }
         UsageLogSql::require(transaction.commit(), target);
+    });
+}
+
+qint64 UsageLog::mergeRows(const QList<SessionRow>& rows)
+{
+    return UsageLogError::withContext(QStringLiteral("Cannot merge session rows into ") + m_path, [&] {
+        SqliteConnection& target = database();
+        SqliteTransaction transaction(target);
+        UsageLogSql::require(transaction.isActive(), target);
+        qint64 changed = 0;
+        for (const SessionRow& row : rows) {
+            const std::optional<SessionRow> stored = this->row(row.key());
+            if (!stored) {
+                InsertOneRow(target, row);
+                ++changed;
+                continue;
+            }
+            const SessionRow merged = furtherRow(*stored, row);
+            if (merged != *stored) {
+                SqliteStatementLease update = target.cached(UpdateRow);
+                update->bind(1, storedDate(row.Date));
+                update->bind(2, storedTime(row.TimeLogOn));
+                bindSessionRow(*update, 3, merged);
+                UsageLogSql::step(*update);
+                ++changed;
+            }
+        }
+        UsageLogSql::require(transaction.commit(), target);
+        return changed;
     });
 }
 

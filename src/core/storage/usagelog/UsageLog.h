@@ -37,7 +37,8 @@ public:
     // whatever their names. Throws UsageLogError when the file cannot be opened.
     static bool isCurrentDatabase(const QString& path, const QString& key);
     // Checks the file's integrity. A sound file is left untouched; a damaged one is replaced by a
-    // fresh file holding every row that could be read, and the original is kept beside it.
+    // copy of its backup with every row that could still be read merged in, and the original is
+    // kept beside it.
     // Never throws. A log that has the file open must use the member repair() instead.
     static RepairOutcome repair(const QString& path, const QString& key);
 
@@ -60,6 +61,9 @@ public:
     void addRow(const SessionRow& row);
     // Adds all rows or, on any failure (a duplicate key among them), none.
     void addRows(const QList<SessionRow>& rows);
+    // Adds each row whose key is new and raises a stored row to the larger figures of the two
+    // (the later log-off time with them), all in one transaction. Returns how many rows changed.
+    qint64 mergeRows(const QList<SessionRow>& rows);
     // Rewrites the row found by its key with every column of row (the key too). False when no
     // row has that key.
     bool updateRow(const SessionKey& key, const SessionRow& row);

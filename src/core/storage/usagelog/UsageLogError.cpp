@@ -56,6 +56,10 @@ QString UsageLogError::explanation(Kind kind)
         return QStringLiteral("the file is damaged and needs a repair");
     case Kind::TargetExists:
         return QStringLiteral("the target file already exists");
+    case Kind::EarlierVersion:
+        return QStringLiteral(
+            "the file was made for an earlier version of Taviro (its TimeLog table does not "
+            "have seven columns)");
     case Kind::Other:
         break;
     }

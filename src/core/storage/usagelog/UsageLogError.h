@@ -22,7 +22,8 @@ public:
         Busy,
         Damaged,
         TargetExists,
-        Other
+        Other,
+        EarlierVersion
     };
 
     UsageLogError(Kind kind, const QString& message);

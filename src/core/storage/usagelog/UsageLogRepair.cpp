@@ -1,15 +1,13 @@
 // The repair of the usage log: an integrity check, and for a damaged file a salvage of every
-// readable row into a fresh file that then takes the damaged file's place.
+// readable row merged into a copy of the backup, which then takes the damaged file's place.
 #include "storage/usagelog/UsageLog.h"
 
 #include "storage/SqliteConnection.h"
 #include "storage/usagelog/UsageLogConnection.h"
 #include "storage/usagelog/UsageLogFiles.h"
-#include "storage/usagelog/UsageLogSalvage.h"
+#include "storage/usagelog/UsageLogRescue.h"
 #include "storage/usagelog/UsageLogSql.h"
 
-#include <QDateTime>
-#include <QFile>
 #include <QFileInfo>
 
 namespace taviro {
@@ -32,36 +30,6 @@ bool PassesIntegrityCheck(SqliteConnection& database)
     }
 }
 
-// Builds the fresh file beside the damaged one, keeps the damaged one under a second name and
-// swaps the fresh one in with a single rename: the log's name always holds a whole file.
-RepairOutcome Salvage(std::unique_ptr<SqliteConnection> damaged, const QString& file, const QString& key)
-{
-    const QString fresh = UsageLogFiles::unusedName(file + QStringLiteral(".repairing"));
-    UsageLogFiles::createPrivateFile(fresh);
-    try {
-        qint64 rows = 0;
-        {
-            const auto target = UsageLogConnection::Open(fresh, key);
-            rows = UsageLogSalvage(*damaged, *target).run();
-        }
-        damaged.reset();
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        const QString kept = UsageLogFiles::unusedName(file + QStringLiteral(".damaged-") + stamp);
-        UsageLogFiles::keepCopy(file, kept);
-        try {
-            UsageLogFiles::replace(fresh, file);
-        } catch (const UsageLogError&) {
-            QFile::remove(kept);
-            throw;
-        }
-        UsageLogFiles::syncFolderOf(file);
-        return RepairOutcome::repaired(rows, kept);
-    } catch (const UsageLogError&) {
-        QFile::remove(fresh);
-        throw;
-    }
-}
-
 } // namespace
 
 RepairOutcome UsageLog::repair(const QString& path, const QString& key)
@@ -75,7 +43,10 @@ RepairOutcome UsageLog::repair(const QString& path, const QString& key)
         if (PassesIntegrityCheck(*database)) {
             return RepairOutcome::sound();
         }
-        return Salvage(std::move(database), file, key);
+        database.reset();
+        // The backup and what can still be read, together: a salvage alone would give up the
+        // rows of the damaged pages, and the next backup would then give them up for good.
+        return UsageLogRescue::run(file, key, QStringLiteral("parts of the file cannot be read"));
     } catch (const UsageLogError& error) {
         return RepairOutcome::failed(
             error.withContext(QStringLiteral("Cannot repair the usage log ") + file).message());
@@ -89,6 +60,15 @@ RepairOutcome UsageLog::repair()
 {
     if (!isOpen()) {
         return RepairOutcome::failed(QStringLiteral("No usage log is open"));
+    }
+    try {
+        // Checked on the open connection first: a log that is only busy or full is not damaged,
+        // and closing it could leave it closed.
+        if (PassesIntegrityCheck(*m_database)) {
+            return RepairOutcome::sound();
+        }
+    } catch (const UsageLogError& error) {
+        return RepairOutcome::failed(error.message());
     }
     const QString file = m_path;
     const QString key = m_key;

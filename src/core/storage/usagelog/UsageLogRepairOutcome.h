@@ -21,14 +21,23 @@ struct RepairOutcome
     qint64 rowsSalvaged = 0;
     QString damagedCopy; // where the damaged original was kept, after a repair
     QString message;
+    bool restoredFromBackup = false; // the backup was the base, the rows read from the damage merged in
+    qint64 rowsFromBackup = 0;
+    qint64 rowsMerged = 0; // rows of the damaged file added to the backup's or raised above them
 
     static RepairOutcome sound() { return {}; }
     static RepairOutcome repaired(qint64 rows, const QString& damagedCopy)
     {
-        return {Status::Repaired, rows, damagedCopy, {}};
+        return {Status::Repaired, rows, damagedCopy, {}, false, 0, 0};
     }
-    static RepairOutcome failed(const QString& message) { return {Status::Failed, 0, {}, message}; }
-    static RepairOutcome missing(const QString& message) { return {Status::Missing, 0, {}, message}; }
+    static RepairOutcome failed(const QString& message)
+    {
+        return {Status::Failed, 0, {}, message, false, 0, 0};
+    }
+    static RepairOutcome missing(const QString& message)
+    {
+        return {Status::Missing, 0, {}, message, false, 0, 0};
+    }
 };
 
 } // namespace taviro
