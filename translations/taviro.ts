@@ -489,6 +489,13 @@
     </message>
 </context>
 <context>
+    <name>UsageFigures</name>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>taviro::AboutDialog</name>
     <message>
         <source>Copyright © Orvelle. All rights reserved.</source>
