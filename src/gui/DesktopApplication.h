@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "MainWindowController.h"
 #include "QtPrompts.h"
+#include "reports/StatisticsController.h"
 
 #include "monitor/Application.h"
 
@@ -39,6 +40,7 @@ public:
     MainWindow& window() { return m_window; }
     Application& core() { return m_core; }
     MainWindowController& controller() { return m_controller; }
+    StatisticsController& statistics() { return m_statistics; }
 
 signals:
     // The program has ended its work and its event loop may stop.
@@ -52,6 +54,7 @@ private:
     Application m_core;
     MainWindow m_window;
     MainWindowController m_controller;
+    StatisticsController m_statistics;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<UnloadMode> m_forcedWhileAsking;
