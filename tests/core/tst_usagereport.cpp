@@ -1,4 +1,5 @@
 #include "TempUsageLog.h"
+#include "accounts/Formats.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPagination.h"
 #include "reports/UsageReport.h"
@@ -76,6 +77,7 @@ private slots:
         QTest::newRow("92 rows and the summary on two pages") << 92 << QList<int>{48, 44};
         QTest::newRow("93 rows push it over") << 93 << QList<int>{48, 45, 0};
         QTest::newRow("101 rows: page 2 full, page 3 the summary") << 101 << QList<int>{48, 53, 0};
+        QTest::newRow("250 rows on five pages") << 250 << QList<int>{48, 53, 53, 53, 43};
     }
 
     // Every page holds the same number of lines whatever its rows: page 1 three empty lines, the
@@ -96,6 +98,15 @@ private slots:
             }
             firstRow += rowsPerPage.at(page - 1);
             const ReportPage drawn = report.page(page);
+            // The page's rows in report order, read from whichever end is nearer.
+            const int firstLine = page == 1 ? 9 : 5;
+            for (int row = 0; row < rowsPerPage.at(page - 1); ++row) {
+                const qint64 number = firstRow - rowsPerPage.at(page - 1) + row;
+                const QString expected = QStringLiteral("%1 %2").arg(
+                    ShortDateText(First.addDays(number / 20)), QTime(number % 20, 0).toString(u"HH:mm:ss"));
+                QVERIFY2(textsOf(drawn).at(firstLine + row).simplified().startsWith(expected),
+                         qPrintable(expected));
+            }
             QCOMPARE(drawn.lines.size(), page == 1 ? 3 + 4 + 54 + 1 : 3 + 59 + 1);
             QCOMPARE(hasLine(drawn, QStringLiteral("# of Sessions")), page == rowsPerPage.size());
             QCOMPARE(textsOf(drawn).last().trimmed(),

@@ -66,8 +66,12 @@ ReportPage UsageReport::page(qint64 number) const
 
     const qint64 rows = m_pagination.rowsOn(number);
     if (rows > 0) {
-        const QList<SessionRow> sessions =
-            m_log.reportRows(m_request.filter(), m_pagination.firstRow(number), rows);
+        // Read from whichever end of the report is nearer.
+        const qint64 first = m_pagination.firstRow(number);
+        const qint64 afterLast = m_pagination.rowCount() - 1 - m_pagination.lastRow(number);
+        const QList<SessionRow> sessions = afterLast < first
+                                               ? m_log.reportRows(m_request.filter(), afterLast, rows, true)
+                                               : m_log.reportRows(m_request.filter(), first, rows);
         for (const SessionRow& session : sessions) {
             page.lines.append(cellLine(ReportCells::rowCells(session), false));
         }

@@ -101,7 +101,10 @@ public:
     // The rows of a report (filter with an account), by Date then TimeLogOn: their number, a
     // window of them, each of them in turn, and their summary.
     qint64 reportRowCount(const UsageFilter& filter) const;
-    QList<SessionRow> reportRows(const UsageFilter& filter, qint64 offset, qint64 limit) const;
+    // With fromEnd the offset counts back from the last row (the rows still come in report order),
+    // which finds the last pages of a long report as quickly as the first.
+    QList<SessionRow> reportRows(const UsageFilter& filter, qint64 offset, qint64 limit,
+                                 bool fromEnd = false) const;
     void forEachReportRow(const UsageFilter& filter,
                           const std::function<void(const SessionRow&)>& visit) const;
     ReportSums reportSums(const UsageFilter& filter) const;

@@ -171,13 +171,19 @@ qint64 UsageLog::reportRowCount(const UsageFilter& filter) const
     });
 }
 
-QList<SessionRow> UsageLog::reportRows(const UsageFilter& filter, qint64 offset, qint64 limit) const
+QList<SessionRow> UsageLog::reportRows(const UsageFilter& filter, qint64 offset, qint64 limit,
+                                       bool fromEnd) const
 {
     return UsageLogError::WithContext(QStringLiteral("Cannot query the usage log ") + m_path, [&] {
-        SqliteStatementLease select =
-            database().cached(QStringLiteral("SELECT ") + SessionColumns + QStringLiteral(" FROM TimeLog") +
-                              WhereClause(filter) +
-                              QStringLiteral(R"sql( ORDER BY "Date", "TimeLogOn" LIMIT ?5 OFFSET ?6)sql"));
+        // The window is chosen by rowid in the account's index, so rows skipped by the offset are
+        // never read from the table.
+        const QString order = fromEnd ? QStringLiteral(R"sql("Date" DESC, "TimeLogOn" DESC)sql")
+                                      : QStringLiteral(R"sql("Date", "TimeLogOn")sql");
+        SqliteStatementLease select = database().cached(
+            QStringLiteral("SELECT ") + SessionColumns +
+            QStringLiteral(" FROM TimeLog WHERE rowid IN (SELECT rowid FROM TimeLog") + WhereClause(filter) +
+            QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?5 OFFSET ?6)") +
+            QStringLiteral(R"sql( ORDER BY "Date", "TimeLogOn")sql"));
         BindFilter(*select, filter);
         select->bind(5, std::max<qint64>(limit, 0));
         select->bind(6, std::max<qint64>(offset, 0));
