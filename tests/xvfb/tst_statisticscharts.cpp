@@ -39,9 +39,9 @@ private:
     static void screenshot(const QString& name)
     {
         const QString folder = qEnvironmentVariable("TAVIRO_SCREENSHOTS");
-        // Time for the software renderer to draw a frame.
-        QTest::qWait(1500);
         if (!folder.isEmpty()) {
+            // Time for the software renderer to draw its frames before the picture.
+            QTest::qWait(1500);
             QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name));
         }
     }
