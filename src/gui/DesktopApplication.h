@@ -1,11 +1,11 @@
 #pragma once
 
-#include "MainWindow.h"
-#include "MainWindowController.h"
-#include "QtPrompts.h"
+#include "main/MainWindow.h"
+#include "main/MainWindowController.h"
+#include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
 
-#include "monitor/Application.h"
+#include "app/Application.h"
 
 #include <QObject>
 
@@ -35,7 +35,7 @@ public:
     // Runs the exit rules for the way the program was asked to end; unless the person cancels,
     // the window and the tray icon go and finished() follows. An end from outside that arrives
     // while the exit question is open closes the question and ends the program.
-    ExitDecision requestExit(UnloadMode mode);
+    ExitDecision requestExit(ExitReason mode);
 
     MainWindow& window() { return m_window; }
     Application& core() { return m_core; }
@@ -47,7 +47,7 @@ signals:
     void finished();
 
 private:
-    ExitDecision runExitRules(UnloadMode mode);
+    ExitDecision runExitRules(ExitReason mode);
 
     SettingsStore& m_settings;
     QtPrompts m_prompts;
@@ -57,7 +57,7 @@ private:
     StatisticsController m_statistics;
     bool m_asking = false;
     bool m_ended = false;
-    std::optional<UnloadMode> m_forcedWhileAsking;
+    std::optional<ExitReason> m_forcedWhileAsking;
 };
 
 } // namespace taviro

@@ -2,7 +2,7 @@
 #include "reports/UsageChart.h"
 #include "reports/UsageQuery.h"
 #include "reports/UsageReport.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QLocale>
 #include <QTest>

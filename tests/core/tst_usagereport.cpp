@@ -1,9 +1,10 @@
 #include "TempUsageLog.h"
-#include "accounts/Formats.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportPagination.h"
 #include "reports/UsageReport.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -103,7 +104,7 @@ private slots:
             for (int row = 0; row < rowsPerPage.at(page - 1); ++row) {
                 const qint64 number = firstRow - rowsPerPage.at(page - 1) + row;
                 const QString expected = QStringLiteral("%1 %2").arg(
-                    ShortDateText(First.addDays(number / 20)), QTime(number % 20, 0).toString(u"HH:mm:ss"));
+                    shortDateText(First.addDays(number / 20)), QTime(number % 20, 0).toString(u"HH:mm:ss"));
                 QVERIFY2(textsOf(drawn).at(firstLine + row).simplified().startsWith(expected),
                          qPrintable(expected));
             }

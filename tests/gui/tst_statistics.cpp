@@ -1,11 +1,11 @@
 #include "DesktopRig.h"
-#include "MessageBox.h"
+#include "qtprompts/MessageBox.h"
 #include "reports/ChartWindow.h"
 #include "reports/ReportPageWidget.h"
 #include "reports/ReportPreviewDialog.h"
 #include "reports/StatisticsController.h"
 
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>
@@ -153,14 +153,14 @@ private slots:
         QCOMPARE(view->chart()->title(), QStringLiteral("Time Chart by Week"));
         QVERIFY(view->chart()->legend()->isVisible());
         QVERIFY(qobject_cast<QStackedBarSeries*>(view->chart()->series().first()));
-        QCOMPARE(m_rig->settings.ReadSetting(QStringLiteral("Options"), QStringLiteral("DefaultChart")),
+        QCOMPARE(m_rig->settings.readSetting(QStringLiteral("Options"), QStringLiteral("DefaultChart")),
                  QStringLiteral("0"));
 
         // 2D is drawn as asked, without the note.
         m_rig->find<QRadioButton>("optChartType_0")->click();
         QVERIFY(!window->fellBack());
         QVERIFY(m_rig->find<QLabel>("lblChartNote")->isHidden());
-        QCOMPARE(m_rig->settings.ReadSetting(QStringLiteral("Options"), QStringLiteral("DefaultChartD")),
+        QCOMPARE(m_rig->settings.readSetting(QStringLiteral("Options"), QStringLiteral("DefaultChartD")),
                  QStringLiteral("0"));
 
         // Display/Remove removes it; so does leaving the tab.

@@ -2,7 +2,7 @@
 
 #include "TempProfile.h"
 
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 namespace taviro {
 

@@ -1,12 +1,12 @@
 #include "DesktopRig.h"
-#include "MessageBox.h"
+#include "qtprompts/MessageBox.h"
 #include "reports/ChartWindow.h"
 #include "reports/OpenGlProbe.h"
 #include "reports/ReportPageWidget.h"
 #include "reports/ReportPreviewDialog.h"
 #include "reports/StatisticsController.h"
 
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QApplication>
 #include <QComboBox>

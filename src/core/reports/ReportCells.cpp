@@ -1,6 +1,7 @@
 #include "reports/ReportCells.h"
 
-#include "accounts/Formats.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
 #include "reports/UsageQuery.h"
 
 #include <QCoreApplication>
@@ -29,8 +30,8 @@ std::array<std::optional<double>, 2> figuresOf(const ReportSums& sums, int line)
 
 QString ReportCells::title(const QDate& start, const QDate& end)
 {
-    return QCoreApplication::translate("UsageReport", "Taviro Usage Report: ") + ShortDateText(start) +
-           QCoreApplication::translate("UsageReport", " to ") + ShortDateText(end);
+    return QCoreApplication::translate("UsageReport", "Taviro Usage Report: ") + shortDateText(start) +
+           QCoreApplication::translate("UsageReport", " to ") + shortDateText(end);
 }
 
 QStringList ReportCells::headings()
@@ -44,10 +45,10 @@ QStringList ReportCells::headings()
 
 QStringList ReportCells::rowCells(const SessionRow& row)
 {
-    return {ShortDateText(row.Date),
+    return {shortDateText(row.Date),
             row.TimeLogOn.isValid() ? row.TimeLogOn.toString(QStringLiteral("HH:mm:ss")) : QString(),
-            row.TotalSessionTime ? TimeText(*row.TotalSessionTime) : QString(),
-            row.TotalSessionData ? DataText(*row.TotalSessionData) : QString(),
+            row.TotalSessionTime ? timeText(*row.TotalSessionTime) : QString(),
+            row.TotalSessionData ? dataText(*row.TotalSessionData) : QString(),
             row.TimeLogOff ? row.TimeLogOff->toString(QStringLiteral("HH:mm:ss")) : QString(),
             row.User};
 }
@@ -59,13 +60,13 @@ QStringList ReportCells::summaryLabels()
 
 QString ReportCells::summaryTime(const ReportSums& sums, int line)
 {
-    return TimeText(figuresOf(sums, line)[0].value_or(0));
+    return timeText(figuresOf(sums, line)[0].value_or(0));
 }
 
 QString ReportCells::summaryData(const ReportSums& sums, int line, const QString& emptyData)
 {
     const std::optional<double> data = figuresOf(sums, line)[1];
-    return data ? DataText(*data) : emptyData;
+    return data ? dataText(*data) : emptyData;
 }
 
 QString ReportCells::pageCell(const QString& text, int width)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/ReportSums.h"
-#include "storage/SessionRow.h"
+#include "storage/usagelog/ReportSums.h"
+#include "storage/usagelog/SessionRow.h"
 
 #include <QStringList>
 

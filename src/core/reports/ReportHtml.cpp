@@ -1,8 +1,8 @@
 #include "reports/ReportHtml.h"
 
-#include "accounts/Formats.h"
+#include "base/FigureTexts.h"
 #include "reports/ReportCells.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -117,7 +117,7 @@ bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODev
 
     const ReportSums sums = log.reportSums(request.filter());
     const QStringList labels = ReportCells::summaryLabels();
-    const QString zeroData = DataText(0);
+    const QString zeroData = dataText(0);
     for (int i = 0; i < 4; ++i) {
         addRow(out,
                {QString(), labels.at(i), ReportCells::summaryTime(sums, i),

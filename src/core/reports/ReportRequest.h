@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/UsageFilter.h"
+#include "storage/usagelog/UsageFilter.h"
 
 #include <QDate>
 #include <QString>

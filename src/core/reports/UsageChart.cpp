@@ -1,7 +1,7 @@
 #include "reports/UsageChart.h"
 
-#include "accounts/Formats.h"
-#include "storage/UsageLog.h"
+#include "base/DateTexts.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -54,11 +54,11 @@ QStringList numberedLabels(UsageCategory category)
     QStringList labels;
     if (category == UsageCategory::Weekday) {
         for (int day = 1; day <= 7; ++day) {
-            labels.append(WeekdayAbbreviation(day));
+            labels.append(weekdayAbbreviation(day));
         }
     } else {
         for (int month = 1; month <= 12; ++month) {
-            labels.append(MonthAbbreviation(month));
+            labels.append(monthAbbreviation(month));
         }
     }
     return labels;

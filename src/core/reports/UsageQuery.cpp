@@ -1,7 +1,7 @@
 #include "reports/UsageQuery.h"
 
-#include "accounts/Formats.h"
-#include "storage/UsageLog.h"
+#include "base/FigureTexts.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QCoreApplication>
 
@@ -105,7 +105,7 @@ QueryAnswer UsageQuery::calculate(const UsageLog& log, const QueryRequest& reque
         answer.text = QString::number(values.count);
         return answer;
     }
-    answer.text = column == UsageColumn::Time ? TimeText(answer.figure) : DataText(answer.figure);
+    answer.text = column == UsageColumn::Time ? timeText(answer.figure) : dataText(answer.figure);
     return answer;
 }
 

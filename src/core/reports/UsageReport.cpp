@@ -1,8 +1,7 @@
 #include "reports/UsageReport.h"
 
-#include "accounts/Formats.h"
 #include "reports/ReportCells.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "reports/StatisticsController.h"
 
-#include "MainWindow.h"
+#include "main/MainWindow.h"
 #include "reports/ChartWindow.h"
 #include "reports/ReportPreviewDialog.h"
 #include "reports/ReportPrinter.h"
@@ -8,11 +8,11 @@
 #include "reports/UsageQueryFrame.h"
 #include "reports/UsageReportFrame.h"
 
-#include "accounts/Formats.h"
-#include "monitor/Application.h"
-#include "monitor/Clock.h"
-#include "monitor/Prompts.h"
+#include "app/Application.h"
+#include "base/Clock.h"
+#include "base/NameTexts.h"
 #include "net/ConnectionLayer.h"
+#include "prompts/Prompts.h"
 #include "reports/ReportHtml.h"
 #include "reports/UsageChart.h"
 #include "reports/UsageQuery.h"
@@ -97,8 +97,8 @@ void StatisticsController::loadFrames()
     m_core.errors().guard(QStringLiteral("ListDialUpEntries"), tr("Taviro cannot list your accounts."), false,
                           [this] {
                               QStringList accounts;
-                              for (const QString& entry : m_core.connection().ListDialUpEntries()) {
-                                  accounts.append(StripApostrophes(entry));
+                              for (const QString& entry : m_core.connection().listEntries()) {
+                                  accounts.append(stripApostrophes(entry));
                               }
                               accounts.sort(Qt::CaseInsensitive);
                               m_query->setAccounts(accounts);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/StatisticsDefaults.h"
+#include "storage/settings/ViewDefaults.h"
 
 #include <QObject>
 #include <QPointer>
@@ -66,7 +66,7 @@ private:
     MainWindow& m_window;
     Application& m_core;
     const Clock& m_clock;
-    StatisticsDefaults m_defaults;
+    ViewDefaults m_defaults;
     UsageQueryFrame* m_query;
     UsageChartFrame* m_chart;
     UsageReportFrame* m_report;

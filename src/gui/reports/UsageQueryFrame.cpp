@@ -2,7 +2,7 @@
 
 #include "ui_UsageQueryFrame.h"
 
-#include "accounts/Formats.h"
+#include "base/DateTexts.h"
 #include "reports/UsageQuery.h"
 
 #include <QEvent>
@@ -37,7 +37,7 @@ UsageQueryFrame::UsageQueryFrame(QWidget* parent)
     m_ui->setupUi(this);
     // Four-digit years, as every date of the program.
     for (QDateEdit* picker : {m_ui->dtpQuery_0, m_ui->dtpQuery_1}) {
-        picker->setDisplayFormat(ShortDateFormat());
+        picker->setDisplayFormat(shortDateFormat());
     }
     m_ui->cmbQuery_0->addItems(UsageQuery::calculationNames());
     m_ui->cmbQuery_1->addItems(UsageQuery::fieldNames());

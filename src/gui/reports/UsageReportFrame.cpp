@@ -2,7 +2,7 @@
 
 #include "ui_UsageReportFrame.h"
 
-#include "accounts/Formats.h"
+#include "base/DateTexts.h"
 #include "reports/UsageQuery.h"
 
 namespace taviro {
@@ -14,7 +14,7 @@ UsageReportFrame::UsageReportFrame(QWidget* parent)
     m_ui->setupUi(this);
     // Four-digit years, as every date of the program.
     for (QDateEdit* picker : {m_ui->dtpPrint_0, m_ui->dtpPrint_1}) {
-        picker->setDisplayFormat(ShortDateFormat());
+        picker->setDisplayFormat(shortDateFormat());
     }
     setUsers({});
     connect(m_ui->cmdPrintPreview, &QPushButton::clicked, this, &UsageReportFrame::previewRequested);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace taviro {
+
+class SettingsStore;
+
+// Typed access to the program-wide values of section "Options". Every call reads the store afresh,
+// so a change made elsewhere (another window, another process) shows at the next call.
+class OptionsSettings
+{
+public:
+    explicit OptionsSettings(SettingsStore& store);
+
+    // Full path of the usage database in use; empty until one has been chosen.
+    QString databasePath() const;
+    bool setDatabasePath(const QString& path);
+    // The key of the usage database. A secret: never log or show it.
+    QString databasePassword() const;
+    // The folder the program runs from, noted at every start.
+    bool setInstallPath(const QString& folder);
+    // Whether the welcome of the first start has been shown: "NotFirstRun".
+    bool notFirstRun() const;
+    bool setNotFirstRun();
+    // True while a restart after a forced close is pending.
+    bool forceQuit() const;
+    bool setForceQuit(bool pending);
+    // "auto", "networkmanager", "interfaces" or "simulated".
+    QString connectionBackend() const;
+    // The commands the interfaces backend runs to dial and hang up; empty when it cannot.
+    QString dialCommand() const;
+    QString hangUpCommand() const;
+
+private:
+    QString read(const QString& name) const;
+
+    SettingsStore& m_store;
+};
+
+} // namespace taviro
