@@ -31,19 +31,22 @@ inline SessionRow NumberedRow(qint64 number)
             Users.at(number % Users.size())};
 }
 
-// Filled in a single transaction.
-inline UsageLog& LogWithRows(qint64 rows)
+// Filled in a single transaction; with onlyAccount every row is of that account.
+inline UsageLog& LogWithRows(qint64 rows, const QString& onlyAccount = {})
 {
     static QTemporaryDir folder;
-    static std::map<qint64, std::unique_ptr<UsageLog>> logs;
-    auto& log = logs[rows];
+    static std::map<std::pair<qint64, QString>, std::unique_ptr<UsageLog>> logs;
+    auto& log = logs[{rows, onlyAccount}];
     if (!log) {
         log = std::make_unique<UsageLog>();
-        log->open(folder.filePath(QStringLiteral("rows-%1.mdb").arg(rows)), Key);
+        log->open(folder.filePath(QStringLiteral("rows-%1-%2.mdb").arg(rows).arg(logs.size())), Key);
         QList<SessionRow> batch;
         batch.reserve(rows);
         for (qint64 number = 0; number < rows; ++number) {
             batch.append(NumberedRow(number));
+            if (!onlyAccount.isEmpty()) {
+                batch.last().ISPName = onlyAccount;
+            }
         }
         log->addRows(batch);
     }

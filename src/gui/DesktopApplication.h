@@ -3,6 +3,7 @@
 #include "main/MainWindow.h"
 #include "main/MainWindowController.h"
 #include "qtprompts/QtPrompts.h"
+#include "reports/StatisticsController.h"
 
 #include "app/Application.h"
 
@@ -41,6 +42,7 @@ public:
     MainWindow& window() { return m_window; }
     Application& core() { return m_core; }
     MainWindowController& controller() { return m_controller; }
+    StatisticsController& statistics() { return m_statistics; }
 
 signals:
     // The program has ended its work and its event loop may stop.
@@ -54,6 +56,7 @@ private:
     Application m_core;
     MainWindow m_window;
     MainWindowController m_controller;
+    StatisticsController m_statistics;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<ExitReason> m_forcedWhileAsking;

@@ -71,6 +71,11 @@ public:
 
     DesktopApplication& app() { return *m_app; }
     MainWindow& window() { return m_app->window(); }
+    // A widget of the main window by its object name.
+    template <typename T = QWidget> T* find(const char* name)
+    {
+        return window().findChild<T*>(QString::fromLatin1(name));
+    }
 
     TempProfile profile;
     MockClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0))};

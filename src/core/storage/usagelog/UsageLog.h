@@ -1,7 +1,11 @@
 #pragma once
 
+#include "storage/usagelog/CategoryTotal.h"
 #include "storage/usagelog/HistorySort.h"
+#include "storage/usagelog/ReportSums.h"
 #include "storage/usagelog/SessionRow.h"
+#include "storage/usagelog/UsageAggregate.h"
+#include "storage/usagelog/UsageFilter.h"
 #include "storage/usagelog/UsageLogError.h"
 #include "storage/usagelog/UsageLogRepairOutcome.h"
 #include "storage/usagelog/UsageLogSums.h"
@@ -9,10 +13,12 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace taviro {
 
@@ -82,6 +88,30 @@ public:
     QList<SessionRow> rowsPage(HistorySort sort, qint64 offset, int limit,
                                const std::optional<SessionKey>& setAside = std::nullopt,
                                bool placeSetAside = false) const;
+
+    // Statistics (UsageLogStatistics.cpp), each one statement over the indexes, the rows never
+    // read into memory.
+    // The values of column taken per grouping over the filter's rows, and their sum, extremes and
+    // number (sessions, distinct dates or distinct months of a year).
+    UsageAggregate aggregate(const UsageFilter& filter, UsageColumn column, UsageGrouping grouping) const;
+    // The oldest and the newest Date of the log; both invalid when it has no row.
+    std::pair<QDate, QDate> dateSpan() const;
+    // Every account and every user that has a row, one spelling each, in the order of the log's
+    // case-blind index; an empty name is listed as "".
+    QStringList accountNames() const;
+    QStringList userNames() const;
+    // The totals of column for every account within every category of the whole log.
+    QList<CategoryTotal> categoryTotals(UsageCategory category, UsageColumn column) const;
+    // The rows of a report (filter with an account), by Date then TimeLogOn: their number, a
+    // window of them, each of them in turn, and their summary.
+    qint64 reportRowCount(const UsageFilter& filter) const;
+    // With fromEnd the offset counts back from the last row (the rows still come in report order),
+    // which finds the last pages of a long report as quickly as the first.
+    QList<SessionRow> reportRows(const UsageFilter& filter, qint64 offset, qint64 limit,
+                                 bool fromEnd = false) const;
+    void forEachReportRow(const UsageFilter& filter,
+                          const std::function<void(const SessionRow&)>& visit) const;
+    ReportSums reportSums(const UsageFilter& filter) const;
 
     // Deletes the rows whose Date is before date; returns how many went.
     qint64 deleteRowsBefore(const QDate& date);

@@ -11,7 +11,9 @@ namespace taviro {
 
 namespace {
 
-// One index for each order of the history list but newest first, which the unique key serves.
+// One index for each order of the history list but newest first, which the unique key serves, and
+// one for the usage report: an account's rows in order of Date and TimeLogOn, so that its pages are
+// found in the index alone, without sorting the rows.
 struct HistoryIndex
 {
     const char* name;
@@ -22,6 +24,7 @@ constexpr HistoryIndex HistoryIndexes[] = {
     {"TimeLogBySessionTime", R"sql("TotalSessionTime", "Date")sql"},
     {"TimeLogBySessionData", R"sql("TotalSessionData", "Date")sql"},
     {"TimeLogByLogOff", R"sql("TimeLogOff", "Date")sql"},
+    {"TimeLogByAccountDay", R"sql("ISPName", "Date", "TimeLogOn")sql"},
 };
 
 QString CreateIndex(const HistoryIndex& index)
@@ -77,7 +80,6 @@ void UsageLogSchema::create(SqliteConnection& database)
             "ISPName" TEXT COLLATE NOCASE,
             "User" TEXT COLLATE NOCASE,
             UNIQUE ("Date", "TimeLogOn"));
-        CREATE INDEX TimeLogByAccount ON TimeLog ("ISPName", "Date");
         CREATE INDEX TimeLogByUser ON TimeLog ("User", "Date");
     )sql"));
     for (const HistoryIndex& index : HistoryIndexes) {

@@ -1,0 +1,118 @@
+#include "reports/UsageReport.h"
+
+#include "reports/ReportCells.h"
+#include "storage/usagelog/UsageLog.h"
+
+#include <QCoreApplication>
+
+namespace taviro {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("UsageReport", text);
+}
+
+// Cell j of a row, heading or summary stands at column 15j + 3, right-aligned in 13.
+constexpr int CellColumn(int cell)
+{
+    return 15 * cell + 3;
+}
+
+const QChar Macron(0x00AF);
+
+ReportLine emptyLine(ReportFont font = ReportFont::Body, bool bold = false)
+{
+    return ReportLine{font, bold, {}};
+}
+
+ReportLine cellLine(const QStringList& cells, bool bold)
+{
+    ReportLine line{ReportFont::Body, bold, {}};
+    for (int j = 0; j < cells.size(); ++j) {
+        line.texts.append({CellColumn(j), ReportCells::pageCell(cells.at(j))});
+    }
+    return line;
+}
+
+} // namespace
+
+UsageReport::UsageReport(const UsageLog& log, const ReportRequest& request)
+    : m_log(log)
+    , m_request(request)
+    , m_pagination(log.reportRowCount(request.filter()))
+{}
+
+QString UsageReport::title() const
+{
+    return ReportCells::title(m_request.start, m_request.end);
+}
+
+ReportPage UsageReport::page(qint64 number) const
+{
+    ReportPage page;
+    page.number = number;
+    page.pageCount = m_pagination.pageCount();
+    for (int i = 0; i < 3; ++i) {
+        page.lines.append(emptyLine(ReportFont::Footer));
+    }
+    if (number == 1) {
+        addTitle(page);
+    }
+    page.lines.append(cellLine(ReportCells::headings(), true));
+    page.lines.append({ReportFont::Body, true, {{1, QStringLiteral("   ") + QString(91, Macron)}}});
+
+    const qint64 rows = m_pagination.rowsOn(number);
+    if (rows > 0) {
+        // Read from whichever end of the report is nearer.
+        const qint64 first = m_pagination.firstRow(number);
+        const qint64 afterLast = m_pagination.rowCount() - 1 - m_pagination.lastRow(number);
+        const QList<SessionRow> sessions = afterLast < first
+                                               ? m_log.reportRows(m_request.filter(), afterLast, rows, true)
+                                               : m_log.reportRows(m_request.filter(), first, rows);
+        for (const SessionRow& session : sessions) {
+            page.lines.append(cellLine(ReportCells::rowCells(session), false));
+        }
+    }
+    if (m_pagination.isLast(number)) {
+        addSummary(page);
+    }
+    for (qint64 i = 0; i < m_pagination.fillerLines(number); ++i) {
+        page.lines.append(emptyLine());
+    }
+    page.lines.append({ReportFont::Footer, false, {{60, page.footer()}}});
+    return page;
+}
+
+void UsageReport::addTitle(ReportPage& page) const
+{
+    page.lines.append({ReportFont::Title, true, {{22, title()}}});
+    page.lines.append(emptyLine(ReportFont::Heading, true));
+    page.lines.append({ReportFont::Heading, true, {{6, m_request.account}}});
+    page.lines.append(emptyLine(ReportFont::Heading, true));
+}
+
+void UsageReport::addSummary(ReportPage& page) const
+{
+    const ReportSums sums = m_log.reportSums(m_request.filter());
+    page.lines.append(emptyLine());
+    page.lines.append({ReportFont::Body, false, {{1, QStringLiteral("     ") + QString(87, Macron)}}});
+    const QStringList labels = ReportCells::summaryLabels();
+    const QString emptyData = tr("0 MB");
+    for (int i = 0; i < 4; ++i) {
+        page.lines.append(
+            {ReportFont::Body,
+             false,
+             {{18, ReportCells::rightAligned(labels.at(i), ReportCells::CellWidth)},
+              {33, ReportCells::rightAligned(ReportCells::summaryTime(sums, i), ReportCells::CellWidth)},
+              {48, ReportCells::rightAligned(ReportCells::summaryData(sums, i, emptyData),
+                                             ReportCells::CellWidth)}}});
+    }
+    page.lines.append(
+        {ReportFont::Body,
+         false,
+         {{18, tr("# of Sessions")}, {33, ReportCells::rightAligned(QString::number(sums.sessions), 12)}}});
+}
+
+} // namespace taviro

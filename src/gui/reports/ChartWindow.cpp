@@ -1,0 +1,113 @@
+#include "reports/ChartWindow.h"
+
+#include "reports/BarChart2D.h"
+#include "reports/BarChart3D.h"
+#include "reports/OpenGlProbe.h"
+
+#include <Q3DBars>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace taviro {
+
+ChartWindow::ChartWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint)
+    , m_note(new QLabel(this))
+    , m_views(new QStackedWidget(this))
+    , m_view2D(new QChartView(this))
+{
+    setObjectName(QStringLiteral("frmChart"));
+    setWindowTitle(tr("Taviro Usage Chart"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(640, 460);
+    m_note->setObjectName(QStringLiteral("lblChartNote"));
+    m_note->hide();
+    m_view2D->setObjectName(QStringLiteral("mscUsage"));
+    m_view2D->setRenderHint(QPainter::Antialiasing);
+    m_views->addWidget(m_view2D);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_note);
+    layout->addWidget(m_views);
+}
+
+ChartWindow::~ChartWindow() = default;
+
+QString ChartWindow::fallbackNote()
+{
+    return tr("3D charts need OpenGL, which this display lacks: the chart is shown in 2D.");
+}
+
+void ChartWindow::showGrid(const ChartGrid& grid)
+{
+    m_grid = grid;
+    redraw();
+}
+
+void ChartWindow::setIn3D(bool in3D)
+{
+    m_in3D = in3D;
+    redraw();
+}
+
+bool ChartWindow::fellBack() const
+{
+    return m_in3D && !OpenGlProbe::available();
+}
+
+QString ChartWindow::note() const
+{
+    return fellBack() ? fallbackNote() : QString();
+}
+
+void ChartWindow::redraw()
+{
+    m_note->setText(note());
+    m_note->setVisible(fellBack());
+    if (m_in3D && !fellBack()) {
+        m_views->setCurrentWidget(bars3D());
+        m_title3D->setText(m_grid.title);
+        BarChart3D::fill(*m_bars, m_grid);
+        setToolTip(tr("Hold down the right mouse button and move the mouse to rotate the chart"));
+        return;
+    }
+    QChart* old = m_view2D->chart();
+    m_view2D->setChart(BarChart2D::create(m_grid));
+    delete old;
+    m_views->setCurrentWidget(m_view2D);
+    setToolTip(QString());
+}
+
+QWidget* ChartWindow::bars3D()
+{
+    if (!m_container3D) {
+        m_bars = new Q3DBars;
+        m_container3D = new QWidget(this);
+        auto* layout = new QVBoxLayout(m_container3D);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_title3D = new QLabel(m_container3D);
+        m_title3D->setAlignment(Qt::AlignCenter);
+        QFont font = m_title3D->font();
+        font.setBold(true);
+        font.setPointSize(12);
+        m_title3D->setFont(font);
+        QWidget* surface = QWidget::createWindowContainer(m_bars, m_container3D);
+        surface->setObjectName(QStringLiteral("mscUsage3D"));
+        layout->addWidget(m_title3D);
+        layout->addWidget(surface, 1);
+        m_views->addWidget(m_container3D);
+    }
+    return m_container3D;
+}
+
+void ChartWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit closed();
+}
+
+} // namespace taviro

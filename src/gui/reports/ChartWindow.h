@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reports/ChartGrid.h"
+
+#include <QWidget>
+
+class QChartView;
+class QLabel;
+class QStackedWidget;
+class Q3DBars;
+
+namespace taviro {
+
+// The always-on-top chart window: the grid it is given, in 2D with Qt Charts or in 3D with Q3DBars.
+// Where the display has no OpenGL the 3D look falls back to 2D with a one-line note.
+class ChartWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ChartWindow(QWidget* parent = nullptr);
+    ~ChartWindow() override;
+
+    void showGrid(const ChartGrid& grid);
+    // Changes the look at once; the grid stays.
+    void setIn3D(bool in3D);
+    bool in3D() const { return m_in3D; }
+    // True while 3D was asked for but 2D is drawn.
+    bool fellBack() const;
+    QString note() const;
+    static QString fallbackNote();
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void redraw();
+    QWidget* bars3D();
+
+    ChartGrid m_grid;
+    bool m_in3D = true;
+    QLabel* m_note;
+    QLabel* m_title3D = nullptr;
+    QStackedWidget* m_views;
+    QChartView* m_view2D;
+    Q3DBars* m_bars = nullptr;
+    QWidget* m_container3D = nullptr;
+};
+
+} // namespace taviro
