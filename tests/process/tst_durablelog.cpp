@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 
 using namespace taviro;
 
@@ -156,6 +158,8 @@ struct Profile
         }
         return *m_settings;
     }
+
+    void closeSettings() { m_settings.reset(); }
 
     std::optional<SessionRow> mirrored() { return SessionMirror(settings()).interruptedSession(); }
     bool mirroredAtLeast(double seconds)
@@ -540,20 +544,29 @@ private slots:
         QCOMPARE(profile.untouchedBystanders(), QString());
     }
 
+    // A settings file that opens but cannot be written: once said, not at every write.
     void reportsAReadOnlySettingsFileOnce()
     {
-        QString why;
-        if (!PrivateMounts::enter(&why)) {
-            QSKIP(qPrintable(why));
+        if (::geteuid() != 0) {
+            QSKIP("needs root to run the program as a user who may not write the settings");
         }
+        constexpr uint Nobody = 65534;
         Profile profile;
         profile.writeLog();
         profile.settings().writeSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"),
                                         QStringLiteral("1"));
-        const QString settingsFile = profile.folder.filePath(QStringLiteral("settings.db"));
-        QVERIFY(PrivateMounts::makeFileReadOnly(settingsFile));
+        profile.closeSettings();
+        QDirIterator files(profile.folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                           QDirIterator::Subdirectories);
+        QVERIFY(::chown(QFile::encodeName(profile.folder.path()).constData(), Nobody, Nobody) == 0);
+        while (files.hasNext()) {
+            QVERIFY(::chown(QFile::encodeName(files.next()).constData(), Nobody, Nobody) == 0);
+        }
+        QVERIFY(QFile::setPermissions(profile.folder.filePath(QStringLiteral("settings.db")),
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
         const auto program = profile.program();
+        program->runAsUser(Nobody);
         QVERIFY(program->start());
         profile.network.connect(Account, Megabyte, 0);
         QVERIFY(waitFor([&profile] { return !profile.rowsNotInFixture(profile.logPath).isEmpty(); }));
@@ -562,11 +575,10 @@ private slots:
         QTest::qWait(2000);
         QCOMPARE(program->endWith(SIGTERM), 0);
         const QStringList lines = program->output().split(QLatin1Char('\n'));
-        QVERIFY2(lines.filter(QStringLiteral("settings.db")).size() <= 1, qPrintable(program->output()));
+        QVERIFY2(lines.filter(QStringLiteral("settings")).size() <= 1, qPrintable(program->output()));
 
         QCOMPARE(profile.missingRows(profile.logPath), QString());
         profile.verifyTheSessionRow();
-        PrivateMounts::unmount(settingsFile);
     }
 };
 

@@ -33,6 +33,15 @@ void HeadlessProgram::setEnvironmentValue(const QString& name, const QString& va
     m_process.setProcessEnvironment(environment);
 }
 
+void HeadlessProgram::runAsUser(uint id)
+{
+    const QString binary = m_process.program();
+    const QString user = QString::number(id);
+    m_process.setProgram(QStringLiteral("/usr/bin/setpriv"));
+    m_process.setArguments({QStringLiteral("--reuid=") + user, QStringLiteral("--regid=") + user,
+                            QStringLiteral("--clear-groups"), binary, QStringLiteral("--headless")});
+}
+
 bool HeadlessProgram::start()
 {
     m_process.start();

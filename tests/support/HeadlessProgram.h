@@ -16,6 +16,8 @@ public:
     // Before start(): a further environment variable (a locale, say) and the working folder.
     void setEnvironmentValue(const QString& name, const QString& value);
     void setWorkingDirectory(const QString& folder) { m_process.setWorkingDirectory(folder); }
+    // Runs the program as another user (the caller must be root), for files that user may not write.
+    void runAsUser(uint id);
 
     bool start();
     // Waits until standard error holds `text`; false when the time is up or the process ended.
