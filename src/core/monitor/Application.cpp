@@ -1,5 +1,8 @@
 #include "monitor/Application.h"
 
+#include "accounts/AccountCost.h"
+#include "accounts/UsageLimits.h"
+#include "monitor/ConnectCommands.h"
 #include "monitor/TimedateService.h"
 #include "net/ConnectionLayer.h"
 #include "net/ConnectionLayerFactory.h"
@@ -50,6 +53,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_dateService(dateService ? *dateService : *m_ownDateService)
     , m_connection(connectionFromSettings(settings, m_state, clock))
     , m_errors(prompts, [this] { repairUsageLog(); })
+    , m_limitPrompt(m_state, prompts, [this] { hangUpOverLimit(); })
     , m_mirror(settings)
     , m_totals(m_state, clock, settings, m_log, m_figures, m_hooks)
     , m_recorder(m_state, clock, *m_connection, m_log, settings, m_mirror, m_figures, m_totals, m_hooks)
@@ -61,6 +65,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_exitRules(m_state, settings, m_log, m_mirror, m_recorder, prompts, m_errors, m_hooks)
     , m_restarter(startThisProgramAgain)
 {
+    plugInLimitsAndCosts();
     connect(&m_recorder, &SessionRecorder::historyChanged, this, &Application::historyChanged);
     connect(&m_recovery, &CrashRecovery::historyChanged, this, &Application::historyChanged);
     connect(m_connection.get(), &ConnectionLayer::detectionFailed, this,
@@ -104,6 +109,36 @@ void Application::shutDown()
     m_monitor.setActive(false);
     m_log.close();
     m_instance.release();
+}
+
+void Application::plugInLimitsAndCosts()
+{
+    m_hooks.setLimits(std::make_unique<UsageLimits>(m_state, m_clock, m_settings, m_figures, m_remaining,
+                                                    m_limitPrompt, m_hooks, m_prompts,
+                                                    [this] { hangUpOverLimit(); }));
+    m_hooks.setCost(std::make_unique<AccountCost>(m_state, m_clock, m_settings, m_log, m_figures, m_costs));
+    // The hooks may be replaced (tests do): each call finds whichever is plugged in now.
+    m_log.setChangeListener([this](const UsageLogChange& change) {
+        if (auto* cost = dynamic_cast<AccountCost*>(&m_hooks.cost())) {
+            cost->logChanged(change);
+        }
+    });
+    connect(&m_monitor, &Monitor::onlineChanged, this, [this](bool online) {
+        if (auto* limits = dynamic_cast<UsageLimits*>(&m_hooks.limits()); limits && online) {
+            limits->sessionStarted();
+        }
+    });
+}
+
+void Application::hangUpOverLimit()
+{
+    const QString message = ConnectCommands::disconnectErrorMessage();
+    HangUpResult result;
+    if (m_errors.guard(QStringLiteral("Disconnect"), message, false,
+                       [&] { result = m_connection->Disconnect(); }) &&
+        !result.ok) {
+        m_errors.reportFailure(QStringLiteral("Disconnect"), result.message, message, false);
+    }
 }
 
 void Application::repairUsageLog()

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "accounts/CostFigures.h"
+#include "accounts/RemainingFigures.h"
 #include "accounts/UsageFigures.h"
+#include "accounts/UsageLimitPrompt.h"
 #include "accounts/UsageTotals.h"
 #include "monitor/CrashRecovery.h"
 #include "monitor/ErrorReporter.h"
@@ -54,6 +57,9 @@ public:
 
     MonitorState& state() { return m_state; }
     UsageFigures& figures() { return m_figures; }
+    RemainingFigures& remaining() { return m_remaining; }
+    CostFigures& costs() { return m_costs; }
+    UsageLimitPrompt& limitPrompt() { return m_limitPrompt; }
     MonitorHooks& hooks() { return m_hooks; }
     UsageLog& usageLog() { return m_log; }
     ConnectionLayer& connection() { return *m_connection; }
@@ -72,6 +78,8 @@ signals:
 
 private:
     void repairUsageLog();
+    void plugInLimitsAndCosts();
+    void hangUpOverLimit();
     void shutDown();
 
     SettingsStore& m_settings;
@@ -79,12 +87,15 @@ private:
     Prompts& m_prompts;
     MonitorState m_state;
     UsageFigures m_figures;
+    RemainingFigures m_remaining;
+    CostFigures m_costs;
     MonitorHooks m_hooks;
     UsageLog m_log;
     std::unique_ptr<SystemDateService> m_ownDateService;
     SystemDateService& m_dateService;
     std::unique_ptr<ConnectionLayer> m_connection;
     ErrorReporter m_errors;
+    UsageLimitPrompt m_limitPrompt;
     SessionMirror m_mirror;
     UsageTotals m_totals;
     SessionRecorder m_recorder;

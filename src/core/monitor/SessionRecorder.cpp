@@ -133,8 +133,11 @@ void SessionRecorder::UpdateSessionRecord(double hours, const std::optional<QTim
         }
     }
     MirrorSession(MirrorMode::Update, hours, megabytes);
-    m_hooks.limits().WarnOfLimit(true, UsagePeriod::Session, hours, 0);
-    m_hooks.limits().WarnOfLimit(false, UsagePeriod::Session, 0, megabytes);
+    // The session's limits count the whole session, the segments before a midnight split too.
+    m_hooks.limits().WarnOfLimit(true, UsagePeriod::Session,
+                                 m_figures.number(UsagePeriod::Session, UsageKind::Time), 0);
+    m_hooks.limits().WarnOfLimit(false, UsagePeriod::Session, 0,
+                                 m_figures.number(UsagePeriod::Session, UsageKind::Data));
 }
 
 void SessionRecorder::SplitSession(bool keepUserOffsets)

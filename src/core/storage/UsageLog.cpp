@@ -128,6 +128,7 @@ void UsageLog::open(const QString& path, const QString& key)
     });
     m_path = file;
     m_key = key;
+    notifyEverything();
 }
 
 void UsageLog::close()
@@ -135,6 +136,19 @@ void UsageLog::close()
     m_database.reset();
     m_path.clear();
     m_key.clear();
+    notifyEverything();
+}
+
+void UsageLog::notify(const UsageLogChange& change) const
+{
+    if (m_changeListener) {
+        m_changeListener(change);
+    }
+}
+
+void UsageLog::notifyEverything() const
+{
+    notify(UsageLogChange{});
 }
 
 bool UsageLog::isOpen() const
@@ -227,6 +241,7 @@ void UsageLog::addRow(const SessionRow& row)
     UsageLogError::WithContext(QStringLiteral("Cannot add the session row ") + KeyText(row.key()) +
                                    QStringLiteral(" to ") + m_path,
                                [&] { InsertOneRow(database(), row); });
+    notify({UsageLogChange::Kind::RowWritten, std::nullopt, row});
 }
 
 void UsageLog::addRows(const QList<SessionRow>& rows)
@@ -241,22 +256,31 @@ void UsageLog::addRows(const QList<SessionRow>& rows)
         }
         UsageLogSql::Require(transaction.commit(), target);
     });
+    for (const SessionRow& row : rows) {
+        notify({UsageLogChange::Kind::RowWritten, std::nullopt, row});
+    }
 }
 
 bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
 {
-    return UsageLogError::WithContext(QStringLiteral("Cannot rewrite the session row ") + KeyText(key) +
-                                          QStringLiteral(" of ") + m_path,
-                                      [&] {
-                                          RequireStorableKey(row.key());
-                                          SqliteConnection& target = database();
-                                          SqliteStatementLease update = target.cached(UpdateRow);
-                                          update->bind(1, StoredDate(key.Date));
-                                          update->bind(2, StoredTime(key.TimeLogOn));
-                                          BindSessionRow(*update, 3, row);
-                                          UsageLogSql::Step(*update);
-                                          return target.changes() > 0;
-                                      });
+    // Only read when someone keeps figures of the rows, who needs to know what was replaced.
+    const std::optional<SessionRow> before = m_changeListener ? this->row(key) : std::nullopt;
+    const bool updated = UsageLogError::WithContext(
+        QStringLiteral("Cannot rewrite the session row ") + KeyText(key) + QStringLiteral(" of ") + m_path,
+        [&] {
+            RequireStorableKey(row.key());
+            SqliteConnection& target = database();
+            SqliteStatementLease update = target.cached(UpdateRow);
+            update->bind(1, StoredDate(key.Date));
+            update->bind(2, StoredTime(key.TimeLogOn));
+            BindSessionRow(*update, 3, row);
+            UsageLogSql::Step(*update);
+            return target.changes() > 0;
+        });
+    if (updated) {
+        notify({UsageLogChange::Kind::RowWritten, before, row});
+    }
+    return updated;
 }
 
 std::optional<SessionRow> UsageLog::row(const SessionKey& key) const
@@ -319,7 +343,7 @@ UsageSums UsageLog::sums(const QString& sql, const QString& name, const QDate& f
 
 qint64 UsageLog::deleteRowsBefore(const QDate& date)
 {
-    return UsageLogError::WithContext(
+    const qint64 deleted = UsageLogError::WithContext(
         QStringLiteral("Cannot delete the rows before ") + StoredDate(date) + QStringLiteral(" from ") +
             m_path,
         [&] {
@@ -333,6 +357,10 @@ qint64 UsageLog::deleteRowsBefore(const QDate& date)
             UsageLogSql::Step(*remove);
             return target.changes();
         });
+    if (deleted > 0) {
+        notifyEverything();
+    }
+    return deleted;
 }
 
 void UsageLog::setSizeLimit(qint64 bytes)
