@@ -1,7 +1,7 @@
 #pragma once
 
 // The usage logs the benchmarks run against: filled once per size and kept for the whole run.
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QTemporaryDir>
 

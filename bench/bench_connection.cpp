@@ -1,7 +1,6 @@
 // What the once-a-second poll costs: one IsConnected and the two counter reads of a tick.
 #include "MockClock.h"
 #include "NetworkManagerMock.h"
-#include "monitor/MonitorState.h"
 #include "net/InterfacesConnectionLayer.h"
 #include "net/NetworkManagerConnectionLayer.h"
 #include "net/SimulatedConnectionLayer.h"
@@ -19,19 +18,18 @@ namespace {
 void poll(benchmark::State& run, ConnectionLayer& layer)
 {
     for (auto _ : run) {
-        benchmark::DoNotOptimize(layer.IsConnected());
-        benchmark::DoNotOptimize(layer.GetBytesTransferred(true));
-        benchmark::DoNotOptimize(layer.GetBytesTransferred(false));
+        benchmark::DoNotOptimize(layer.isConnected());
+        benchmark::DoNotOptimize(layer.getBytesTransferred(true));
+        benchmark::DoNotOptimize(layer.getBytesTransferred(false));
     }
 }
 
 // This machine's own interfaces and routes.
 void BM_InterfacesPoll(benchmark::State& run)
 {
-    MonitorState state;
     MockClock clock;
-    InterfacesConnectionLayer layer(ConnectionOptions(), state, clock);
-    run.SetLabel(layer.IsConnected() ? "connected via " + state.ConnectionInterface.toStdString()
+    InterfacesConnectionLayer layer(ConnectionOptions(), clock);
+    run.SetLabel(layer.isConnected() ? "connected via " + layer.active().interfaceName.toStdString()
                                      : "not connected");
     poll(run, layer);
 }
@@ -47,9 +45,8 @@ void BM_SimulatedPoll(benchmark::State& run)
     file.write(
         R"({"entries": ["Home ISP", "Bob's Mobile"], "connected": "Bob's Mobile", "rx": 1048576, "tx": 2048})");
     file.commit();
-    MonitorState state;
     MockClock clock;
-    SimulatedConnectionLayer layer(options, state, clock);
+    SimulatedConnectionLayer layer(options, clock);
     poll(run, layer);
 }
 BENCHMARK(BM_SimulatedPoll);
@@ -72,10 +69,9 @@ void BM_NetworkManagerPoll(benchmark::State& run)
     mock.setPrimaryConnection(mock.addActiveConnection({device}, profile, QStringLiteral("wifi"), 2));
     ConnectionOptions options;
     options.dbusConnectionName = mock.connectionName();
-    MonitorState state;
     MockClock clock;
-    NetworkManagerConnectionLayer layer(mock.bus(), options, state, clock);
-    run.SetLabel(layer.IsConnected() ? "connected" : "not connected");
+    NetworkManagerConnectionLayer layer(mock.bus(), options, clock);
+    run.SetLabel(layer.isConnected() ? "connected" : "not connected");
     poll(run, layer);
 }
 BENCHMARK(BM_NetworkManagerPoll);

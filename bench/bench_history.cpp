@@ -2,8 +2,7 @@
 // it by each column, and reading a page far down the list. The figures belong in README.md;
 // nothing here asserts a time.
 #include "BenchLogs.h"
-#include "monitor/HistoryModel.h"
-#include "monitor/MonitorState.h"
+#include "models/HistoryModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,13 +16,13 @@ constexpr qint64 Rows = 1'000'000;
 // Online, as the list mostly is: the newest row is the running one.
 struct Online
 {
-    MonitorState state;
+    std::optional<SessionKey> runningRow;
     HistoryModel model;
 
     Online()
-        : model(LogWithRows(Rows), state)
+        : model(LogWithRows(Rows), [this] { return runningRow; })
     {
-        state.RunningRow = NumberedRow(Rows - 1).key();
+        runningRow = NumberedRow(Rows - 1).key();
     }
 };
 
@@ -31,7 +30,7 @@ void FillHistoryList(benchmark::State& state)
 {
     Online online;
     for (auto _ : state) {
-        online.model.FillHistoryList();
+        online.model.fillHistoryList();
         benchmark::DoNotOptimize(online.model.rowCount());
     }
 }

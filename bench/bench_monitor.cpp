@@ -67,7 +67,7 @@ void RefreshTotals(benchmark::State& state)
 {
     MonitorRig& rig = OnlineRigWithRows(state.range(0));
     for (auto _ : state) {
-        rig.app().totals().RefreshTotals(false);
+        rig.app().totalsRefresh().refreshTotals(false);
     }
 }
 

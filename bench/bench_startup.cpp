@@ -10,9 +10,9 @@
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
 
-#include "storage/DatabaseBackup.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/SettingsStore.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QApplication>
 
@@ -45,7 +45,7 @@ struct Profile
     {
         qputenv("TAVIRO_BACKEND", "simulated");
         qputenv("TAVIRO_SIMULATION", network.path().toLocal8Bit());
-        settings.WriteSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), QStringLiteral("1"));
+        settings.writeSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), QStringLiteral("1"));
         UsageLog log;
         log.open(folder.filePath(QStringLiteral("Taviro3.mdb")), bench::Key);
         for (qint64 start = 0; start < rows; start += BatchRows) {
@@ -85,7 +85,7 @@ void StartToTheTray(benchmark::State& state)
         taviro->start();
         QCoreApplication::processEvents();
         state.PauseTiming();
-        taviro->requestExit(UnloadMode::ByCode);
+        taviro->requestExit(ExitReason::ByCode);
         taviro.reset();
         state.ResumeTiming();
     }
@@ -108,7 +108,7 @@ void BackUpTheLog(benchmark::State& state)
     UsageLog log;
     log.open(profile.folder.filePath(QStringLiteral("Taviro3.mdb")), bench::Key);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DatabaseBackup::BackupDatabase(log));
+        benchmark::DoNotOptimize(DatabaseBackup::backupDatabase(log));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "DesktopApplication.h"
 
-#include "monitor/Application.h"
-#include "monitor/HeadlessPrompts.h"
-#include "monitor/SystemClock.h"
-#include "monitor/TerminationSignals.h"
+#include "app/Application.h"
+#include "prompts/HeadlessPrompts.h"
+#include "base/SystemClock.h"
+#include "TerminationSignals.h"
 #include "storage/SettingsStore.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ int runHeadless(int argc, char* argv[])
     }
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
                      [&taviro, &app, &termination] {
-                         if (taviro.exit(UnloadMode::TaskManager) != ExitDecision::Cancel) {
+                         if (taviro.exit(ExitReason::EndedBySignal) != ExitDecision::Cancel) {
                              // A further signal while the loop winds down has nothing left to end.
                              termination.disconnect();
                              app.quit();
@@ -76,9 +76,9 @@ int runDesktop(int argc, char* argv[])
                      Qt::QueuedConnection);
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &taviro,
-                     [&taviro] { taviro.requestExit(UnloadMode::TaskManager); });
+                     [&taviro] { taviro.requestExit(ExitReason::EndedBySignal); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &taviro,
-                     [&taviro](QSessionManager&) { taviro.requestExit(UnloadMode::SessionEnd); });
+                     [&taviro](QSessionManager&) { taviro.requestExit(ExitReason::SessionEnd); });
     if (!taviro.start()) {
         return 1;
     }

@@ -4,7 +4,7 @@
 #include "MessageBox.h"
 #include "TrayIcon.h"
 
-#include "monitor/FirstRun.h"
+#include "app/FirstRun.h"
 
 #include <QApplication>
 
@@ -34,7 +34,7 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     MessageBox::setUnattended(nobodyCanSeeDialogs());
     InputBox::setUnattended(nobodyCanSeeDialogs());
     m_prompts.limitAsker().setUnattended(nobodyCanSeeDialogs());
-    connect(&m_window, &MainWindow::exitRequested, this, [this] { requestExit(UnloadMode::CloseBox); });
+    connect(&m_window, &MainWindow::exitRequested, this, [this] { requestExit(ExitReason::CloseBox); });
 }
 
 DesktopApplication::~DesktopApplication() = default;
@@ -46,7 +46,7 @@ bool DesktopApplication::start()
     }
     m_controller.loadWindow();
     m_window.centreOnScreen();
-    if (FirstRun::ShowFirstRunMessage(m_settings, m_prompts)) {
+    if (FirstRun::showFirstRunMessage(m_settings, m_prompts)) {
         m_window.show();
     } else {
         m_window.minimiseToTray();
@@ -55,7 +55,7 @@ bool DesktopApplication::start()
     return true;
 }
 
-ExitDecision DesktopApplication::requestExit(UnloadMode mode)
+ExitDecision DesktopApplication::requestExit(ExitReason mode)
 {
     if (m_ended) {
         return ExitDecision::End;
@@ -63,7 +63,7 @@ ExitDecision DesktopApplication::requestExit(UnloadMode mode)
     if (m_asking) {
         // One exit at a time: a second request from the person is the same question, and an end
         // from outside waits until the question has been closed.
-        if (mode == UnloadMode::SessionEnd || mode == UnloadMode::TaskManager) {
+        if (mode == ExitReason::SessionEnd || mode == ExitReason::EndedBySignal) {
             m_forcedWhileAsking = mode;
             if (QWidget* question = QApplication::activeModalWidget()) {
                 question->close();
@@ -78,7 +78,7 @@ ExitDecision DesktopApplication::requestExit(UnloadMode mode)
     return decision;
 }
 
-ExitDecision DesktopApplication::runExitRules(UnloadMode mode)
+ExitDecision DesktopApplication::runExitRules(ExitReason mode)
 {
     m_asking = true;
     const ExitDecision decision = m_core.exit(mode);

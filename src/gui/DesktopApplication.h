@@ -4,7 +4,7 @@
 #include "MainWindowController.h"
 #include "QtPrompts.h"
 
-#include "monitor/Application.h"
+#include "app/Application.h"
 
 #include <QObject>
 
@@ -34,7 +34,7 @@ public:
     // Runs the exit rules for the way the program was asked to end; unless the person cancels,
     // the window and the tray icon go and finished() follows. An end from outside that arrives
     // while the exit question is open closes the question and ends the program.
-    ExitDecision requestExit(UnloadMode mode);
+    ExitDecision requestExit(ExitReason mode);
 
     MainWindow& window() { return m_window; }
     Application& core() { return m_core; }
@@ -45,7 +45,7 @@ signals:
     void finished();
 
 private:
-    ExitDecision runExitRules(UnloadMode mode);
+    ExitDecision runExitRules(ExitReason mode);
 
     SettingsStore& m_settings;
     QtPrompts m_prompts;
@@ -54,7 +54,7 @@ private:
     MainWindowController m_controller;
     bool m_asking = false;
     bool m_ended = false;
-    std::optional<UnloadMode> m_forcedWhileAsking;
+    std::optional<ExitReason> m_forcedWhileAsking;
 };
 
 } // namespace taviro

@@ -1,12 +1,14 @@
 #include "MainWindowController.h"
 
+#include "session/SessionRecorder.h"
+
 #include "MainWindow.h"
 
-#include "accounts/Formats.h"
-#include "monitor/Application.h"
-#include "monitor/Monitor.h"
-#include "monitor/StartupSequence.h"
+#include "app/Application.h"
+#include "app/StartupSequence.h"
+#include "base/Formats.h"
 #include "net/ConnectionLayer.h"
+#include "session/Monitor.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -32,9 +34,9 @@ MainWindowController::MainWindowController(MainWindow& window, Application& core
     , m_window(window)
     , m_core(core)
     , m_viewDefaults(core.settings())
-    , m_commands(core.state(), core.connection(), core.recorder(), core.totals(), core.hooks(),
-                 core.prompts(), core.errors())
-    , m_history(core.usageLog(), core.state())
+    , m_commands(core.monitor(), core.connection(), core.recorder(), core.totals(), core.totalsRefresh(),
+                 core.hooks(), core.prompts(), core.errors())
+    , m_history(core.usageLog(), [&recorder = core.recorder()] { return recorder.runningRow(); })
 {
     bindPanel();
     bindCommands();
@@ -44,16 +46,15 @@ MainWindowController::MainWindowController(MainWindow& window, Application& core
 void MainWindowController::loadWindow()
 {
     const QString message = StartupSequence::startupErrorMessage();
-    MonitorState& state = m_core.state();
     m_core.errors().guard(QStringLiteral("ListDialUpEntries"), message, true,
-                          [this] { m_window.setAccounts(m_core.connection().ListDialUpEntries()); });
-    m_window.setUsersEnabled(state.UsersEnabled);
-    m_window.setActiveUser(state.CurrentUser);
+                          [this] { m_window.setAccounts(m_core.connection().listEntries()); });
+    m_window.setUsersEnabled(m_core.supervision().usersEnabled());
+    m_window.setActiveUser(m_core.supervision().currentUser());
     // Options, the login and the database menu are not there yet.
     m_window.setCommandEnabled(MainWindow::Command::Options, false);
     m_window.setCommandEnabled(MainWindow::Command::User, false);
     m_window.setCommandEnabled(MainWindow::Command::Database, false);
-    showOnline(state.Online);
+    showOnline(m_core.monitor().isOnline());
     fillHistory(message);
     sizeHistoryColumns();
     m_window.setDetailShown(m_viewDefaults.detailShown());
@@ -77,7 +78,7 @@ void MainWindowController::bindCommands()
     ConnectionLayer& connection = m_core.connection();
     connect(&m_window, &MainWindow::accountChosen, this, &MainWindowController::chooseAccount);
     connect(&m_window, &MainWindow::connectRequested, this,
-            [this](const QString& entryName) { m_commands.Connect(entryName); });
+            [this](const QString& entryName) { m_commands.connectTo(entryName); });
     connect(&m_window, &MainWindow::disconnectRequested, this, &MainWindowController::disconnect);
     // Every hang-up of the program, whoever asks for it, shows the wait and puts the list back.
     connect(&connection, &ConnectionLayer::disconnectStarted, this, [this] { m_window.setBusy(true); });
@@ -104,11 +105,11 @@ void MainWindowController::bindHistory()
     // The running line follows the panel second by second; rows added or replaced read the list
     // again, newest first.
     connect(&m_core.recorder(), &SessionRecorder::runningRowChanged, &m_history,
-            &HistoryModel::UpdateRunningRow);
+            &HistoryModel::updateRunningRow);
     connect(&m_core, &Application::historyChanged, this,
             [this] { fillHistory(Monitor::tickErrorMessage()); });
     connect(&m_core.recorder(), &SessionRecorder::runningRowMarked, &m_history,
-            &HistoryModel::MarkCurrentSessionRow);
+            &HistoryModel::markCurrentSessionRow);
 }
 
 void MainWindowController::showFigure(UsagePeriod period, UsageKind kind)
@@ -142,14 +143,13 @@ void MainWindowController::showUserFigures()
 
 void MainWindowController::showOnline(bool online)
 {
-    const MonitorState& state = m_core.state();
     m_window.setOnline(online);
     if (online) {
-        m_window.setOnSince(LongTimeText(state.SessionStart.time()),
-                            ShortDateText(state.SessionStart.date()));
-        m_window.showConnectedControls(true, state.CurrentAccount);
+        const QDateTime& start = m_core.recorder().session().start;
+        m_window.setOnSince(longTimeText(start.time()), shortDateText(start.date()));
+        m_window.showConnectedControls(true, m_core.totals().account());
         // The list names the account whose figures are shown, also once the session is over.
-        m_window.setChosenEntry(state.CurrentEntryName);
+        m_window.setChosenEntry(m_core.connection().active().entryName);
     } else {
         m_window.showConnectedControls(false);
         m_window.setConnectionName(QStringLiteral("(Unknown)"));
@@ -158,12 +158,12 @@ void MainWindowController::showOnline(bool online)
 
 void MainWindowController::chooseAccount(const QString& entryName)
 {
-    if (m_core.state().Online) {
+    if (m_core.monitor().isOnline()) {
         return;
     }
     m_window.setBusy(true);
-    m_commands.ChooseAccount(entryName);
-    m_window.setUsageAccount(m_core.state().CurrentAccount);
+    m_commands.chooseAccount(entryName);
+    m_window.setUsageAccount(m_core.totals().account());
     for (const UsagePeriod period : Periods) {
         showFigure(period, UsageKind::Time);
         showFigure(period, UsageKind::Data);
@@ -174,8 +174,8 @@ void MainWindowController::chooseAccount(const QString& entryName)
 void MainWindowController::disconnect()
 {
     // A hang-up the system refused leaves the session running: its controls come back.
-    if (!m_commands.Disconnect() && m_core.state().Online) {
-        m_window.showConnectedControls(true, m_core.state().CurrentAccount);
+    if (!m_commands.disconnectActive() && m_core.monitor().isOnline()) {
+        m_window.showConnectedControls(true, m_core.totals().account());
     }
 }
 
@@ -188,8 +188,8 @@ void MainWindowController::sortHistory(int column)
 void MainWindowController::fillHistory(const QString& errorMessage)
 {
     m_core.errors().guard(QStringLiteral("FillHistoryList"), errorMessage, true,
-                          [this] { m_history.FillHistoryList(); });
-    m_history.MarkCurrentSessionRow();
+                          [this] { m_history.fillHistoryList(); });
+    m_history.markCurrentSessionRow();
 }
 
 void MainWindowController::showSortColumn()
@@ -210,11 +210,11 @@ void MainWindowController::sizeHistoryColumns()
     bold.setBold(true);
     const QFontMetrics metrics(bold);
     const QString samples[HistoryModel::ColumnCount] = {
-        ShortDateText(QDate(2000, 12, 28)),
-        LongTimeText(QTime(23, 58, 58)),
-        TimeText(10),
-        DataText(999.99),
-        LongTimeText(QTime(23, 58, 58)),
+        shortDateText(QDate(2000, 12, 28)),
+        longTimeText(QTime(23, 58, 58)),
+        timeText(10),
+        dataText(999.99),
+        longTimeText(QTime(23, 58, 58)),
         QStringLiteral("Home Broadband"),
         QStringLiteral("World"),
     };

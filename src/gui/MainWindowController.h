@@ -3,9 +3,9 @@
 #include "RunningRowFont.h"
 
 #include "accounts/UsageFigures.h"
-#include "monitor/ConnectCommands.h"
-#include "monitor/HistoryModel.h"
-#include "monitor/ViewDefaults.h"
+#include "models/ConnectCommands.h"
+#include "models/HistoryModel.h"
+#include "models/ViewDefaults.h"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 
 #include "limits/UsageLimitAsker.h"
 
-#include "monitor/Prompts.h"
+#include "prompts/Prompts.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "RunningRowFont.h"
 
-#include "monitor/HistoryModel.h"
+#include "models/HistoryModel.h"
 
 namespace taviro {
 

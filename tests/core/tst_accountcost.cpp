@@ -62,11 +62,11 @@ public:
     explicit CostRig(const QDate& today)
         : rig(QDateTime(today, QTime(23, 0, 0)))
     {
-        rig.state().CurrentAccount = MonitorRig::Account;
+        rig.app().totals().setAccount(MonitorRig::Account);
     }
 
     // What the tick's refresh works out, the totals first.
-    void refresh() { rig.app().totals().RefreshTotals(false); }
+    void refresh() { rig.app().totalsRefresh().refreshTotals(false); }
     double cost(CostFigures::Cost which) { return rig.app().costs().amount(which).value_or(-1); }
 
     MonitorRig rig;
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(tariffs.read(1).flagfall, 3.0);
         QCOMPARE(tariffs.read(1).windows, otherTariff(QString(), 0).windows);
         // Nothing is left under the old last number.
-        QVERIFY(!costs.rig.settings->ListSettingNames(SettingsCatalogue::optionsSection())
+        QVERIFY(!costs.rig.settings->listSettingNames(SettingsCatalogue::optionsSection())
                      .contains(QStringLiteral("TariffName2"), Qt::CaseInsensitive));
         costs.refresh();
         QCOMPARE(costs.cost(CostFigures::Cost::Phone), 4.75);

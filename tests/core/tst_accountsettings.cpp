@@ -41,11 +41,11 @@ private slots:
         SettingsStore store(profile.filePath(QStringLiteral("settings.db")));
         const QString name = QStringLiteral("Home ISP");
         const AccountSettings account(store, name);
-        store.WriteSetting(name, QStringLiteral("2LimitHour"), QStringLiteral("1"));
-        store.WriteSetting(name, QStringLiteral("2LimitMinute"), QStringLiteral("30"));
-        store.WriteSetting(name, QStringLiteral("3LimitData"), QStringLiteral("250.5"));
-        store.WriteSetting(name, QStringLiteral("StartOfMonth"), QStringLiteral("15"));
-        store.WriteSetting(name, QStringLiteral("HangUpIfUsed"), QStringLiteral("1"));
+        store.writeSetting(name, QStringLiteral("2LimitHour"), QStringLiteral("1"));
+        store.writeSetting(name, QStringLiteral("2LimitMinute"), QStringLiteral("30"));
+        store.writeSetting(name, QStringLiteral("3LimitData"), QStringLiteral("250.5"));
+        store.writeSetting(name, QStringLiteral("StartOfMonth"), QStringLiteral("15"));
+        store.writeSetting(name, QStringLiteral("HangUpIfUsed"), QStringLiteral("1"));
         QCOMPARE(account.timeLimitMinutes(UsagePeriod::Monthly), 90.0);
         QCOMPARE(account.dataLimit(UsagePeriod::Total), 250.5);
         QCOMPARE(account.startOfMonth(), 15);
@@ -71,7 +71,7 @@ private slots:
         QFETCH(bool, sent);
         TempProfile profile;
         SettingsStore store(profile.filePath(QStringLiteral("settings.db")));
-        store.WriteSetting(QStringLiteral("Home ISP"), QStringLiteral("LogData"), stored);
+        store.writeSetting(QStringLiteral("Home ISP"), QStringLiteral("LogData"), stored);
         const CountedData counted = AccountSettings(store, QStringLiteral("Home ISP")).logData();
         QCOMPARE(counted.received, received);
         QCOMPARE(counted.sent, sent);

@@ -1,6 +1,6 @@
 #include "MockClockDriver.h"
 #include "MonitorRig.h"
-#include "monitor/ConnectCommands.h"
+#include "models/ConnectCommands.h"
 #include "net/ConnectionLayer.h"
 
 #include <QFile>
@@ -31,7 +31,7 @@ public:
     explicit AnsweringLimits(Answers& answers)
         : m_answers(answers)
     {}
-    bool ConfirmConnectOverLimit() override
+    bool confirmConnectOverLimit() override
     {
         ++m_answers.limitQuestions;
         return m_answers.withinLimits;
@@ -47,7 +47,7 @@ public:
     explicit AnsweringPermissions(Answers& answers)
         : m_answers(answers)
     {}
-    bool CheckUserPermission() override
+    bool checkUserPermission() override
     {
         ++m_answers.permissionQuestions;
         return m_answers.permitted;
@@ -60,7 +60,7 @@ private:
 SessionRow Row(const QTime& logOn, double hours, double megabytes, const QString& account)
 {
     return {
-        Today, logOn, hours, megabytes, logOn.addSecs(qRound(hours * 3600)), account, MonitorState::World};
+        Today, logOn, hours, megabytes, logOn.addSecs(qRound(hours * 3600)), account, Supervision::World};
 }
 
 } // namespace
@@ -91,8 +91,8 @@ private slots:
                                                        QStringList{MonitorRig::Account, BobsMobile});
         Application& app = m_rig->app();
         m_commands =
-            std::make_unique<ConnectCommands>(app.state(), app.connection(), app.recorder(), app.totals(),
-                                              app.hooks(), app.prompts(), app.errors());
+            std::make_unique<ConnectCommands>(app.monitor(), app.connection(), app.recorder(), app.totals(),
+                                              app.totalsRefresh(), app.hooks(), app.prompts(), app.errors());
         m_rig->prompts.clear();
     }
 
@@ -105,21 +105,21 @@ private slots:
 
     void connectDialsTheEntryAsTheSystemNamesIt()
     {
-        m_commands->Connect(BobsMobile);
+        m_commands->connectTo(BobsMobile);
         QCOMPARE(connectedEntry(), BobsMobile);
         QCOMPARE(m_rig->prompts.messages().size(), 0);
         // Nothing changes until the monitor sees the connection; then it is recorded without the
         // apostrophe.
-        QVERIFY(!m_rig->state().Online);
+        QVERIFY(!m_rig->app().monitor().isOnline());
         m_rig->tickAfter(1);
-        QVERIFY(m_rig->state().Online);
-        QCOMPARE(m_rig->state().CurrentAccount, QStringLiteral("Bobs Mobile"));
+        QVERIFY(m_rig->app().monitor().isOnline());
+        QCOMPARE(m_rig->app().totals().account(), QStringLiteral("Bobs Mobile"));
         QCOMPARE(m_rig->row(Today, QTime(10, 0, 1))->ISPName, QStringLiteral("Bobs Mobile"));
     }
 
     void connectWithoutAnAccountExplains()
     {
-        m_commands->Connect(QString());
+        m_commands->connectTo(QString());
         QCOMPARE(m_rig->prompts.count(ConnectCommands::noAccountMessage()), 1);
         QVERIFY(ConnectCommands::noAccountMessage().startsWith(QStringLiteral(
             "You must first select an Account before connecting.\n\nIf there are no Accounts")));
@@ -146,7 +146,7 @@ private slots:
         m_rig->app().hooks().setLimits(std::make_unique<AnsweringLimits>(answers));
         m_rig->app().hooks().setPermissions(std::make_unique<AnsweringPermissions>(answers));
 
-        m_commands->Connect(MonitorRig::Account);
+        m_commands->connectTo(MonitorRig::Account);
         // Both are always asked: each explains its own refusal.
         QCOMPARE(answers.limitQuestions, 1);
         QCOMPARE(answers.permissionQuestions, 1);
@@ -155,7 +155,7 @@ private slots:
 
     void aFailedDialSaysSo()
     {
-        m_commands->Connect(QStringLiteral("Nobody's Line"));
+        m_commands->connectTo(QStringLiteral("Nobody's Line"));
         QCOMPARE(m_rig->prompts.messages().size(), 1);
         const PromptMessage& message = m_rig->prompts.messages().first();
         QCOMPARE(message.text, ConnectCommands::dialFailedMessage());
@@ -170,43 +170,43 @@ private slots:
         m_rig->log().addRow(Row(QTime(9, 0), 0.5, 4.0, QStringLiteral("Bobs Mobile")));
         UsageFigures& figures = m_rig->app().figures();
 
-        m_commands->ChooseAccount(BobsMobile);
-        QCOMPARE(m_rig->state().CurrentEntryName, BobsMobile);
-        QCOMPARE(m_rig->state().CurrentAccount, QStringLiteral("Bobs Mobile"));
+        m_commands->chooseAccount(BobsMobile);
+        QCOMPARE(m_commands->chosenEntry(), BobsMobile);
+        QCOMPARE(m_rig->app().totals().account(), QStringLiteral("Bobs Mobile"));
         QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Time), 0.5);
         QCOMPARE(figures.number(UsagePeriod::Total, UsageKind::Data), 4.0);
         QCOMPARE(figures.number(UsagePeriod::Session, UsageKind::Time), 0.0);
 
-        m_commands->ChooseAccount(MonitorRig::Account);
+        m_commands->chooseAccount(MonitorRig::Account);
         QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Time), 1.0);
         QCOMPARE(figures.number(UsagePeriod::Total, UsageKind::Data), 10.0);
 
         // An empty choice changes nothing.
-        m_commands->ChooseAccount(QString());
-        QCOMPARE(m_rig->state().CurrentAccount, MonitorRig::Account);
+        m_commands->chooseAccount(QString());
+        QCOMPARE(m_rig->app().totals().account(), MonitorRig::Account);
     }
 
     void theAccountCannotChangeDuringASession()
     {
         m_network->connect(MonitorRig::Account);
         m_rig->tickAfter(1);
-        QVERIFY(m_rig->state().Online);
-        const QDateTime start = m_rig->state().SessionStart;
-        m_commands->ChooseAccount(BobsMobile);
-        QCOMPARE(m_rig->state().CurrentAccount, MonitorRig::Account);
-        QCOMPARE(m_rig->state().SessionStart, start);
+        QVERIFY(m_rig->app().monitor().isOnline());
+        const QDateTime start = m_rig->app().recorder().session().start;
+        m_commands->chooseAccount(BobsMobile);
+        QCOMPARE(m_rig->app().totals().account(), MonitorRig::Account);
+        QCOMPARE(m_rig->app().recorder().session().start, start);
     }
 
     void disconnectHangsUpAndTheMonitorSeesTheEnd()
     {
         m_network->connect(MonitorRig::Account);
         m_rig->tickAfter(1);
-        QVERIFY(m_rig->state().Online);
+        QVERIFY(m_rig->app().monitor().isOnline());
         QSignalSpy started(&m_rig->app().connection(), &ConnectionLayer::disconnectStarted);
         QSignalSpy finished(&m_rig->app().connection(), &ConnectionLayer::disconnectFinished);
         MockClockDriver driver(m_rig->clock);
         driver.start();
-        QVERIFY(m_commands->Disconnect());
+        QVERIFY(m_commands->disconnectActive());
         driver.stop();
         QCOMPARE(started.size(), 1);
         QCOMPARE(finished.size(), 1);
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(m_rig->prompts.errorReports(), 0);
 
         m_rig->tickAfter(1);
-        QVERIFY(!m_rig->state().Online);
+        QVERIFY(!m_rig->app().monitor().isOnline());
         QVERIFY(m_rig->row(Today, QTime(10, 0, 1))->TimeLogOff);
     }
 };

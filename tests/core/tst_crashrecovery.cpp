@@ -1,7 +1,7 @@
 #include "MonitorRig.h"
-#include "monitor/CrashRecovery.h"
-#include "monitor/SessionMirror.h"
-#include "storage/DatabaseBackup.h"
+#include "session/CrashRecovery.h"
+#include "session/SessionMirror.h"
+#include "storage/usagelog/DatabaseBackup.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +63,7 @@ private slots:
         crashDuringSession(rig, 3);
         // Stored after the last backup: a crash must not take it away.
         const SessionRow missed{
-            Today, QTime(6, 0, 0), 1.0, 5.0, QTime(7, 0, 0), MonitorRig::Account, MonitorState::World};
+            Today, QTime(6, 0, 0), 1.0, 5.0, QTime(7, 0, 0), MonitorRig::Account, Supervision::World};
         rig.log().addRow(missed);
         rig.network.disconnect();
         rig.startProgram();
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(!SessionMirror(*rig.settings).isMarked());
 
         UsageLog backup;
-        backup.open(DatabaseBackup::backupPathFor(rig.state().DatabasePath), Key);
+        backup.open(DatabaseBackup::backupPathFor(rig.app().startup().databasePath()), Key);
         QCOMPARE(backup.row({Today, QTime(10, 0, 0)}), recovered);
         backup.close();
 
@@ -108,7 +108,7 @@ private slots:
         MonitorRig rig;
         recordEndedSession(rig);
         crashDuringSession(rig, 4);
-        const QString path = rig.state().DatabasePath;
+        const QString path = rig.app().startup().databasePath();
         rig.log().close();
         damage(path);
         rig.startProgram();
@@ -127,7 +127,7 @@ private slots:
     {
         MonitorRig rig;
         crashDuringSession(rig, 2);
-        const QString path = rig.state().DatabasePath;
+        const QString path = rig.app().startup().databasePath();
         rig.log().close();
         QVERIFY(!QFile::exists(DatabaseBackup::backupPathFor(path)));
         damage(path);

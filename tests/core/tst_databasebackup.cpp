@@ -1,6 +1,6 @@
 #include "TempProfile.h"
-#include "storage/DatabaseBackup.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/DatabaseBackup.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,10 +35,10 @@ private slots:
         UsageLog log;
         log.open(profile.filePath(QStringLiteral("Taviro3.mdb")), Key);
         log.addRow(First);
-        const QString backupPath = DatabaseBackup::BackupDatabase(log);
+        const QString backupPath = DatabaseBackup::backupDatabase(log);
         QCOMPARE(backupPath, profile.filePath(QStringLiteral("Taviro3.mdbackup")));
         log.addRow(Second);
-        QCOMPARE(DatabaseBackup::BackupDatabase(log), backupPath);
+        QCOMPARE(DatabaseBackup::backupDatabase(log), backupPath);
 
         QCOMPARE(QDir(profile.path()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("Taviro3.mdb"), QStringLiteral("Taviro3.mdbackup")}));
@@ -54,11 +54,11 @@ private slots:
         UsageLog log;
         log.open(profile.filePath(QStringLiteral("Taviro3.mdb")), Key);
         log.addRow(First);
-        const QString backupPath = DatabaseBackup::BackupDatabase(log);
+        const QString backupPath = DatabaseBackup::backupDatabase(log);
         log.addRow(Second);
         // Something in the way of the new copy.
         QVERIFY(QDir(profile.path()).mkpath(QStringLiteral("Taviro3.tmp/busy")));
-        QVERIFY_THROWS_EXCEPTION(std::exception, DatabaseBackup::BackupDatabase(log));
+        QVERIFY_THROWS_EXCEPTION(std::exception, DatabaseBackup::backupDatabase(log));
         UsageLog backup;
         backup.open(backupPath, Key);
         QCOMPARE(backup.rowCount(), 1);

@@ -1,7 +1,7 @@
 #include "MonitorRig.h"
-#include "monitor/ExitRules.h"
-#include "monitor/SessionMirror.h"
-#include "storage/DatabaseBackup.h"
+#include "app/ExitRules.h"
+#include "session/SessionMirror.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/OptionsSettings.h"
 
 #include <QFile>
@@ -17,7 +17,7 @@ public:
     explicit FixedSupervisor(bool confirms)
         : m_confirms(confirms)
     {}
-    bool AskSupervisorPassword() override { return m_confirms; }
+    bool askSupervisorPassword() override { return m_confirms; }
 
 private:
     bool m_confirms;
@@ -32,7 +32,7 @@ class TestExitRules : public QObject
 private slots:
     void decidesByHowTheProgramIsEnded_data()
     {
-        QTest::addColumn<UnloadMode>("mode");
+        QTest::addColumn<ExitReason>("mode");
         QTest::addColumn<bool>("usersEnabled");
         QTest::addColumn<MessageAnswer>("answer");
         QTest::addColumn<bool>("supervisorConfirms");
@@ -42,45 +42,45 @@ private slots:
         const QString none;
         const QString plain = ExitRules::exitQuestion();
         const QString supervised = ExitRules::supervisedExitQuestion();
-        QTest::newRow("by code") << UnloadMode::ByCode << true << MessageAnswer::Cancel << false << none
+        QTest::newRow("by code") << ExitReason::ByCode << true << MessageAnswer::Cancel << false << none
                                  << ExitDecision::End;
         QTest::newRow("desktop session end")
-            << UnloadMode::SessionEnd << false << MessageAnswer::Cancel << false << none << ExitDecision::End;
-        QTest::newRow("ended from outside") << UnloadMode::TaskManager << false << MessageAnswer::Cancel
+            << ExitReason::SessionEnd << false << MessageAnswer::Cancel << false << none << ExitDecision::End;
+        QTest::newRow("ended from outside") << ExitReason::EndedBySignal << false << MessageAnswer::Cancel
                                             << false << none << ExitDecision::End;
-        QTest::newRow("ended from outside, users") << UnloadMode::TaskManager << true << MessageAnswer::Cancel
+        QTest::newRow("ended from outside, users") << ExitReason::EndedBySignal << true << MessageAnswer::Cancel
                                                    << false << none << ExitDecision::Restart;
         QTest::newRow("exit confirmed")
-            << UnloadMode::ExitCommand << false << MessageAnswer::Ok << false << plain << ExitDecision::End;
-        QTest::newRow("exit cancelled") << UnloadMode::CloseBox << false << MessageAnswer::Cancel << false
+            << ExitReason::ExitCommand << false << MessageAnswer::Ok << false << plain << ExitDecision::End;
+        QTest::newRow("exit cancelled") << ExitReason::CloseBox << false << MessageAnswer::Cancel << false
                                         << plain << ExitDecision::Cancel;
-        QTest::newRow("users, password given") << UnloadMode::ExitCommand << true << MessageAnswer::Ok << true
+        QTest::newRow("users, password given") << ExitReason::ExitCommand << true << MessageAnswer::Ok << true
                                                << supervised << ExitDecision::End;
-        QTest::newRow("users, password refused") << UnloadMode::ExitCommand << true << MessageAnswer::Ok
+        QTest::newRow("users, password refused") << ExitReason::ExitCommand << true << MessageAnswer::Ok
                                                  << false << supervised << ExitDecision::Cancel;
-        QTest::newRow("users, cancelled") << UnloadMode::CloseBox << true << MessageAnswer::Cancel << true
+        QTest::newRow("users, cancelled") << ExitReason::CloseBox << true << MessageAnswer::Cancel << true
                                           << supervised << ExitDecision::Cancel;
     }
 
     void decidesByHowTheProgramIsEnded()
     {
-        QFETCH(UnloadMode, mode);
+        QFETCH(ExitReason, mode);
         QFETCH(bool, usersEnabled);
         QFETCH(MessageAnswer, answer);
         QFETCH(bool, supervisorConfirms);
         QFETCH(QString, question);
         QFETCH(ExitDecision, decision);
         MonitorRig rig;
-        rig.state().UsersEnabled = usersEnabled;
+        rig.app().supervision().setUsersEnabled(usersEnabled);
         rig.app().hooks().setSupervisor(std::make_unique<FixedSupervisor>(supervisorConfirms));
         int restarts = 0;
         rig.app().setRestarter([&restarts] { return ++restarts > 0; });
-        SessionMirror(*rig.settings).markStarted(rig.clock.now(), MonitorRig::Account, MonitorState::World);
+        SessionMirror(*rig.settings).markStarted(rig.clock.now(), MonitorRig::Account, Supervision::World);
         rig.prompts.queueAnswer(answer);
 
         QCOMPARE(rig.app().exit(mode), decision);
         // Whatever follows, the log is backed up and the mirror cleared.
-        QVERIFY(QFile::exists(DatabaseBackup::backupPathFor(rig.state().DatabasePath)));
+        QVERIFY(QFile::exists(DatabaseBackup::backupPathFor(rig.app().startup().databasePath())));
         QVERIFY(!SessionMirror(*rig.settings).isMarked());
         QCOMPARE(rig.prompts.messages().size(), question.isEmpty() ? 0 : 1);
         if (!question.isEmpty()) {
@@ -98,14 +98,14 @@ private slots:
         rig.network.connect(MonitorRig::Account);
         rig.tickAfter(0);
         rig.tickFor(7);
-        QCOMPARE(rig.app().exit(UnloadMode::TaskManager), ExitDecision::End);
+        QCOMPARE(rig.app().exit(ExitReason::EndedBySignal), ExitDecision::End);
         UsageLog log;
-        log.open(rig.state().DatabasePath, QStringLiteral("Rb8Vq-Ge"));
+        log.open(rig.app().startup().databasePath(), QStringLiteral("Rb8Vq-Ge"));
         const std::optional<SessionRow> row = log.row({rig.clock.now().date(), QTime(10, 0, 0)});
         QCOMPARE(row->TimeLogOff, QTime(10, 0, 7));
         QCOMPARE(row->TotalSessionTime, 7 / 3600.0);
         UsageLog backup;
-        backup.open(DatabaseBackup::backupPathFor(rig.state().DatabasePath), QStringLiteral("Rb8Vq-Ge"));
+        backup.open(DatabaseBackup::backupPathFor(rig.app().startup().databasePath()), QStringLiteral("Rb8Vq-Ge"));
         QCOMPARE(backup.row({rig.clock.now().date(), QTime(10, 0, 0)}), row);
     }
 
@@ -116,7 +116,7 @@ private slots:
         rig.tickAfter(0);
         rig.tickFor(2);
         rig.prompts.queueAnswer(MessageAnswer::Cancel);
-        QCOMPARE(rig.app().exit(UnloadMode::CloseBox), ExitDecision::Cancel);
+        QCOMPARE(rig.app().exit(ExitReason::CloseBox), ExitDecision::Cancel);
         QVERIFY(SessionMirror(*rig.settings).isMarked());
         rig.tickAfter(1);
         QVERIFY(!rig.row(rig.clock.now().date(), QTime(10, 0, 0))->TimeLogOff);

@@ -1,4 +1,4 @@
-#include "accounts/Formats.h"
+#include "base/Formats.h"
 
 #include <QLocale>
 #include <QTest>
@@ -45,7 +45,7 @@ private slots:
     void timeText()
     {
         QFETCH(double, hours);
-        QTEST(TimeText(hours), "text");
+        QTEST(taviro::timeText(hours), "text");
     }
 
     void dataText_data()
@@ -66,9 +66,9 @@ private slots:
     void dataText()
     {
         QFETCH(double, megabytes);
-        QTEST(DataText(megabytes), "text");
+        QTEST(taviro::dataText(megabytes), "text");
         QLocale::setDefault(QLocale(u"de_DE"_s));
-        QTEST(DataText(megabytes), "text");
+        QTEST(taviro::dataText(megabytes), "text");
     }
 
     void dateFromParts_data()
@@ -93,7 +93,7 @@ private slots:
         QFETCH(int, day);
         QFETCH(int, month);
         QFETCH(int, year);
-        QTEST(DateFromParts(day, month, year), "date");
+        QTEST(taviro::dateFromParts(day, month, year), "date");
     }
 
     void leadingNumber_data()
@@ -120,9 +120,9 @@ private slots:
     void leadingNumber()
     {
         QFETCH(QString, text);
-        QTEST(LeadingNumber(text), "number");
+        QTEST(taviro::leadingNumber(text), "number");
         QLocale::setDefault(QLocale(u"de_DE"_s));
-        QTEST(LeadingNumber(text), "number");
+        QTEST(taviro::leadingNumber(text), "number");
     }
 
     void wholeNumber_data()
@@ -141,7 +141,7 @@ private slots:
     void wholeNumber()
     {
         QFETCH(QString, text);
-        QTEST(WholeNumber(text), "number");
+        QTEST(taviro::wholeNumber(text), "number");
     }
 
     void numberText_data()
@@ -165,31 +165,31 @@ private slots:
     {
         QFETCH(double, value);
         QLocale::setDefault(QLocale(u"de_DE"_s));
-        QTEST(NumberText(value), "text");
-        QCOMPARE(LeadingNumber(NumberText(value)), value);
+        QTEST(taviro::numberText(value), "text");
+        QCOMPARE(taviro::leadingNumber(taviro::numberText(value)), value);
     }
 
     void listsAndNames()
     {
         const QStringList entries{u"(none)"_s, u"Peak"_s, u"Off Peak"_s, u"Peak"_s};
-        QCOMPARE(ComboIndexOf(u"Peak"_s, entries), 1);
-        QCOMPARE(ComboIndexOf(u"peak"_s, entries), 0);
-        QCOMPARE(ComboIndexOf(u"Gone"_s, entries), 0);
-        QCOMPARE(UserListIndexOf(u"Off Peak"_s, entries), 2);
-        QCOMPARE(UserListIndexOf(u"off peak"_s, entries), -1);
-        QCOMPARE(UserListIndexOf(u"Peak"_s, {}), -1);
+        QCOMPARE(comboIndexOf(u"Peak"_s, entries), 1);
+        QCOMPARE(comboIndexOf(u"peak"_s, entries), 0);
+        QCOMPARE(comboIndexOf(u"Gone"_s, entries), 0);
+        QCOMPARE(userListIndexOf(u"Off Peak"_s, entries), 2);
+        QCOMPARE(userListIndexOf(u"off peak"_s, entries), -1);
+        QCOMPARE(userListIndexOf(u"Peak"_s, {}), -1);
 
-        QCOMPARE(StripApostrophes(u"Bob's ISP"_s), u"Bobs ISP"_s);
-        QCOMPARE(StripApostrophes(u"''a'b'"_s), u"ab"_s);
-        QCOMPARE(StripApostrophes(u"Plain ISP"_s), u"Plain ISP"_s);
+        QCOMPARE(stripApostrophes(u"Bob's ISP"_s), u"Bobs ISP"_s);
+        QCOMPARE(stripApostrophes(u"''a'b'"_s), u"ab"_s);
+        QCOMPARE(stripApostrophes(u"Plain ISP"_s), u"Plain ISP"_s);
 
-        QCOMPARE(ZeroAsBlank(u"0"_s), QString());
+        QCOMPARE(zeroAsBlank(u"0"_s), QString());
         for (const QString& kept : {u"00"_s, u" 0"_s, u"0.0"_s, u"5"_s, QString()}) {
-            QCOMPARE(ZeroAsBlank(kept), kept);
+            QCOMPARE(zeroAsBlank(kept), kept);
         }
 
-        QCOMPARE(LargerOf(3, 2), 3);
-        QCOMPARE(LargerOf(-4, 2), 2);
+        QCOMPARE(largerOf(3, 2), 3);
+        QCOMPARE(largerOf(-4, 2), 2);
     }
 
     void patterns_data()
@@ -203,38 +203,38 @@ private slots:
         };
         const QString us = u"en_US"_s;
         const QString german = u"de_DE"_s;
-        row(us, "short date", u"12/14/2001"_s, [] { return ShortDateText(SampleDate); });
-        row(us, "long time", u"8:05:03 PM"_s, [] { return LongTimeText(SampleTime); });
-        row(us, "long time, morning", u"8:00:00 AM"_s, [] { return LongTimeText(QTime(8, 0)); });
-        row(us, "medium date", u"14-Dec-01"_s, [] { return MediumDateText(SampleDate); });
-        row(us, "currency", u"$1,234.50"_s, [] { return CurrencyText(1234.5); });
-        row(us, "DDD", u"Fri"_s, [] { return WeekdayAbbreviation(SampleDate); });
-        row(us, "DDD of 7", u"Sun"_s, [] { return WeekdayAbbreviation(7); });
-        row(us, "MMM", u"Dec"_s, [] { return MonthAbbreviation(SampleDate); });
-        row(german, "short date", u"14.12.2001"_s, [] { return ShortDateText(SampleDate); });
-        row(german, "long time", u"20:05:03"_s, [] { return LongTimeText(SampleTime); });
-        row(german, "currency", u"1.234,50\u00A0€"_s, [] { return CurrencyText(1234.5); });
+        row(us, "short date", u"12/14/2001"_s, [] { return shortDateText(SampleDate); });
+        row(us, "long time", u"8:05:03 PM"_s, [] { return longTimeText(SampleTime); });
+        row(us, "long time, morning", u"8:00:00 AM"_s, [] { return longTimeText(QTime(8, 0)); });
+        row(us, "medium date", u"14-Dec-01"_s, [] { return mediumDateText(SampleDate); });
+        row(us, "currency", u"$1,234.50"_s, [] { return currencyText(1234.5); });
+        row(us, "DDD", u"Fri"_s, [] { return weekdayAbbreviation(SampleDate); });
+        row(us, "DDD of 7", u"Sun"_s, [] { return weekdayAbbreviation(7); });
+        row(us, "MMM", u"Dec"_s, [] { return monthAbbreviation(SampleDate); });
+        row(german, "short date", u"14.12.2001"_s, [] { return shortDateText(SampleDate); });
+        row(german, "long time", u"20:05:03"_s, [] { return longTimeText(SampleTime); });
+        row(german, "currency", u"1.234,50\u00A0€"_s, [] { return currencyText(1234.5); });
         // The fixed patterns come out the same whatever the locale.
         const QDate january(2024, 1, 5);
         for (const QString& locale : {us, german}) {
-            row(locale, "mm/dd/yy", u"12/14/01"_s, [] { return MonthDayYearText(SampleDate); });
-            row(locale, "dd/mm/yyyy", u"14/12/2001"_s, [] { return DayMonthLongYearText(SampleDate); });
-            row(locale, "mm/yy", u"12/01"_s, [] { return MonthYearText(SampleDate); });
-            row(locale, "/mm/yy", u"/12/01"_s, [] { return SlashMonthYearText(SampleDate); });
-            row(locale, "dd_mm_yy", u"05_01_24"_s, [=] { return DayMonthYearUnderscoreText(january); });
-            row(locale, "dd", u"05"_s, [=] { return DayOfMonthText(january); });
-            row(locale, "mm", u"01"_s, [=] { return MonthNumberText(january); });
-            row(locale, "yyyy", u"2024"_s, [=] { return YearText(january); });
-            row(locale, "ss", u"03"_s, [] { return SecondsText(SampleTime); });
-            row(locale, "0.00", u"12.35"_s, [] { return TwoDecimalsText(12.345); });
-            row(locale, "0.00 of a tiny loss", u"0.00"_s, [] { return TwoDecimalsText(-0.001); });
-            row(locale, "00", u"07"_s, [] { return TwoDigitText(7); });
-            row(locale, "00 of three digits", u"123"_s, [] { return TwoDigitText(123); });
-            row(locale, "000", u"007"_s, [] { return ThreeDigitText(7); });
-            row(locale, "000 of four digits", u"1234"_s, [] { return ThreeDigitText(1234); });
-            row(locale, "#", u"12"_s, [] { return CountText(12); });
-            row(locale, "# of zero", QString(), [] { return CountText(0); });
-            row(locale, "mm/dd/yy of no date", QString(), [] { return MonthDayYearText(QDate()); });
+            row(locale, "mm/dd/yy", u"12/14/01"_s, [] { return monthDayYearText(SampleDate); });
+            row(locale, "dd/mm/yyyy", u"14/12/2001"_s, [] { return dayMonthLongYearText(SampleDate); });
+            row(locale, "mm/yy", u"12/01"_s, [] { return monthYearText(SampleDate); });
+            row(locale, "/mm/yy", u"/12/01"_s, [] { return slashMonthYearText(SampleDate); });
+            row(locale, "dd_mm_yy", u"05_01_24"_s, [=] { return dayMonthYearUnderscoreText(january); });
+            row(locale, "dd", u"05"_s, [=] { return dayOfMonthText(january); });
+            row(locale, "mm", u"01"_s, [=] { return monthNumberText(january); });
+            row(locale, "yyyy", u"2024"_s, [=] { return yearText(january); });
+            row(locale, "ss", u"03"_s, [] { return secondsText(SampleTime); });
+            row(locale, "0.00", u"12.35"_s, [] { return twoDecimalsText(12.345); });
+            row(locale, "0.00 of a tiny loss", u"0.00"_s, [] { return twoDecimalsText(-0.001); });
+            row(locale, "00", u"07"_s, [] { return twoDigitText(7); });
+            row(locale, "00 of three digits", u"123"_s, [] { return twoDigitText(123); });
+            row(locale, "000", u"007"_s, [] { return threeDigitText(7); });
+            row(locale, "000 of four digits", u"1234"_s, [] { return threeDigitText(1234); });
+            row(locale, "#", u"12"_s, [] { return countText(12); });
+            row(locale, "# of zero", QString(), [] { return countText(0); });
+            row(locale, "mm/dd/yy of no date", QString(), [] { return monthDayYearText(QDate()); });
         }
     }
     void patterns()
@@ -275,7 +275,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QDate, date);
         QLocale::setDefault(QLocale(locale));
-        QCOMPARE(ParseDateText(text).value_or(QDate()), date);
+        QCOMPARE(taviro::parseDateText(text).value_or(QDate()), date);
     }
 
     void parseTimeText_data()
@@ -305,7 +305,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QTime, time);
         QLocale::setDefault(QLocale(locale));
-        QCOMPARE(ParseTimeText(text).value_or(QTime()), time);
+        QCOMPARE(taviro::parseTimeText(text).value_or(QTime()), time);
     }
 
     // A date or time written under one locale reads back under another.
@@ -325,11 +325,11 @@ private slots:
         QFETCH(QString, writer);
         QFETCH(QString, reader);
         QLocale::setDefault(QLocale(writer));
-        const QString dateText = ShortDateText(SampleDate);
-        const QString timeText = LongTimeText(SampleTime);
+        const QString dateText = shortDateText(SampleDate);
+        const QString timeText = longTimeText(SampleTime);
         QLocale::setDefault(QLocale(reader));
-        QCOMPARE(ParseDateText(dateText).value_or(QDate()), SampleDate);
-        QCOMPARE(ParseTimeText(timeText).value_or(QTime()), SampleTime);
+        QCOMPARE(taviro::parseDateText(dateText).value_or(QDate()), SampleDate);
+        QCOMPARE(taviro::parseTimeText(timeText).value_or(QTime()), SampleTime);
     }
 
     // Every locale's "long time" shows seconds and no zone, its "short date" keeps the century, and
@@ -343,11 +343,11 @@ private slots:
         for (const QLocale& locale : locales) {
             QLocale::setDefault(locale);
             const QByteArray name = locale.name().toUtf8();
-            QVERIFY2(!LongTimeFormat().contains(u't'), name);
-            QVERIFY2(LongTimeText(morning) != LongTimeText(morning.addSecs(-1)), name);
-            QVERIFY2(ParseTimeText(LongTimeText(SampleTime)) == SampleTime, name);
-            QVERIFY2(ParseTimeText(LongTimeText(morning)) == morning, name);
-            QVERIFY2(ParseDateText(ShortDateText(lateDate)) == lateDate, name);
+            QVERIFY2(!longTimeFormat().contains(u't'), name);
+            QVERIFY2(longTimeText(morning) != longTimeText(morning.addSecs(-1)), name);
+            QVERIFY2(taviro::parseTimeText(longTimeText(SampleTime)) == SampleTime, name);
+            QVERIFY2(taviro::parseTimeText(longTimeText(morning)) == morning, name);
+            QVERIFY2(taviro::parseDateText(shortDateText(lateDate)) == lateDate, name);
         }
     }
 };

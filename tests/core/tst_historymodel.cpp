@@ -1,8 +1,7 @@
 #include "TempProfile.h"
-#include "accounts/Formats.h"
-#include "monitor/HistoryModel.h"
-#include "monitor/MonitorState.h"
-#include "storage/UsageLog.h"
+#include "base/Formats.h"
+#include "models/HistoryModel.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QLocale>
 #include <QSignalSpy>
@@ -52,15 +51,15 @@ struct Fixture
 {
     TempProfile profile;
     UsageLog log;
-    MonitorState state;
+    std::optional<SessionKey> runningRow;
     std::unique_ptr<HistoryModel> model;
 
     explicit Fixture(const QList<SessionRow>& rows = {})
     {
         log.open(profile.filePath(u"Taviro3.mdb"_s), Key);
         log.addRows(rows);
-        model = std::make_unique<HistoryModel>(log, state);
-        model->FillHistoryList();
+        model = std::make_unique<HistoryModel>(log, [this] { return runningRow; });
+        model->fillHistoryList();
     }
 
     QString text(int row, int column) const { return model->index(row, column).data().toString(); }
@@ -76,8 +75,8 @@ struct Fixture
     {
         QList<SessionKey> listed;
         for (int row = 0; row < model->rowCount(); ++row) {
-            listed.append({*ParseDateText(text(row, Column::DateColumn)),
-                           *ParseTimeText(text(row, Column::LogOnTimeColumn))});
+            listed.append({*parseDateText(text(row, Column::DateColumn)),
+                           *parseTimeText(text(row, Column::LogOnTimeColumn))});
         }
         return listed;
     }
@@ -145,8 +144,8 @@ private slots:
     void anEmptyLogGivesAnEmptyList()
     {
         Fixture fixture;
-        fixture.state.RunningRow = SessionKey{Monday, QTime(8, 0)};
-        fixture.model->MarkCurrentSessionRow();
+        fixture.runningRow = SessionKey{Monday, QTime(8, 0)};
+        fixture.model->markCurrentSessionRow();
         QCOMPARE(fixture.model->rowCount(), 0);
         QVERIFY(!fixture.model->canFetchMore({}));
         QCOMPARE(fixture.model->runningRow(), -1);
@@ -223,9 +222,9 @@ private slots:
                          Row(Monday.addDays(1), QTime(9, 0), 2.0)});
         HistoryModel& model = *fixture.model;
         QCOMPARE(model.runningRow(), -1);
-        fixture.state.RunningRow = SessionKey{Monday, QTime(12, 0)};
+        fixture.runningRow = SessionKey{Monday, QTime(12, 0)};
         QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
-        model.MarkCurrentSessionRow();
+        model.markCurrentSessionRow();
         QCOMPARE(model.runningRow(), 1);
         QCOMPARE(fixture.runningLines(), QList<int>{1});
         QCOMPARE(changes.size(), 1);
@@ -235,13 +234,13 @@ private slots:
         QCOMPARE(fixture.runningLines(), QList<int>{0});
 
         // With no session running, a mark keeps its line.
-        fixture.state.RunningRow.reset();
-        model.MarkCurrentSessionRow();
+        fixture.runningRow.reset();
+        model.markCurrentSessionRow();
         QCOMPARE(model.runningRow(), 0);
         model.sort(Column::LogOnTimeColumn);
         QCOMPARE(model.runningRow(), 2);
         // A list filled afresh marks only a running session.
-        model.FillHistoryList();
+        model.fillHistoryList();
         QCOMPARE(model.runningRow(), -1);
         QVERIFY(fixture.runningLines().isEmpty());
     }
@@ -252,7 +251,7 @@ private slots:
                          Row(Monday.addDays(1), QTime(9, 0), 2.0)});
         HistoryModel& model = *fixture.model;
         SessionRow running = Row(Monday, QTime(12, 0), std::nullopt, std::nullopt);
-        fixture.state.RunningRow = running.key();
+        fixture.runningRow = running.key();
         model.sort(Column::SessionTimeColumn);
         QCOMPARE(model.runningRow(), 0);
 
@@ -262,7 +261,7 @@ private slots:
         running.TotalSessionData = 1.0;
         running.TimeLogOff = QTime(22, 0);
         QVERIFY(fixture.log.updateRow(running.key(), running));
-        model.RefreshRunningRow();
+        model.refreshRunningRow();
         QCOMPARE(changes.size(), 1);
         QCOMPARE(changes.at(0).at(0).toModelIndex().row(), 0);
         QCOMPARE(changes.at(0).at(1).toModelIndex().row(), 0);
@@ -271,7 +270,7 @@ private slots:
         QCOMPARE(fixture.columnTexts(Column::SessionTimeColumn),
                  QStringList({u"10:00:00"_s, u"2:00:00"_s, u"3:00:00"_s}));
         QCOMPARE(fixture.text(0, Column::LogOffTimeColumn), u"10:00:00 PM"_s);
-        model.UpdateRunningRow(running);
+        model.updateRunningRow(running);
         QCOMPARE(changes.size(), 1); // nothing new to show
     }
 
@@ -323,14 +322,14 @@ private slots:
         const int total = 3 * HistoryModel::PageSize;
         Fixture fixture(NumberedRows(total));
         SessionRow running = NumberedRow(runningNumber);
-        fixture.state.RunningRow = running.key();
+        fixture.runningRow = running.key();
         fixture.model->sort(column);
         QCOMPARE(fixture.model->runningRow() >= 0, !afterFirstPage);
 
         running.User = user;
         running.TotalSessionTime = hours;
         fixture.log.updateRow(running.key(), running);
-        fixture.model->UpdateRunningRow(running);
+        fixture.model->updateRunningRow(running);
         fixture.fetchAll();
 
         const QList<SessionKey> listed = fixture.keys();
@@ -350,7 +349,7 @@ private slots:
         model.fetchMore({});
         QCOMPARE(failures.size(), 1);
         QVERIFY(!model.canFetchMore({}));
-        QVERIFY_THROWS_EXCEPTION(UsageLogError, model.FillHistoryList());
+        QVERIFY_THROWS_EXCEPTION(UsageLogError, model.fillHistoryList());
         model.sort(Column::UserColumn);
         QCOMPARE(model.rowCount(), HistoryModel::PageSize);
         QCOMPARE(model.sortColumn(), int(Column::DateColumn));

@@ -1,8 +1,8 @@
 #include "MonitorRig.h"
 #include "RecordingLimits.h"
-#include "monitor/SessionMirror.h"
-#include "monitor/SystemDateGuard.h"
-#include "storage/DatabaseBackup.h"
+#include "session/SessionMirror.h"
+#include "session/SystemDateGuard.h"
+#include "storage/usagelog/DatabaseBackup.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -33,20 +33,20 @@ private slots:
         QSignalSpy online(&rig.app().monitor(), &Monitor::onlineChanged);
         QSignalSpy runningRow(&rig.app().recorder(), &SessionRecorder::runningRowChanged);
         rig.tickAfter(1);
-        QVERIFY(!rig.state().Online);
+        QVERIFY(!rig.app().monitor().isOnline());
         QCOMPARE(rig.log().rowCount(), 0);
 
         rig.network.connect(MonitorRig::Account, 1000, 500);
         rig.tickAfter(1); // 10:00:02
-        QVERIFY(rig.state().Online);
+        QVERIFY(rig.app().monitor().isOnline());
         const QTime logOn(10, 0, 2);
         std::optional<SessionRow> row = rig.row(Today, logOn);
         QVERIFY(row);
         QCOMPARE(row->ISPName, MonitorRig::Account);
-        QCOMPARE(row->User, MonitorState::World);
+        QCOMPARE(row->User, Supervision::World);
         QVERIFY(!row->TotalSessionTime && !row->TimeLogOff);
         QVERIFY(SessionMirror(*rig.settings).isMarked());
-        QCOMPARE(rig.state().RunningRow, (SessionKey{Today, logOn}));
+        QCOMPARE(rig.app().recorder().runningRow(), (SessionKey{Today, logOn}));
 
         rig.network.setCounters(1000 + 2 * Megabyte, 500);
         rig.tickAfter(1);
@@ -60,15 +60,15 @@ private slots:
 
         rig.network.disconnect();
         rig.tickAfter(1); // 10:00:05
-        QVERIFY(!rig.state().Online);
+        QVERIFY(!rig.app().monitor().isOnline());
         row = rig.row(Today, logOn);
         QCOMPARE(row->TimeLogOff, QTime(10, 0, 5));
         QCOMPARE(row->TotalSessionTime, seconds(3));
         QCOMPARE(row->TotalSessionData, 2.0);
         QCOMPARE(rig.log().rowCount(), 1);
         QVERIFY(!SessionMirror(*rig.settings).isMarked());
-        QVERIFY(!rig.state().RunningRow);
-        QVERIFY(!rig.state().SessionStart.isValid());
+        QVERIFY(!rig.app().recorder().runningRow());
+        QVERIFY(!rig.app().recorder().session().start.isValid());
         QCOMPARE(rig.app().figures().number(UsagePeriod::Session, UsageKind::Time), 0.0);
         QCOMPARE(online.count(), 2);
         // Added, rewritten at the two ticks online, completed at the tick that found it gone.
@@ -77,7 +77,7 @@ private slots:
 
         // The backup made at the session's end holds the completed row.
         UsageLog backup;
-        backup.open(DatabaseBackup::backupPathFor(rig.state().DatabasePath), QStringLiteral("Rb8Vq-Ge"));
+        backup.open(DatabaseBackup::backupPathFor(rig.app().startup().databasePath()), QStringLiteral("Rb8Vq-Ge"));
         QCOMPARE(backup.row({Today, logOn}), row);
         QCOMPARE(rig.prompts.messages().size(), 0);
     }
@@ -98,7 +98,7 @@ private slots:
         QFETCH(QString, logData);
         QFETCH(double, megabytes);
         MonitorRig rig;
-        rig.settings->WriteSetting(MonitorRig::Account, QStringLiteral("LogData"), logData);
+        rig.settings->writeSetting(MonitorRig::Account, QStringLiteral("LogData"), logData);
         rig.network.connect(MonitorRig::Account, 5000, 7000);
         rig.tickAfter(0);
         rig.network.setCounters(5000 + 3 * Megabyte, 7000 + Megabyte);
@@ -124,9 +124,9 @@ private slots:
         QCOMPARE(before->TotalSessionData, 1.0);
         QVERIFY(rig.row(tomorrow, QTime(0, 0, 0)));
         QCOMPARE(rig.log().rowCount(), 2);
-        QCOMPARE(rig.state().CarriedUsage[0], seconds(2));
-        QCOMPARE(rig.state().CarriedUsage[1], 1.0);
-        QCOMPARE(rig.state().RunningRow, (SessionKey{tomorrow, QTime(0, 0, 0)}));
+        QCOMPARE(rig.app().recorder().session().carried.hours, seconds(2));
+        QCOMPARE(rig.app().recorder().session().carried.megabytes, 1.0);
+        QCOMPARE(rig.app().recorder().runningRow(), (SessionKey{tomorrow, QTime(0, 0, 0)}));
 
         rig.network.setCounters(3 * Megabyte, 0);
         rig.tickAfter(2);
@@ -145,8 +145,8 @@ private slots:
         rig.network.disconnect();
         rig.tickAfter(1);
         QCOMPARE(rig.row(tomorrow, QTime(0, 0, 0))->TimeLogOff, QTime(0, 0, 3));
-        QCOMPARE(rig.state().CarriedUsage, (std::array<double, 4>{}));
-        QVERIFY(QFile::exists(DatabaseBackup::backupPathFor(rig.state().DatabasePath)));
+        QCOMPARE(rig.app().recorder().session().carried, CarriedUsage{});
+        QVERIFY(QFile::exists(DatabaseBackup::backupPathFor(rig.app().startup().databasePath())));
     }
 
     void refreshesTotalsOnEveryFifthSecond()
@@ -210,14 +210,14 @@ private slots:
         rig.tickAfter(1);
 
         QCOMPARE(rig.prompts.count(SystemDateGuard::question()), 1);
-        QCOMPARE(rig.state().DateChangeDeclined, !dateRestored);
+        QCOMPARE(rig.app().dateGuard().dateChangeDeclined(), !dateRestored);
         QCOMPARE(rig.systemDate.requests().size(), answer == MessageAnswer::Ok ? 1 : 0);
         QCOMPARE(rig.clock.now().date() == Today, dateRestored);
         QCOMPARE(rig.prompts.count(QStringLiteral("could not be changed (") + refusal),
                  refusal.isEmpty() ? 0 : 1);
         // A date put back leaves the session in its one row.
         QCOMPARE(rig.log().rowCount(), 1);
-        QVERIFY(rig.state().Online);
+        QVERIFY(rig.app().monitor().isOnline());
     }
 
     void takesADayForwardForMidnight()
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(rig.app().figures().number(UsagePeriod::Session, UsageKind::Time), seconds(3));
 
         // Once the step works again, a new failure is a new report.
-        rig.log().open(rig.state().DatabasePath, QStringLiteral("Rb8Vq-Ge"));
+        rig.log().open(rig.app().startup().databasePath(), QStringLiteral("Rb8Vq-Ge"));
         rig.tickAfter(1);
         QCOMPARE(rig.row(Today, QTime(10, 0, 1))->TotalSessionTime, seconds(4));
         rig.log().close();

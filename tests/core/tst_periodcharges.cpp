@@ -1,7 +1,7 @@
 #include "AccountRows.h"
 #include "TempProfile.h"
 #include "accounts/PeriodCharges.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QTest>
 

@@ -1,12 +1,9 @@
 #include "ScriptedPrompts.h"
-#include "monitor/ErrorReporter.h"
-#include "monitor/HeadlessPrompts.h"
-#include "monitor/TerminationSignals.h"
+#include "prompts/ErrorReporter.h"
+#include "prompts/HeadlessPrompts.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
-#include <csignal>
 #include <stdexcept>
 
 using namespace taviro;
@@ -62,18 +59,6 @@ private slots:
         QVERIFY(!reporter.guard(QStringLiteral("Step"), QStringLiteral("Again."), false, failing));
         QCOMPARE(prompts.errorReports(), 2);
         QCOMPARE(repairs, 1);
-    }
-
-    void turnsTerminationSignalsIntoAnEvent()
-    {
-        TerminationSignals termination;
-        QVERIFY(termination.isInstalled());
-        QSignalSpy spy(&termination, &TerminationSignals::terminationRequested);
-        std::raise(SIGTERM);
-        std::raise(SIGHUP);
-        QTRY_COMPARE(spy.count(), 2);
-        QCOMPARE(spy.at(0).at(0).toInt(), SIGTERM);
-        QCOMPARE(spy.at(1).at(0).toInt(), SIGHUP);
     }
 };
 

@@ -37,8 +37,8 @@ int writeSettingsProcess(const QString& filePath, const QString& writer)
     SettingsStore store(filePath);
     int failures = 0;
     for (int i = 0; i < WritesPerProcess; ++i) {
-        failures += store.WriteSetting(writer, valueName(i), valueText(writer, i)) ? 0 : 1;
-        failures += store.WriteSetting(u"Shared"_s, u"Last"_s, valueText(writer, i)) ? 0 : 1;
+        failures += store.writeSetting(writer, valueName(i), valueText(writer, i)) ? 0 : 1;
+        failures += store.writeSetting(u"Shared"_s, u"Last"_s, valueText(writer, i)) ? 0 : 1;
     }
     return qMin(failures, 255);
 }
@@ -64,16 +64,16 @@ private slots:
     {
         SettingsStore store;
         QVERIFY(store.isOpen());
-        QVERIFY(store.WriteSetting(u"Home ISP"_s, u"HangupIfUsed"_s, u"1"_s));
-        QCOMPARE(store.ReadSetting(u"HOME isp"_s, u"HangUpIfUsed"_s), u"1"_s);
+        QVERIFY(store.writeSetting(u"Home ISP"_s, u"HangupIfUsed"_s, u"1"_s));
+        QCOMPARE(store.readSetting(u"HOME isp"_s, u"HangUpIfUsed"_s), u"1"_s);
 
-        QVERIFY(store.WriteSetting(u"home ISP"_s, u"HANGUPIFUSED"_s, u"0"_s));
-        QCOMPARE(store.ListSettingNames(u"Home ISP"_s), QStringList{u"HangupIfUsed"_s});
-        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"HangupIfUsed"_s, u"x"_s), u"0"_s);
+        QVERIFY(store.writeSetting(u"home ISP"_s, u"HANGUPIFUSED"_s, u"0"_s));
+        QCOMPARE(store.listSettingNames(u"Home ISP"_s), QStringList{u"HangupIfUsed"_s});
+        QCOMPARE(store.readSetting(u"Home ISP"_s, u"HangupIfUsed"_s, u"x"_s), u"0"_s);
 
         // Connection names are not only ASCII.
-        QVERIFY(store.WriteSetting(u"Büro-Ölnetz"_s, u"LogData"_s, u"11"_s));
-        QCOMPARE(store.ReadSetting(u"BÜRO-ÖLNETZ"_s, u"logdata"_s), u"11"_s);
+        QVERIFY(store.writeSetting(u"Büro-Ölnetz"_s, u"LogData"_s, u"11"_s));
+        QCOMPARE(store.readSetting(u"BÜRO-ÖLNETZ"_s, u"logdata"_s), u"11"_s);
     }
 
     void emptyOrOversizedValuesReadAsDefault_data()
@@ -94,10 +94,10 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, readsBack);
         SettingsStore store;
-        QVERIFY(store.WriteSetting(u"Options"_s, u"Database"_s, value));
-        QCOMPARE(store.ReadSetting(u"Options"_s, u"Database"_s, u"fallback"_s),
+        QVERIFY(store.writeSetting(u"Options"_s, u"Database"_s, value));
+        QCOMPARE(store.readSetting(u"Options"_s, u"Database"_s, u"fallback"_s),
                  readsBack ? value : u"fallback"_s);
-        QCOMPARE(store.ListSettingNames(u"Options"_s), QStringList{u"Database"_s});
+        QCOMPARE(store.listSettingNames(u"Options"_s), QStringList{u"Database"_s});
     }
 
     void namesAreListedInFirstWriteOrder()
@@ -105,63 +105,63 @@ private slots:
         SettingsStore store;
         const QString section = u"Users"_s;
         for (const QString& name : {u"carol"_s, u"alice"_s, u"bob"_s}) {
-            QVERIFY(store.WriteSetting(section, name, u"p"_s));
+            QVERIFY(store.writeSetting(section, name, u"p"_s));
         }
-        QVERIFY(store.WriteSetting(section, u"CAROL"_s, u"new"_s));
-        QCOMPARE(store.ListSettingNames(section), (QStringList{u"carol"_s, u"alice"_s, u"bob"_s}));
+        QVERIFY(store.writeSetting(section, u"CAROL"_s, u"new"_s));
+        QCOMPARE(store.listSettingNames(section), (QStringList{u"carol"_s, u"alice"_s, u"bob"_s}));
 
-        store.RemoveSetting(section, u"Alice"_s);
-        QCOMPARE(store.ListSettingNames(section), (QStringList{u"carol"_s, u"bob"_s}));
-        QVERIFY(store.WriteSetting(section, u"alice"_s, u"back"_s));
-        QCOMPARE(store.ListSettingNames(section), (QStringList{u"carol"_s, u"bob"_s, u"alice"_s}));
+        store.removeSetting(section, u"Alice"_s);
+        QCOMPARE(store.listSettingNames(section), (QStringList{u"carol"_s, u"bob"_s}));
+        QVERIFY(store.writeSetting(section, u"alice"_s, u"back"_s));
+        QCOMPARE(store.listSettingNames(section), (QStringList{u"carol"_s, u"bob"_s, u"alice"_s}));
 
-        QVERIFY(store.ListSettingNames(u"No Such Section"_s).isEmpty());
+        QVERIFY(store.listSettingNames(u"No Such Section"_s).isEmpty());
     }
 
     void removingWhatIsMissingChangesNothing()
     {
         SettingsStore store;
-        QVERIFY(store.WriteSetting(u"Home ISP"_s, u"StartOfMonth"_s, u"15"_s));
-        store.RemoveSetting(u"No Such Section"_s, u"StartOfMonth"_s);
-        store.RemoveSetting(u"Home ISP"_s, u"NoSuchValue"_s);
-        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"StartOfMonth"_s), u"15"_s);
+        QVERIFY(store.writeSetting(u"Home ISP"_s, u"StartOfMonth"_s, u"15"_s));
+        store.removeSetting(u"No Such Section"_s, u"StartOfMonth"_s);
+        store.removeSetting(u"Home ISP"_s, u"NoSuchValue"_s);
+        QCOMPARE(store.readSetting(u"Home ISP"_s, u"StartOfMonth"_s), u"15"_s);
 
-        store.RemoveSetting(u"home isp"_s, u"startofmonth"_s);
-        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"StartOfMonth"_s), u"1"_s);
-        QVERIFY(store.ListSettingNames(u"Home ISP"_s).isEmpty());
+        store.removeSetting(u"home isp"_s, u"startofmonth"_s);
+        QCOMPARE(store.readSetting(u"Home ISP"_s, u"StartOfMonth"_s), u"1"_s);
+        QVERIFY(store.listSettingNames(u"Home ISP"_s).isEmpty());
     }
 
     void readsWithoutDefaultUseTheCatalogue()
     {
         SettingsStore store;
-        QCOMPARE(store.ReadSetting(u"Options"_s, u"DatabasePassword"_s), u"Rb8Vq-Ge"_s);
-        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"1PeakTime"_s), u"6:00:00 PM"_s);
-        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"NoSuchValue"_s), QString());
+        QCOMPARE(store.readSetting(u"Options"_s, u"DatabasePassword"_s), u"Rb8Vq-Ge"_s);
+        QCOMPARE(store.readSetting(u"Home ISP"_s, u"1PeakTime"_s), u"6:00:00 PM"_s);
+        QCOMPARE(store.readSetting(u"Home ISP"_s, u"NoSuchValue"_s), QString());
         // An explicit default wins over the catalogue's.
-        QCOMPARE(store.ReadSetting(u"Options"_s, u"BackupDate"_s, u"01/01/01"_s), u"01/01/01"_s);
+        QCOMPARE(store.readSetting(u"Options"_s, u"BackupDate"_s, u"01/01/01"_s), u"01/01/01"_s);
     }
 
     void accountNamedOptionsSharesTheSection()
     {
         SettingsStore store;
-        QVERIFY(store.WriteSetting(u"Options"_s, u"Database"_s, u"/data/Taviro3.mdb"_s));
-        QVERIFY(store.WriteSetting(u"Options"_s, u"StartOfMonth"_s, u"15"_s));
-        QCOMPARE(store.ReadSetting(u"Options"_s, u"StartOfMonth"_s), u"15"_s);
-        QCOMPARE(store.ReadSetting(u"Options"_s, u"WarnMeTime"_s), u"5"_s);
-        QCOMPARE(store.ReadSetting(u"Options"_s, u"Database"_s), u"/data/Taviro3.mdb"_s);
-        QCOMPARE(store.ListSettingNames(u"Options"_s), (QStringList{u"Database"_s, u"StartOfMonth"_s}));
+        QVERIFY(store.writeSetting(u"Options"_s, u"Database"_s, u"/data/Taviro3.mdb"_s));
+        QVERIFY(store.writeSetting(u"Options"_s, u"StartOfMonth"_s, u"15"_s));
+        QCOMPARE(store.readSetting(u"Options"_s, u"StartOfMonth"_s), u"15"_s);
+        QCOMPARE(store.readSetting(u"Options"_s, u"WarnMeTime"_s), u"5"_s);
+        QCOMPARE(store.readSetting(u"Options"_s, u"Database"_s), u"/data/Taviro3.mdb"_s);
+        QCOMPARE(store.listSettingNames(u"Options"_s), (QStringList{u"Database"_s, u"StartOfMonth"_s}));
     }
 
     void valuesLastInAPrivateFile()
     {
         {
             SettingsStore store;
-            QVERIFY(store.WriteSetting(u"Options"_s, u"NotFirstRun"_s, u"1"_s));
+            QVERIFY(store.writeSetting(u"Options"_s, u"NotFirstRun"_s, u"1"_s));
             QVERIFY(hasOnlyOwnerPermissions(m_profile->filePath(u"settings.db"_s)));
             QVERIFY(hasOnlyOwnerPermissions(m_profile->filePath(u"settings.db-wal"_s)));
         }
         SettingsStore reopened;
-        QCOMPARE(reopened.ReadSetting(u"Options"_s, u"NotFirstRun"_s), u"1"_s);
+        QCOMPARE(reopened.readSetting(u"Options"_s, u"NotFirstRun"_s), u"1"_s);
     }
 
     void optionsAreReadAfreshOnEveryCall()
@@ -173,8 +173,8 @@ private slots:
         QCOMPARE(options.connectionBackend(), u"auto"_s);
         QVERIFY(!options.forceQuit());
 
-        QVERIFY(otherWindow.WriteSetting(u"Options"_s, u"ForceQuit"_s, u"TRUE"_s));
-        QVERIFY(otherWindow.WriteSetting(u"Options"_s, u"Database"_s, u"/data/Other.mdb"_s));
+        QVERIFY(otherWindow.writeSetting(u"Options"_s, u"ForceQuit"_s, u"TRUE"_s));
+        QVERIFY(otherWindow.writeSetting(u"Options"_s, u"Database"_s, u"/data/Other.mdb"_s));
         QVERIFY(options.forceQuit());
         QCOMPARE(options.databasePath(), u"/data/Other.mdb"_s);
     }
@@ -197,11 +197,11 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"cannot be opened"_s));
         SettingsStore store(m_profile->filePath(relativePath));
         QVERIFY(!store.isOpen());
-        QCOMPARE(store.ReadSetting(u"Options"_s, u"DatabasePassword"_s), u"Rb8Vq-Ge"_s);
-        QCOMPARE(store.ReadSetting(u"Home ISP"_s, u"Cost"_s, u"3"_s), u"3"_s);
-        QVERIFY(!store.WriteSetting(u"Home ISP"_s, u"Cost"_s, u"7"_s));
-        store.RemoveSetting(u"Home ISP"_s, u"Cost"_s);
-        QVERIFY(store.ListSettingNames(u"Home ISP"_s).isEmpty());
+        QCOMPARE(store.readSetting(u"Options"_s, u"DatabasePassword"_s), u"Rb8Vq-Ge"_s);
+        QCOMPARE(store.readSetting(u"Home ISP"_s, u"Cost"_s, u"3"_s), u"3"_s);
+        QVERIFY(!store.writeSetting(u"Home ISP"_s, u"Cost"_s, u"7"_s));
+        store.removeSetting(u"Home ISP"_s, u"Cost"_s);
+        QVERIFY(store.listSettingNames(u"Home ISP"_s).isEmpty());
     }
 
     void fileThatIsNoDatabaseIsMovedAside()
@@ -216,8 +216,8 @@ private slots:
                              QRegularExpression(u"was damaged; it is kept as .*settings\\.db\\.damaged-"_s));
         SettingsStore store;
         QVERIFY(store.isOpen());
-        QVERIFY(store.WriteSetting(u"Options"_s, u"NotFirstRun"_s, u"1"_s));
-        QCOMPARE(store.ReadSetting(u"Options"_s, u"NotFirstRun"_s), u"1"_s);
+        QVERIFY(store.writeSetting(u"Options"_s, u"NotFirstRun"_s, u"1"_s));
+        QCOMPARE(store.readSetting(u"Options"_s, u"NotFirstRun"_s), u"1"_s);
 
         const QStringList damaged = QDir(m_profile->path()).entryList({u"settings.db.damaged-*"_s});
         QCOMPARE(damaged.size(), 1);
@@ -231,8 +231,8 @@ private slots:
         const QString path = m_profile->filePath(u"settings.db"_s);
         {
             SettingsStore store;
-            QVERIFY(store.WriteSetting(u"Home ISP"_s, u"StartOfMonth"_s, u"15"_s));
-            QVERIFY(store.WriteSetting(u"Users"_s, u"alice"_s, u"secret-hash"_s));
+            QVERIFY(store.writeSetting(u"Home ISP"_s, u"StartOfMonth"_s, u"15"_s));
+            QVERIFY(store.writeSetting(u"Users"_s, u"alice"_s, u"secret-hash"_s));
         }
         // Wreck the page of the name index; the rows themselves stay readable.
         qint64 indexPage = 0;
@@ -256,9 +256,9 @@ private slots:
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"was damaged"_s));
         SettingsStore store;
-        QCOMPARE(store.ReadSetting(u"home isp"_s, u"StartOfMonth"_s), u"15"_s);
-        QCOMPARE(store.ListSettingNames(u"Users"_s), QStringList{u"alice"_s});
-        QVERIFY(store.WriteSetting(u"Users"_s, u"bob"_s, u"other-hash"_s));
+        QCOMPARE(store.readSetting(u"home isp"_s, u"StartOfMonth"_s), u"15"_s);
+        QCOMPARE(store.listSettingNames(u"Users"_s), QStringList{u"alice"_s});
+        QVERIFY(store.writeSetting(u"Users"_s, u"bob"_s, u"other-hash"_s));
         QCOMPARE(QDir(m_profile->path()).entryList({u"settings.db.damaged-*"_s}).size(), 1);
     }
 
@@ -282,12 +282,12 @@ private slots:
         for (const QString& writer : writers) {
             QStringList expectedNames;
             for (int i = 0; i < WritesPerProcess; ++i) {
-                QCOMPARE(store.ReadSetting(writer, valueName(i)), valueText(writer, i));
+                QCOMPARE(store.readSetting(writer, valueName(i)), valueText(writer, i));
                 expectedNames.append(valueName(i));
             }
-            QCOMPARE(store.ListSettingNames(writer), expectedNames);
+            QCOMPARE(store.listSettingNames(writer), expectedNames);
         }
-        const QString last = store.ReadSetting(u"Shared"_s, u"Last"_s);
+        const QString last = store.readSetting(u"Shared"_s, u"Last"_s);
         QVERIFY2(last == valueText(writers[0], WritesPerProcess - 1) ||
                      last == valueText(writers[1], WritesPerProcess - 1),
                  qPrintable(last));

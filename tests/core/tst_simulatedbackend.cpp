@@ -1,6 +1,5 @@
 #include "MockClock.h"
 #include "MockClockDriver.h"
-#include "monitor/MonitorState.h"
 #include "net/ConnectionLayerFactory.h"
 #include "net/SimulatedConnectionLayer.h"
 
@@ -30,7 +29,6 @@ class TestSimulatedBackend : public QObject
 private:
     QTemporaryDir m_dir;
     QString m_file;
-    MonitorState m_state;
     MockClock m_clock;
     std::unique_ptr<SimulatedConnectionLayer> m_layer;
 
@@ -61,9 +59,9 @@ private:
     // What a monitor tick does with the layer: detect, then read both counters.
     std::array<quint64, 2> tick()
     {
-        m_layer->IsConnected();
-        const quint64 received = m_layer->GetBytesTransferred(true);
-        return {received, m_layer->GetBytesTransferred(false)};
+        m_layer->isConnected();
+        const quint64 received = m_layer->getBytesTransferred(true);
+        return {received, m_layer->getBytesTransferred(false)};
     }
 
 private slots:
@@ -72,11 +70,10 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_file = m_dir.filePath(QStringLiteral("simulation.json"));
         QFile::remove(m_file);
-        m_state = MonitorState();
         m_clock = MockClock();
         ConnectionOptions options;
         options.simulationFile = m_file;
-        m_layer = std::make_unique<SimulatedConnectionLayer>(options, m_state, m_clock);
+        m_layer = std::make_unique<SimulatedConnectionLayer>(options, m_clock);
     }
 
     void detection_data()
@@ -129,11 +126,11 @@ private slots:
         }
         QSignalSpy failures(m_layer.get(), &ConnectionLayer::detectionFailed);
 
-        QCOMPARE(m_layer->ListDialUpEntries(), entries);
-        QCOMPARE(m_layer->IsConnected(), connected);
-        QCOMPARE(m_state.ConnectionHandle.isEmpty(), !connected);
-        QCOMPARE(m_state.CurrentEntryName, entryName);
-        QCOMPARE(m_state.CurrentAccount, account);
+        QCOMPARE(m_layer->listEntries(), entries);
+        QCOMPARE(m_layer->isConnected(), connected);
+        QCOMPARE(m_layer->active().handle.isEmpty(), !connected);
+        QCOMPARE(m_layer->active().entryName, entryName);
+        QCOMPARE(m_layer->active().account, account);
         QCOMPARE(failures.size(), failure ? 1 : 0);
         if (!failures.isEmpty()) {
             QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::DetectionErrorMessage);
@@ -144,12 +141,12 @@ private slots:
     void goingOfflineClearsTheHandleAndKeepsTheNames()
     {
         writeState(BobsMobile);
-        QVERIFY(m_layer->IsConnected());
+        QVERIFY(m_layer->isConnected());
         writeState(QString());
-        QVERIFY(!m_layer->IsConnected());
-        QVERIFY(m_state.ConnectionHandle.isEmpty());
-        QCOMPARE(m_state.CurrentEntryName, BobsMobile);
-        QCOMPARE(m_state.CurrentAccount, QStringLiteral("Bobs Mobile"));
+        QVERIFY(!m_layer->isConnected());
+        QVERIFY(m_layer->active().handle.isEmpty());
+        QCOMPARE(m_layer->active().entryName, BobsMobile);
+        QCOMPARE(m_layer->active().account, QStringLiteral("Bobs Mobile"));
     }
 
     void detectionFailureIsReportedOncePerRun()
@@ -157,17 +154,17 @@ private slots:
         QSignalSpy failures(m_layer.get(), &ConnectionLayer::detectionFailed);
         writeRaw("{");
         for (int i = 0; i < 5; ++i) {
-            QVERIFY(!m_layer->IsConnected());
+            QVERIFY(!m_layer->isConnected());
         }
         QCOMPARE(failures.size(), 1);
 
         writeState(HomeIsp);
-        QVERIFY(m_layer->IsConnected());
+        QVERIFY(m_layer->isConnected());
         writeRaw("{");
-        QVERIFY(!m_layer->IsConnected());
-        QVERIFY(!m_layer->IsConnected());
+        QVERIFY(!m_layer->isConnected());
+        QVERIFY(!m_layer->isConnected());
         QCOMPARE(failures.size(), 2);
-        QVERIFY(m_state.ConnectionHandle.isEmpty());
+        QVERIFY(m_layer->active().handle.isEmpty());
     }
 
     void countersAreSixtyFourBitAndKeepTheirLastValuesOnceGone()
@@ -181,7 +178,7 @@ private slots:
         // The connection drops; the file's counters no longer belong to it.
         writeState(QString(), 0, 0);
         QCOMPARE(tick(), (std::array<quint64, 2>{quint64(beyond32Bits + 1000), 4096}));
-        QCOMPARE(m_state.LastByteCounts, (std::array<quint64, 2>{quint64(beyond32Bits + 1000), 4096}));
+        QCOMPARE(m_layer->active().lastByteCounts, (std::array<quint64, 2>{quint64(beyond32Bits + 1000), 4096}));
     }
 
     void aCounterResetWhileConnectedContinuesFromTheLastValue()
@@ -208,14 +205,14 @@ private slots:
     void dialSetsTheConnectedEntryAndKeepsTheRest()
     {
         writeState(QString(), 1234, 56);
-        const DialResult result = m_layer->DialAccount(BobsMobile);
+        const DialResult result = m_layer->dialAccount(BobsMobile);
         QVERIFY2(result.ok, qPrintable(result.message));
         const QJsonObject saved = readState();
         QCOMPARE(saved.value(u"connected").toString(), BobsMobile);
         QCOMPARE(saved.value(u"rx").toInteger(), 1234);
         QCOMPARE(saved.value(u"entries").toArray().size(), 2);
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_state.CurrentEntryName, BobsMobile);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, BobsMobile);
     }
 
     void dialFailures_data()
@@ -235,7 +232,7 @@ private slots:
         if (!content.isEmpty()) {
             writeRaw(content);
         }
-        const DialResult result = m_layer->DialAccount(entry);
+        const DialResult result = m_layer->dialAccount(entry);
         QVERIFY(!result.ok);
         QVERIFY(!result.message.isEmpty());
         QFile file(m_file);
@@ -245,30 +242,29 @@ private slots:
     void hangUpEndsTheConnectionAfterThreeSeconds()
     {
         writeState(BobsMobile);
-        QVERIFY(m_layer->IsConnected());
+        QVERIFY(m_layer->isConnected());
         MockClockDriver driver(m_clock);
         driver.start();
         QSignalSpy started(m_layer.get(), &ConnectionLayer::disconnectStarted);
         QSignalSpy finished(m_layer.get(), &ConnectionLayer::disconnectFinished);
 
-        const HangUpResult result = m_layer->Disconnect();
+        const HangUpResult result = m_layer->disconnectActive();
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(readState().value(u"connected").toString(), QString());
         QVERIFY(m_clock.monotonicMs() >= 3000);
         QVERIFY(m_clock.monotonicMs() < 4000);
         QCOMPARE(started.size(), 1);
         QCOMPARE(finished.size(), 1);
-        QVERIFY(!m_layer->IsConnected());
+        QVERIFY(!m_layer->isConnected());
     }
 
     void hangUpLeavesAnotherEntryAlone()
     {
         writeState(HomeIsp);
-        QVERIFY(m_layer->IsConnected());
-        m_state.CurrentEntryName = BobsMobile; // chosen in the account list meanwhile
+        QVERIFY(m_layer->isConnected());
         MockClockDriver driver(m_clock);
         driver.start();
-        QVERIFY(m_layer->HangUpActiveConnection().ok);
+        QVERIFY(m_layer->hangUpActiveConnection(BobsMobile).ok);
         QCOMPARE(readState().value(u"connected").toString(), HomeIsp);
         QVERIFY(m_clock.monotonicMs() >= 3000);
     }
@@ -276,7 +272,7 @@ private slots:
     void aConnectionThatRefusesToHangUpKeepsTheWaitGoing()
     {
         writeState(HomeIsp);
-        QVERIFY(m_layer->IsConnected());
+        QVERIFY(m_layer->isConnected());
         MockClockDriver driver(m_clock);
         driver.start();
         // The line stays up whatever the hang-up wrote, until it drops by itself at 10 seconds.
@@ -296,11 +292,11 @@ private slots:
         });
         line.start();
 
-        QVERIFY(m_layer->HangUpActiveConnection().ok);
+        QVERIFY(m_layer->hangUpActiveConnection().ok);
         QVERIFY(reassertions >= 1);
         QVERIFY(m_clock.monotonicMs() >= 10000);
         QVERIFY(m_clock.monotonicMs() < 12000);
-        QVERIFY(!m_layer->IsConnected());
+        QVERIFY(!m_layer->isConnected());
     }
 
     void waitSecondsLetsEventsRunAndMeasuresOnTheMonotonicClock()
@@ -311,11 +307,11 @@ private slots:
         QTimer::singleShot(0, this, [&] { eventRan = true; });
         // Midnight passes during the wait; only the monotonic clock counts.
         m_clock.setNow(QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
-        m_layer->WaitSeconds(2.5);
+        m_layer->waitSeconds(2.5);
         QVERIFY(eventRan);
         QCOMPARE(m_clock.monotonicMs(), 3000);
-        m_layer->WaitSeconds(0);
-        m_layer->WaitSeconds(-1);
+        m_layer->waitSeconds(0);
+        m_layer->waitSeconds(-1);
         QCOMPARE(m_clock.monotonicMs(), 3000);
     }
 
@@ -344,7 +340,7 @@ private slots:
         } else {
             qputenv("TAVIRO_BACKEND", environment);
         }
-        const auto layer = createConnectionLayer(setting, ConnectionOptions(), m_state, m_clock);
+        const auto layer = createConnectionLayer(setting, ConnectionOptions(), m_clock);
         qunsetenv("TAVIRO_BACKEND");
         QCOMPARE(layer->backendName(), backend);
     }
@@ -354,10 +350,10 @@ private slots:
         writeState(BobsMobile);
         qputenv("TAVIRO_SIMULATION", m_file.toLocal8Bit());
         const auto layer =
-            createConnectionLayer(QStringLiteral("simulated"), ConnectionOptions(), m_state, m_clock);
+            createConnectionLayer(QStringLiteral("simulated"), ConnectionOptions(), m_clock);
         qunsetenv("TAVIRO_SIMULATION");
-        QCOMPARE(layer->ListDialUpEntries(), (QStringList{HomeIsp, BobsMobile}));
-        QVERIFY(layer->IsConnected());
+        QCOMPARE(layer->listEntries(), (QStringList{HomeIsp, BobsMobile}));
+        QVERIFY(layer->isConnected());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "MonitorRig.h"
-#include "monitor/SingleInstance.h"
-#include "monitor/StartupSequence.h"
+#include "app/SingleInstance.h"
+#include "app/StartupSequence.h"
 #include "storage/OptionsSettings.h"
 #include "storage/ProfileFolder.h"
 
@@ -51,34 +51,34 @@ private slots:
         {
             MonitorRig rig;
             const QString elsewhere = rig.profile.filePath(QStringLiteral("Other.mdb"));
-            QCOMPARE(rig.state().DatabasePath, ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
-            QVERIFY(QFile::exists(rig.state().DatabasePath));
+            QCOMPARE(rig.app().startup().databasePath(), ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QVERIFY(QFile::exists(rig.app().startup().databasePath()));
             QVERIFY(rig.log().isOpen());
             QCOMPARE(rig.prompts.messages().size(), 0);
 
             // A setting naming a file that is gone falls back to the default and keeps its text.
             OptionsSettings(*rig.settings).setDatabasePath(elsewhere);
             rig.startProgram();
-            QCOMPARE(rig.state().DatabasePath, ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QCOMPARE(rig.app().startup().databasePath(), ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
             QCOMPARE(OptionsSettings(*rig.settings).databasePath(), elsewhere);
 
-            QVERIFY(QFile::copy(rig.state().DatabasePath, elsewhere));
+            QVERIFY(QFile::copy(rig.app().startup().databasePath(), elsewhere));
             rig.startProgram();
-            QCOMPARE(rig.state().DatabasePath, elsewhere);
+            QCOMPARE(rig.app().startup().databasePath(), elsewhere);
         }
     }
 
     void goesOnPastAnUnreadableLog()
     {
         MonitorRig rig;
-        const QString path = rig.state().DatabasePath;
+        const QString path = rig.app().startup().databasePath();
         rig.log().close();
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(QByteArray(4096, '\x01'));
         }
-        rig.app().exit(UnloadMode::ByCode);
+        rig.app().exit(ExitReason::ByCode);
         rig.prompts.clear();
 
         Application again(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
@@ -90,18 +90,18 @@ private slots:
         QVERIFY(rig.prompts.errorReports() >= 1);
         QVERIFY(rig.prompts.messages().constFirst().text.endsWith(StartupSequence::startupErrorMessage()));
         QVERIFY(QFile::exists(path));
-        again.exit(UnloadMode::ByCode);
+        again.exit(ExitReason::ByCode);
     }
 
     void readsWhetherUsersMustIdentifyThemselves()
     {
         MonitorRig rig;
-        QVERIFY(!rig.state().UsersEnabled);
-        rig.settings->WriteSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"),
+        QVERIFY(!rig.app().supervision().usersEnabled());
+        rig.settings->writeSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"),
                                    QStringLiteral("1"));
         rig.startProgram();
-        QVERIFY(rig.state().UsersEnabled);
-        QCOMPARE(rig.state().CurrentUser, MonitorState::World);
+        QVERIFY(rig.app().supervision().usersEnabled());
+        QCOMPARE(rig.app().supervision().currentUser(), Supervision::World);
     }
 };
 

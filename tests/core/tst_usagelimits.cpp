@@ -2,9 +2,9 @@
 #include "MockClockDriver.h"
 #include "MonitorRig.h"
 #include "accounts/RemainingFigures.h"
-#include "accounts/UsageLimits.h"
-#include "monitor/ConnectCommands.h"
+#include "models/ConnectCommands.h"
 #include "net/ConnectionLayer.h"
+#include "session/UsageLimits.h"
 
 #include <QLocale>
 #include <QTest>
@@ -27,7 +27,7 @@ void addRow(UsageLog& log, const QDate& date, const QTime& logOn, double hours, 
 class ConsentingSupervisor final : public SupervisorGate
 {
 public:
-    bool AskSupervisorPassword() override { return true; }
+    bool askSupervisorPassword() override { return true; }
 };
 
 QStringList titlesOf(const ScriptedPrompts& prompts)
@@ -51,10 +51,17 @@ private:
     {
         rig.network.connect(MonitorRig::Account);
         rig.tickAfter(1);
-        QVERIFY(rig.state().Online);
+        QVERIFY(rig.app().monitor().isOnline());
     }
 
-    static bool connectionUp(MonitorRig& rig) { return rig.app().connection().IsConnected(); }
+    static ConnectCommands commandsOf(MonitorRig& rig)
+    {
+        return ConnectCommands(rig.app().monitor(), rig.app().connection(), rig.app().recorder(),
+                               rig.app().totals(), rig.app().totalsRefresh(), rig.app().hooks(), rig.prompts,
+                               rig.app().errors());
+    }
+
+    static bool connectionUp(MonitorRig& rig) { return rig.app().connection().isConnected(); }
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
@@ -103,9 +110,8 @@ private slots:
         MonitorRig rig;
         writeAccount(*rig.settings, limits);
         addRow(rig.log(), rig.clock.now().date(), QTime(8, 0), hoursToday, megabytesToday);
-        ConnectCommands commands(rig.state(), rig.app().connection(), rig.app().recorder(),
-                                 rig.app().totals(), rig.app().hooks(), rig.prompts, rig.app().errors());
-        commands.ChooseAccount(MonitorRig::Account);
+        ConnectCommands commands = commandsOf(rig);
+        commands.chooseAccount(MonitorRig::Account);
         const UsageKind kind = isTime ? UsageKind::Time : UsageKind::Data;
         QCOMPARE(rig.app().remaining().text(UsagePeriod(period), kind), shown);
         QCOMPARE(rig.app().remaining().isOver(UsagePeriod(period), kind), over);
@@ -239,7 +245,7 @@ private slots:
                  QStringLiteral("Over Time!"));
         QCOMPARE(connectionUp(rig), stillUp);
         rig.tickAfter(1);
-        QCOMPARE(rig.state().Online, stillUp);
+        QCOMPARE(rig.app().monitor().isOnline(), stillUp);
         QCOMPARE(rig.prompts.errorReports(), 0);
     }
 
@@ -249,7 +255,7 @@ private slots:
         writeAccount(*rig.settings, {QStringLiteral("1LimitMinute=1")});
         std::optional<UsageLimitAnswer> second = UsageLimitAnswer::Continue;
         rig.prompts.whileLimitDialogOpen([&] {
-            second = rig.app().limitPrompt().ShowUsageLimit(QStringLiteral("Other"), QStringLiteral("Other"),
+            second = rig.app().limitPrompt().showUsageLimit(QStringLiteral("Other"), QStringLiteral("Other"),
                                                             true, true);
         });
         goOnline(rig);
@@ -283,19 +289,18 @@ private slots:
         MonitorRig rig;
         writeAccount(*rig.settings, {QStringLiteral("2LimitData=10")});
         addRow(rig.log(), rig.clock.now().date(), QTime(7, 0), 1, 12);
-        rig.state().UsersEnabled = usersEnabled;
+        rig.app().supervision().setUsersEnabled(usersEnabled);
         if (supervisorConsents) {
             rig.app().hooks().setSupervisor(std::make_unique<ConsentingSupervisor>());
         }
         if (answer) {
             rig.prompts.queueAnswer(*answer);
         }
-        ConnectCommands commands(rig.state(), rig.app().connection(), rig.app().recorder(),
-                                 rig.app().totals(), rig.app().hooks(), rig.prompts, rig.app().errors());
-        commands.ChooseAccount(MonitorRig::Account);
+        ConnectCommands commands = commandsOf(rig);
+        commands.chooseAccount(MonitorRig::Account);
         QCOMPARE(rig.app().remaining().text(UsagePeriod::Monthly, UsageKind::Data),
                  QStringLiteral("Over Data!"));
-        commands.Connect(MonitorRig::Account);
+        commands.connectTo(MonitorRig::Account);
         QCOMPARE(rig.prompts.count(QStringLiteral("the usage limits for this account have been exceeded")),
                  asked ? 1 : 0);
         if (asked) {

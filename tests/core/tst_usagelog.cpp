@@ -1,6 +1,6 @@
 #include "TempProfile.h"
 #include "storage/SqliteConnection.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(QFileInfo(path).permissions() & others, QFile::Permissions());
         QVERIFY(Contents(path).size() > 16);
         QVERIFY(!Contents(path).startsWith(QByteArray("SQLite format 3", 16)));
-        QVERIFY(UsageLog::IsCurrentDatabase(path, Key));
+        QVERIFY(UsageLog::isCurrentDatabase(path, Key));
 
         const QString tool = QStringLiteral("/usr/bin/sqlcipher");
         if (!QFileInfo(tool).isExecutable()) {
@@ -245,7 +245,7 @@ private slots:
         QVERIFY(!log.isOpen());
         QVERIFY2(message.contains(path), qPrintable(message));
         QVERIFY(!message.contains(Key));
-        QCOMPARE(KindThrownBy([&] { UsageLog::IsCurrentDatabase(path, key); }), kind);
+        QCOMPARE(KindThrownBy([&] { UsageLog::isCurrentDatabase(path, key); }), kind);
         QCOMPARE(Contents(path), before);
     }
 
@@ -268,14 +268,14 @@ private slots:
         TempProfile profile;
         const QString path = profile.filePath(QStringLiteral("old.mdb"));
         MakeDatabase(path, Key.toUtf8(), createTable.constData());
-        QCOMPARE(UsageLog::IsCurrentDatabase(path, Key), current);
+        QCOMPARE(UsageLog::isCurrentDatabase(path, Key), current);
     }
 
     void versionTestNeedsTheFile()
     {
         TempProfile profile;
         const QString path = profile.filePath(QStringLiteral("gone.mdb"));
-        QCOMPARE(KindThrownBy([&] { UsageLog::IsCurrentDatabase(path, Key); }), Kind::Missing);
+        QCOMPARE(KindThrownBy([&] { UsageLog::isCurrentDatabase(path, Key); }), Kind::Missing);
         QVERIFY(!QFileInfo::exists(path));
     }
 
@@ -359,7 +359,7 @@ private slots:
         log.compactTo(target);
 
         QVERIFY(!Contents(target).startsWith("SQLite format 3"));
-        QVERIFY(UsageLog::IsCurrentDatabase(target, Key));
+        QVERIFY(UsageLog::isCurrentDatabase(target, Key));
         UsageLog copy;
         copy.open(target, Key);
         QCOMPARE(copy.rowCount(), rows.size());
@@ -508,7 +508,7 @@ private slots:
         QVERIFY(QDir(profile.path()).mkpath(QStringLiteral("elsewhere")));
         Write(profile.filePath(QStringLiteral("elsewhere/Usage.mdb")), "x");
         const QString databaseSetting = setting.isEmpty() ? setting : profile.filePath(setting);
-        const QString chosen = UsageLog::ChooseDatabasePath(databaseSetting, profile.path());
+        const QString chosen = UsageLog::chooseDatabasePath(databaseSetting, profile.path());
         QCOMPARE(chosen, useSetting ? databaseSetting : profile.filePath(QStringLiteral("Taviro3.mdb")));
     }
 

@@ -1,5 +1,5 @@
 #include "TempProfile.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QFile>
 #include <QProcess>

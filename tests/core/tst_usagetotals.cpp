@@ -88,17 +88,17 @@ private slots:
         MonitorRig rig(QDateTime(today, QTime(12, 0, 0)));
         for (const auto& [date, hours] : Rows) {
             rig.log().addRow({date, QTime(9, 0, 0), hours, 2 * hours, QTime(10, 0, 0), MonitorRig::Account,
-                              MonitorState::World});
+                              Supervision::World});
         }
         // The same account in other letters counts; another account does not.
         rig.log().addRow({today, QTime(8, 0, 0), 0, 0, QTime(8, 0, 0), MonitorRig::Account.toUpper(),
-                          MonitorState::World});
+                          Supervision::World});
         rig.log().addRow({today, QTime(7, 0, 0), 1e6, 1e6, QTime(8, 0, 0), QStringLiteral("Other ISP"),
-                          MonitorState::World});
-        rig.settings->WriteSetting(MonitorRig::Account, QStringLiteral("StartOfMonth"), startOfMonth);
-        rig.state().CurrentAccount = MonitorRig::Account;
+                          Supervision::World});
+        rig.settings->writeSetting(MonitorRig::Account, QStringLiteral("StartOfMonth"), startOfMonth);
+        rig.app().totals().setAccount(MonitorRig::Account);
 
-        rig.app().totals().RefreshTotals(false);
+        rig.app().totalsRefresh().refreshTotals(false);
         const UsageFigures& figures = rig.app().figures();
         QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Time), todayHours);
         QCOMPARE(figures.number(UsagePeriod::Daily, UsageKind::Data), 2 * todayHours);
@@ -112,9 +112,9 @@ private slots:
     {
         MonitorRig rig;
         rig.log().addRow({rig.clock.now().date(), QTime(9, 0, 0), 1, 1, QTime(10, 0, 0), MonitorRig::Account,
-                          MonitorState::World});
-        rig.state().CurrentAccount = QStringLiteral("New ISP");
-        rig.app().totals().RefreshTotals(true);
+                          Supervision::World});
+        rig.app().totals().setAccount(QStringLiteral("New ISP"));
+        rig.app().totalsRefresh().refreshTotals(true);
         const UsageFigures& figures = rig.app().figures();
         for (const UsagePeriod period : {UsagePeriod::Daily, UsagePeriod::Monthly, UsagePeriod::Total}) {
             QCOMPARE(figures.number(period, UsageKind::Time), 0.0);

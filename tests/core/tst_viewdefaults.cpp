@@ -1,7 +1,7 @@
 #include "ScriptedPrompts.h"
 #include "TempProfile.h"
-#include "monitor/FirstRun.h"
-#include "monitor/ViewDefaults.h"
+#include "app/FirstRun.h"
+#include "models/ViewDefaults.h"
 #include "storage/SettingsStore.h"
 
 #include <QTest>
@@ -18,7 +18,7 @@ private:
 
     QString option(const QString& name) const
     {
-        return m_settings->ReadSetting(QStringLiteral("Options"), name);
+        return m_settings->readSetting(QStringLiteral("Options"), name);
     }
 
 private slots:
@@ -37,7 +37,7 @@ private slots:
     void theFirstRunWelcomesOnce()
     {
         ScriptedPrompts prompts;
-        QVERIFY(FirstRun::ShowFirstRunMessage(*m_settings, prompts));
+        QVERIFY(FirstRun::showFirstRunMessage(*m_settings, prompts));
         QCOMPARE(prompts.messages().size(), 1);
         const PromptMessage& welcome = prompts.messages().first();
         QCOMPARE(welcome.text,
@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(welcome.title, QStringLiteral("Taviro"));
         QCOMPARE(option(QStringLiteral("NotFirstRun")), QStringLiteral("1"));
 
-        QVERIFY(!FirstRun::ShowFirstRunMessage(*m_settings, prompts));
+        QVERIFY(!FirstRun::showFirstRunMessage(*m_settings, prompts));
         QCOMPARE(prompts.messages().size(), 1);
     }
 
@@ -68,9 +68,9 @@ private slots:
     {
         QFETCH(QString, stored);
         QFETCH(bool, firstRun);
-        m_settings->WriteSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), stored);
+        m_settings->writeSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), stored);
         ScriptedPrompts prompts;
-        QCOMPARE(FirstRun::ShowFirstRunMessage(*m_settings, prompts), firstRun);
+        QCOMPARE(FirstRun::showFirstRunMessage(*m_settings, prompts), firstRun);
         QCOMPARE(prompts.messages().size(), firstRun ? 1 : 0);
     }
 

@@ -53,7 +53,7 @@ public:
     // Ends the program as an exit by code does and starts it again.
     bool restartProgram()
     {
-        m_app->requestExit(UnloadMode::ByCode);
+        m_app->requestExit(ExitReason::ByCode);
         return startProgram();
     }
 
@@ -66,7 +66,7 @@ public:
     // The welcome has been seen: the program starts in the tray.
     void markNotFirstRun()
     {
-        settings.WriteSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), QStringLiteral("1"));
+        settings.writeSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), QStringLiteral("1"));
     }
 
     DesktopApplication& app() { return *m_app; }

@@ -3,13 +3,13 @@
 #include "MockClockDriver.h"
 #include "TrayIcon.h"
 
-#include "accounts/Formats.h"
-#include "monitor/ConnectCommands.h"
-#include "monitor/ExitRules.h"
-#include "monitor/FirstRun.h"
-#include "monitor/HistoryModel.h"
-#include "monitor/SingleInstance.h"
-#include "storage/UsageLog.h"
+#include "base/Formats.h"
+#include "models/ConnectCommands.h"
+#include "app/ExitRules.h"
+#include "app/FirstRun.h"
+#include "models/HistoryModel.h"
+#include "app/SingleInstance.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -36,7 +36,7 @@ const QDate Today(2026, 3, 14);
 
 SessionRow Row(const QDate& date, const QTime& logOn, double hours, double megabytes)
 {
-    return {date, logOn, hours, megabytes, logOn.addSecs(qRound(hours * 3600)), HomeIsp, MonitorState::World};
+    return {date, logOn, hours, megabytes, logOn.addSecs(qRound(hours * 3600)), HomeIsp, Supervision::World};
 }
 
 } // namespace
@@ -112,7 +112,7 @@ private slots:
         const auto* accounts = find<QComboBox>("cmbConnections");
         QCOMPARE(accounts->count(), 2);
         QCOMPARE(accounts->currentIndex(), -1);
-        QCOMPARE(find<QLineEdit>("txtUser")->text(), MonitorState::World);
+        QCOMPARE(find<QLineEdit>("txtUser")->text(), Supervision::World);
         QCOMPARE(window().trayIcon()->toolTip(), QStringLiteral("Taviro (World)"));
         for (const char* later : {"options", "user", "db"}) {
             QVERIFY2(!find<QToolButton>(later)->isEnabled(), later);
@@ -132,13 +132,13 @@ private slots:
         fillLog(rows);
         QVERIFY(startProgram());
         QVERIFY(window().isMinimized());
-        QCOMPARE(settings().ReadSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun")),
+        QCOMPARE(settings().readSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun")),
                  QStringLiteral("1"));
         // Newest first, read a page at a time.
-        QCOMPARE(historyText(0, HistoryModel::DateColumn), ShortDateText(Today.addDays(-1)));
+        QCOMPARE(historyText(0, HistoryModel::DateColumn), shortDateText(Today.addDays(-1)));
         QVERIFY(historyList()->rowCount() <= HistoryModel::PageSize);
         QVERIFY(historyList()->canFetchMore({}));
-        QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), TimeText(1.5));
+        QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), timeText(1.5));
     }
 
     void goingOnlineAndOfflineShowsOnThePanelAndTheList()
@@ -149,8 +149,8 @@ private slots:
         tickAfter(1);
         QCOMPARE(text("lblOnline"), QStringLiteral("Yes"));
         QVERIFY(shown("lblWhenOnline_0") && shown("lblCurrent_0") && shown("lblCurrent_1"));
-        QCOMPARE(text("lblCurrent_0"), LongTimeText(QTime(10, 0, 1)));
-        QCOMPARE(text("lblCurrent_1"), ShortDateText(Today));
+        QCOMPARE(text("lblCurrent_0"), longTimeText(QTime(10, 0, 1)));
+        QCOMPARE(text("lblCurrent_1"), shortDateText(Today));
         QVERIFY(!shown("cmbConnections") && !shown("cmdConnect"));
         QVERIFY(shown("txtConnectionName") && shown("cmddisconnect"));
         QCOMPARE(find<QLineEdit>("txtConnectionName")->text(), HomeIsp);
@@ -166,10 +166,10 @@ private slots:
         QCOMPARE(text("lblCurrent_4"), QStringLiteral("0:00:02"));
         QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), text("lblCurrent_4"));
         QCOMPARE(historyText(0, HistoryModel::SessionDataColumn), text("lblCurrent_8"));
-        QCOMPARE(text("lblCurrent_8"), DataText(3.0));
+        QCOMPARE(text("lblCurrent_8"), dataText(3.0));
         QCOMPARE(historyText(0, HistoryModel::LogOffTimeColumn), QString());
         tickAfter(2); // second 5: the day's total now holds the running session
-        QCOMPARE(text("lblCurrent_5"), TimeText(1.0 + 4.0 / 3600));
+        QCOMPARE(text("lblCurrent_5"), timeText(1.0 + 4.0 / 3600));
 
         network().disconnect();
         tickAfter(1);
@@ -180,8 +180,8 @@ private slots:
         QCOMPARE(find<QLineEdit>("txtConnectionName")->text(), QStringLiteral("(Unknown)"));
         // The list names the account whose figures stay on show.
         QCOMPARE(window().chosenEntry(), HomeIsp);
-        QCOMPARE(text("lblCurrent_4"), TimeText(0));
-        QCOMPARE(historyText(0, HistoryModel::LogOffTimeColumn), LongTimeText(QTime(10, 0, 6)));
+        QCOMPARE(text("lblCurrent_4"), timeText(0));
+        QCOMPARE(historyText(0, HistoryModel::LogOffTimeColumn), longTimeText(QTime(10, 0, 6)));
         // The line stays bold until the list is next read from the log.
         QVERIFY(historyBold(0));
         clickHeader(HistoryModel::DateColumn);
@@ -197,10 +197,10 @@ private slots:
         tickAfter(1);
         tickAfter(1); // 00:00:00 of the next day
         QCOMPARE(historyList()->rowCount(), 2);
-        QCOMPARE(historyText(0, HistoryModel::DateColumn), ShortDateText(Today.addDays(1)));
+        QCOMPARE(historyText(0, HistoryModel::DateColumn), shortDateText(Today.addDays(1)));
         QVERIFY(historyBold(0));
         QVERIFY(!historyBold(1));
-        QCOMPARE(historyText(1, HistoryModel::LogOffTimeColumn), LongTimeText(QTime(0, 0, 0)));
+        QCOMPARE(historyText(1, HistoryModel::LogOffTimeColumn), longTimeText(QTime(0, 0, 0)));
         tickAfter(1);
         // The panel counts the whole session; the new row only its own second.
         QCOMPARE(text("lblCurrent_4"), QStringLiteral("0:00:03"));
@@ -217,7 +217,7 @@ private slots:
         accounts->setCurrentIndex(accounts->findText(BobsMobile));
         emit accounts->textActivated(BobsMobile);
         QCOMPARE(find<QGroupBox>("fmeStatus_1")->title(), QStringLiteral("Usage: Bobs Mobile"));
-        QCOMPARE(text("lblCurrent_7"), TimeText(0));
+        QCOMPARE(text("lblCurrent_7"), timeText(0));
         find<QPushButton>("cmdConnect")->click();
         // The controls change when the monitor sees the connection, not at the click.
         QVERIFY(shown("cmdConnect"));
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(window().isDetailShown());
         find<QToolButton>("chkShowDetail")->click();
         QVERIFY(!window().isDetailShown());
-        QCOMPARE(settings().ReadSetting(QStringLiteral("Options"), QStringLiteral("DefaultDetail")),
+        QCOMPARE(settings().readSetting(QStringLiteral("Options"), QStringLiteral("DefaultDetail")),
                  QStringLiteral("0"));
         QVERIFY(m_rig->restartProgram());
         QVERIFY(!window().isDetailShown());
@@ -259,18 +259,18 @@ private slots:
         QCOMPARE(header->sortIndicatorSection(), int(HistoryModel::DateColumn));
 
         clickHeader(HistoryModel::SessionTimeColumn);
-        QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), TimeText(0.5));
-        QCOMPARE(historyText(1, HistoryModel::SessionTimeColumn), TimeText(9.0));
-        QCOMPARE(historyText(2, HistoryModel::SessionTimeColumn), TimeText(10.0));
+        QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), timeText(0.5));
+        QCOMPARE(historyText(1, HistoryModel::SessionTimeColumn), timeText(9.0));
+        QCOMPARE(historyText(2, HistoryModel::SessionTimeColumn), timeText(10.0));
         QCOMPARE(header->sortIndicatorSection(), int(HistoryModel::SessionTimeColumn));
 
         clickHeader(HistoryModel::SessionDataColumn);
-        QCOMPARE(historyText(0, HistoryModel::SessionDataColumn), DataText(0.9));
-        QCOMPARE(historyText(1, HistoryModel::SessionDataColumn), DataText(1.0));
+        QCOMPARE(historyText(0, HistoryModel::SessionDataColumn), dataText(0.9));
+        QCOMPARE(historyText(1, HistoryModel::SessionDataColumn), dataText(1.0));
 
         clickHeader(HistoryModel::DateColumn);
-        QCOMPARE(historyText(0, HistoryModel::DateColumn), ShortDateText(Today.addDays(-1)));
-        QCOMPARE(historyText(2, HistoryModel::DateColumn), ShortDateText(Today.addDays(-3)));
+        QCOMPARE(historyText(0, HistoryModel::DateColumn), shortDateText(Today.addDays(-1)));
+        QCOMPARE(historyText(2, HistoryModel::DateColumn), shortDateText(Today.addDays(-3)));
         QCOMPARE(header->sortIndicatorSection(), int(HistoryModel::DateColumn));
     }
 
@@ -294,7 +294,7 @@ private slots:
         network().connect(HomeIsp);
         tickAfter(1);
         QCOMPARE(text("lblOnline"), QStringLiteral("Yes"));
-        QCOMPARE(settings().ReadSetting(QStringLiteral("Options"), QStringLiteral("ForceQuit")),
+        QCOMPARE(settings().readSetting(QStringLiteral("Options"), QStringLiteral("ForceQuit")),
                  QStringLiteral("false"));
     }
 
@@ -332,28 +332,28 @@ private slots:
 
     void endsFromOutsideAskNothing_data()
     {
-        QTest::addColumn<UnloadMode>("mode");
+        QTest::addColumn<ExitReason>("mode");
         QTest::addColumn<bool>("usersEnabled");
         QTest::addColumn<ExitDecision>("decision");
-        QTest::newRow("session end") << UnloadMode::SessionEnd << false << ExitDecision::End;
-        QTest::newRow("signal") << UnloadMode::TaskManager << false << ExitDecision::End;
-        QTest::newRow("signal with users") << UnloadMode::TaskManager << true << ExitDecision::Restart;
+        QTest::newRow("session end") << ExitReason::SessionEnd << false << ExitDecision::End;
+        QTest::newRow("signal") << ExitReason::EndedBySignal << false << ExitDecision::End;
+        QTest::newRow("signal with users") << ExitReason::EndedBySignal << true << ExitDecision::Restart;
     }
 
     void endsFromOutsideAskNothing()
     {
-        QFETCH(UnloadMode, mode);
+        QFETCH(ExitReason, mode);
         QFETCH(bool, usersEnabled);
         QFETCH(ExitDecision, decision);
         QVERIFY(startProgram());
-        m_rig->app().core().state().UsersEnabled = usersEnabled;
+        m_rig->app().core().supervision().setUsersEnabled(usersEnabled);
         QSignalSpy finished(&m_rig->app(), &DesktopApplication::finished);
         // Asked, the question would take its safe answer, Cancel, and keep the program.
         QCOMPARE(m_rig->app().requestExit(mode), decision);
         QCOMPARE(MessageBox::lastText(), FirstRun::message());
         QCOMPARE(finished.size(), 1);
         QCOMPARE(m_rig->restarts, decision == ExitDecision::Restart ? 1 : 0);
-        QCOMPARE(settings().ReadSetting(QStringLiteral("Options"), QStringLiteral("ForceQuit")),
+        QCOMPARE(settings().readSetting(QStringLiteral("Options"), QStringLiteral("ForceQuit")),
                  decision == ExitDecision::Restart ? QStringLiteral("true") : QStringLiteral("false"));
     }
 };

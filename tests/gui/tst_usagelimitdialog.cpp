@@ -3,8 +3,7 @@
 #include "limits/UsageLimitAsker.h"
 #include "limits/UsageLimitDialog.h"
 
-#include "accounts/UsageLimitPrompt.h"
-#include "monitor/MonitorState.h"
+#include "session/UsageLimitPrompt.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -117,12 +116,11 @@ private slots:
         QFETCH(int, dropAfter);
         QFETCH(int, lastShown);
         QFETCH(int, hangUps);
-        MonitorState state;
-        state.Online = true;
+        bool online = true;
         QtPrompts prompts;
         prompts.limitAsker().setSecondLength(10);
         int hungUp = 0;
-        UsageLimitPrompt prompt(state, prompts, [&] { ++hungUp; });
+        UsageLimitPrompt prompt([&] { return online; }, prompts, [&] { ++hungUp; });
         QStringList shown;
         whenOpen(prompts.limitAsker(), [&](UsageLimitDialog& dialog) {
             auto* countdown = dialog.findChild<QLabel*>(QStringLiteral("lblMsg_2"));
@@ -133,14 +131,14 @@ private slots:
                 if (shown.last() != countdown->text()) {
                     shown.append(countdown->text());
                     if (shown.size() - 1 == dropAfter) {
-                        state.Online = false;
+                        online = false;
                     }
                 }
             });
             watch->start(1);
         });
         const std::optional<UsageLimitAnswer> answer =
-            prompt.ShowUsageLimit(QStringLiteral("User Limit"), QStringLiteral("Over"), true, true);
+            prompt.showUsageLimit(QStringLiteral("User Limit"), QStringLiteral("Over"), true, true);
         QCOMPARE(answer, UsageLimitAnswer::Disconnect);
         QCOMPARE(shown.first(), QStringLiteral("30 Seconds Until Disconnection"));
         QCOMPARE(shown.value(1), QStringLiteral("29 Seconds Until Disconnection"));

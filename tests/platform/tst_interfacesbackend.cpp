@@ -2,7 +2,6 @@
 #include "MockClock.h"
 #include "NetworkNamespace.h"
 #include "ProbeProcess.h"
-#include "monitor/MonitorState.h"
 #include "net/InterfacesConnectionLayer.h"
 
 #include <QDeadlineTimer>
@@ -189,13 +188,12 @@ private slots:
         QFETCH(QStringList, files);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        MonitorState state;
         MockClock clock;
         ConnectionOptions options;
         options.dialCommand = command.replace(QStringLiteral("DIR"), dir.path());
-        InterfacesConnectionLayer layer(options, state, clock);
+        InterfacesConnectionLayer layer(options, clock);
 
-        const DialResult result = layer.DialAccount(QStringLiteral("Bob's ISP; touch pwned"));
+        const DialResult result = layer.dialAccount(QStringLiteral("Bob's ISP; touch pwned"));
         QCOMPARE(result.ok, ok);
         QVERIFY2(result.message.contains(explanation), qPrintable(result.message));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), files);

@@ -1,7 +1,6 @@
 #include "MockClock.h"
 #include "MockClockDriver.h"
 #include "NetworkManagerMock.h"
-#include "monitor/MonitorState.h"
 #include "net/ConnectionLayerFactory.h"
 #include "net/NetworkManagerConnectionLayer.h"
 
@@ -45,7 +44,6 @@ private:
     QString m_unavailable;
     std::unique_ptr<NetworkManagerMock> m_mock;
     QTemporaryDir m_sysfs;
-    MonitorState m_state;
     MockClock m_clock;
     ConnectionOptions m_options;
     std::unique_ptr<NetworkManagerConnectionLayer> m_layer;
@@ -84,13 +82,12 @@ private slots:
         m_mock = std::make_unique<NetworkManagerMock>();
         QString problem;
         QVERIFY2(m_mock->start(&problem), qPrintable(problem));
-        m_state = MonitorState();
         m_clock = MockClock();
         m_options = ConnectionOptions();
         m_options.dbusConnectionName = m_mock->connectionName();
         m_options.sysfsNetRoot = m_sysfs.path();
         m_options.dialTimeoutSeconds = 20;
-        m_layer = std::make_unique<NetworkManagerConnectionLayer>(m_mock->bus(), m_options, m_state, m_clock);
+        m_layer = std::make_unique<NetworkManagerConnectionLayer>(m_mock->bus(), m_options, m_clock);
     }
 
     void cleanup()
@@ -104,38 +101,38 @@ private slots:
         m_mock->addProfile(HomeIsp, QStringLiteral("802-3-ethernet"));
         m_mock->addProfile(BobsMobile, QStringLiteral("gsm"));
         m_mock->addProfile(QStringLiteral("lo"), QStringLiteral("loopback"));
-        QCOMPARE(m_layer->ListDialUpEntries(), (QStringList{HomeIsp, BobsMobile}));
+        QCOMPARE(m_layer->listEntries(), (QStringList{HomeIsp, BobsMobile}));
 
         // No connection at all.
-        QVERIFY(!m_layer->IsConnected());
-        QVERIFY(m_state.ConnectionHandle.isEmpty());
-        QVERIFY(m_state.CurrentEntryName.isEmpty());
+        QVERIFY(!m_layer->isConnected());
+        QVERIFY(m_layer->active().handle.isEmpty());
+        QVERIFY(m_layer->active().entryName.isEmpty());
     }
 
     void thePrimaryActivatedConnectionIsDetected()
     {
         const QString active = connectOverWiFi(BobsMobile);
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_state.ConnectionHandle, active);
-        QCOMPARE(m_state.ConnectionInterface, QStringLiteral("wlan0"));
-        QCOMPARE(m_state.CurrentEntryName, BobsMobile);
-        QCOMPARE(m_state.CurrentAccount, QStringLiteral("Bobs Mobile"));
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().handle, active);
+        QCOMPARE(m_layer->active().interfaceName, QStringLiteral("wlan0"));
+        QCOMPARE(m_layer->active().entryName, BobsMobile);
+        QCOMPARE(m_layer->active().account, QStringLiteral("Bobs Mobile"));
     }
 
     void aConnectionStillActivatingIsNotConnected()
     {
         const QString active = connectOverWiFi(HomeIsp, Activating);
-        QVERIFY(!m_layer->IsConnected());
-        QVERIFY(m_state.ConnectionHandle.isEmpty());
+        QVERIFY(!m_layer->isConnected());
+        QVERIFY(m_layer->active().handle.isEmpty());
 
         m_mock->setActiveState(active, Activated);
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_state.CurrentEntryName, HomeIsp);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, HomeIsp);
 
         m_mock->setActiveState(active, Deactivated);
-        QVERIFY(!m_layer->IsConnected());
-        QVERIFY(m_state.ConnectionHandle.isEmpty());
-        QCOMPARE(m_state.CurrentEntryName, HomeIsp);
+        QVERIFY(!m_layer->isConnected());
+        QVERIFY(m_layer->active().handle.isEmpty());
+        QCOMPARE(m_layer->active().entryName, HomeIsp);
     }
 
     void withoutAnActivatedPrimaryTheFirstActivatedConnectionCounts()
@@ -152,35 +149,35 @@ private slots:
             m_mock->addActiveConnection({wifi}, home, QStringLiteral("home"), Activated);
         m_mock->setPrimaryConnection(officeActive);
 
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_state.ConnectionHandle, homeActive);
-        QCOMPARE(m_state.CurrentEntryName, HomeIsp);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().handle, homeActive);
+        QCOMPARE(m_layer->active().entryName, HomeIsp);
 
         m_mock->setActiveState(officeActive, Activated);
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_state.CurrentEntryName, OfficeLan);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, OfficeLan);
         // An ethernet device has no IpInterface of its own until configured; its Interface serves.
-        QCOMPARE(m_state.ConnectionInterface, QStringLiteral("eth0"));
+        QCOMPARE(m_layer->active().interfaceName, QStringLiteral("eth0"));
     }
 
     void detectionServesFromWhatNetworkManagerLastSignalled()
     {
         const QString active = connectOverWiFi(HomeIsp);
-        QVERIFY(m_layer->IsConnected());
+        QVERIFY(m_layer->isConnected());
         // Until NetworkManager signals a change, the poll does not ask it again.
         m_mock->setActiveStateQuietly(active, Deactivated);
-        QVERIFY(m_layer->IsConnected());
+        QVERIFY(m_layer->isConnected());
         m_mock->setActiveState(active, Deactivated);
-        QVERIFY(!m_layer->IsConnected());
+        QVERIFY(!m_layer->isConnected());
     }
 
     void countersComeFromSysfs()
     {
         connectOverWiFi(HomeIsp);
         writeSysfsCounters(QStringLiteral("wlan0"), 5000, 700);
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_layer->GetBytesTransferred(true), 5000u);
-        QCOMPARE(m_layer->GetBytesTransferred(false), 700u);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->getBytesTransferred(true), 5000u);
+        QCOMPARE(m_layer->getBytesTransferred(false), 700u);
     }
 
     void countersComeFromDeviceStatisticsWhenSysfsLacksTheDevice()
@@ -191,16 +188,16 @@ private slots:
         m_mock->setPrimaryConnection(
             m_mock->addActiveConnection({device}, profile, QStringLiteral("eth"), Activated));
 
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_layer->GetBytesTransferred(true), 123456789012u);
-        QCOMPARE(m_layer->GetBytesTransferred(false), 42u);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->getBytesTransferred(true), 123456789012u);
+        QCOMPARE(m_layer->getBytesTransferred(false), 42u);
 
         // Once the connection is gone the last values stay.
         m_mock->setPrimaryConnection(QStringLiteral("/"));
-        m_mock->setActiveState(m_state.ConnectionHandle, Deactivated);
-        QVERIFY(!m_layer->IsConnected());
-        QCOMPARE(m_layer->GetBytesTransferred(true), 123456789012u);
-        QCOMPARE(m_layer->GetBytesTransferred(false), 42u);
+        m_mock->setActiveState(m_layer->active().handle, Deactivated);
+        QVERIFY(!m_layer->isConnected());
+        QCOMPARE(m_layer->getBytesTransferred(true), 123456789012u);
+        QCOMPARE(m_layer->getBytesTransferred(false), 42u);
     }
 
     void dialAndHangUpByName()
@@ -209,25 +206,25 @@ private slots:
         m_mock->addProfile(HomeIsp, QStringLiteral("802-11-wireless"));
         const QString profile = m_mock->addProfile(BobsMobile, QStringLiteral("gsm"));
 
-        const DialResult dialled = m_layer->DialAccount(BobsMobile);
+        const DialResult dialled = m_layer->dialAccount(BobsMobile);
         QVERIFY2(dialled.ok, qPrintable(dialled.message));
-        QCOMPARE(m_mock->activeConnections(), QStringList{m_state.DialHandle});
+        QCOMPARE(m_mock->activeConnections(), QStringList{m_layer->active().dialHandle});
         QCOMPARE(m_mock
-                     ->property(m_state.DialHandle, NetworkManagerMock::ActiveInterface,
+                     ->property(m_layer->active().dialHandle, NetworkManagerMock::ActiveInterface,
                                 QStringLiteral("Connection"))
                      .value<QDBusObjectPath>()
                      .path(),
                  profile);
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_state.CurrentEntryName, BobsMobile);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, BobsMobile);
 
         MockClockDriver driver(m_clock);
         driver.start();
-        const HangUpResult hungUp = m_layer->HangUpActiveConnection();
+        const HangUpResult hungUp = m_layer->hangUpActiveConnection();
         QVERIFY2(hungUp.ok, qPrintable(hungUp.message));
         QVERIFY(m_mock->activeConnections().isEmpty());
         QVERIFY(m_clock.monotonicMs() >= 3000);
-        QVERIFY(!m_layer->IsConnected());
+        QVERIFY(!m_layer->isConnected());
     }
 
     void dialWaitsWhileTheConnectionActivates()
@@ -243,19 +240,19 @@ private slots:
         connect(&network, &QTimer::timeout, this, [&] {
             const QStringList actives = m_mock->activeConnections();
             if (m_clock.monotonicMs() >= 5000 && actives.size() == 2) {
-                stillActivating = !m_layer->IsConnected() || m_state.ConnectionHandle != actives.last();
+                stillActivating = !m_layer->isConnected() || m_layer->active().handle != actives.last();
                 m_mock->setActiveState(actives.last(), Activated);
                 network.stop();
             }
         });
         network.start();
 
-        const DialResult result = m_layer->DialAccount(HomeIsp);
+        const DialResult result = m_layer->dialAccount(HomeIsp);
         QVERIFY2(result.ok, qPrintable(result.message));
         QVERIFY(stillActivating);
         QVERIFY(m_clock.monotonicMs() >= 5000);
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_state.ConnectionHandle, m_state.DialHandle);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().handle, m_layer->active().dialHandle);
     }
 
     void dialFailuresAreReported_data()
@@ -300,11 +297,11 @@ private slots:
         });
         network.start();
 
-        const DialResult result = m_layer->DialAccount(entry);
+        const DialResult result = m_layer->dialAccount(entry);
         QVERIFY(!result.ok);
         QVERIFY2(result.message.contains(explanation), qPrintable(result.message));
-        QVERIFY(m_state.DialHandle.isEmpty());
-        QVERIFY(!m_layer->IsConnected());
+        QVERIFY(m_layer->active().dialHandle.isEmpty());
+        QVERIFY(!m_layer->isConnected());
     }
 
     void hangUpEndsEveryConnectionOfTheEntryOnly()
@@ -319,32 +316,31 @@ private slots:
         m_mock->addActiveConnection({modem1}, mobile, QStringLiteral("mobile1"), Activated);
         m_mock->addActiveConnection({modem2}, mobile, QStringLiteral("mobile2"), Activated);
         m_mock->setPrimaryConnection(officeActive);
-        QVERIFY(m_layer->IsConnected());
-        m_state.CurrentEntryName = BobsMobile;
+        QVERIFY(m_layer->isConnected());
 
         MockClockDriver driver(m_clock);
         driver.start();
-        const HangUpResult result = m_layer->HangUpActiveConnection();
+        const HangUpResult result = m_layer->hangUpActiveConnection(BobsMobile);
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(m_mock->activeConnections(), QStringList{officeActive});
         QVERIFY(m_clock.monotonicMs() >= 3000);
-        QVERIFY(m_layer->IsConnected());
-        QCOMPARE(m_state.CurrentEntryName, OfficeLan);
+        QVERIFY(m_layer->isConnected());
+        QCOMPARE(m_layer->active().entryName, OfficeLan);
     }
 
     void aRefusedHangUpFailsAtOnce()
     {
         connectOverWiFi(HomeIsp);
-        QVERIFY(m_layer->IsConnected());
+        QVERIFY(m_layer->isConnected());
         m_mock->replaceManagerMethod(QStringLiteral("DeactivateConnection"), QStringLiteral("o"), QString(),
                                      RefuseWithPermissionDenied);
         MockClockDriver driver(m_clock);
         driver.start();
-        const HangUpResult result = m_layer->HangUpActiveConnection();
+        const HangUpResult result = m_layer->hangUpActiveConnection();
         QVERIFY(!result.ok);
         QVERIFY2(result.message.contains(QStringLiteral("Not authorized")), qPrintable(result.message));
         QVERIFY(m_clock.monotonicMs() < 3000);
-        QVERIFY(m_layer->IsConnected());
+        QVERIFY(m_layer->isConnected());
     }
 
     void withoutNetworkManagerEverythingFailsClearly()
@@ -352,17 +348,17 @@ private slots:
         m_mock->stopNetworkManager();
         QSignalSpy failures(m_layer.get(), &ConnectionLayer::detectionFailed);
         for (int tick = 0; tick < 3; ++tick) {
-            QVERIFY(!m_layer->IsConnected());
+            QVERIFY(!m_layer->isConnected());
         }
         QCOMPARE(failures.size(), 1);
         QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::DetectionErrorMessage);
         QCOMPARE(failures.first().at(1).toString(), QStringLiteral("NetworkManager is not running."));
-        QVERIFY(m_layer->ListDialUpEntries().isEmpty());
+        QVERIFY(m_layer->listEntries().isEmpty());
 
-        const DialResult dialled = m_layer->DialAccount(HomeIsp);
+        const DialResult dialled = m_layer->dialAccount(HomeIsp);
         QVERIFY(!dialled.ok);
         QVERIFY2(dialled.message.contains(QStringLiteral("not running")), qPrintable(dialled.message));
-        const HangUpResult hungUp = m_layer->HangUpActiveConnection();
+        const HangUpResult hungUp = m_layer->hangUpActiveConnection();
         QVERIFY(!hungUp.ok);
         QCOMPARE(m_clock.monotonicMs(), 0);
     }
@@ -370,12 +366,12 @@ private slots:
     void autoChoosesNetworkManagerWhenItAnswers()
     {
         qunsetenv("TAVIRO_BACKEND");
-        QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_state, m_clock)->backendName(),
+        QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_clock)->backendName(),
                  QStringLiteral("networkmanager"));
         m_mock->stopNetworkManager();
-        QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_state, m_clock)->backendName(),
+        QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_clock)->backendName(),
                  QStringLiteral("interfaces"));
-        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_state, m_clock)
+        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_clock)
                      ->backendName(),
                  QStringLiteral("networkmanager"));
     }

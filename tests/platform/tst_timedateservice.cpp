@@ -1,6 +1,6 @@
 #include "MockClock.h"
 #include "PrivateBus.h"
-#include "monitor/TimedateService.h"
+#include "base/TimedateService.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

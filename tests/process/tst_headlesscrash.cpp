@@ -1,12 +1,12 @@
 #include "HeadlessProgram.h"
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
-#include "monitor/CrashRecovery.h"
-#include "monitor/SessionMirror.h"
-#include "monitor/SingleInstance.h"
-#include "storage/DatabaseBackup.h"
+#include "session/CrashRecovery.h"
+#include "session/SessionMirror.h"
+#include "app/SingleInstance.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/SettingsStore.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

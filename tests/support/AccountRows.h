@@ -1,7 +1,7 @@
 #pragma once
 
-#include "storage/SessionRow.h"
 #include "storage/SettingsStore.h"
+#include "storage/usagelog/SessionRow.h"
 
 #include <QStringList>
 
@@ -12,7 +12,7 @@ inline void writeAccountSettings(SettingsStore& settings, const QString& account
 {
     for (const QString& pair : values) {
         const qsizetype equals = pair.indexOf(u'=');
-        settings.WriteSetting(account, pair.left(equals), pair.mid(equals + 1));
+        settings.writeSetting(account, pair.left(equals), pair.mid(equals + 1));
     }
 }
 

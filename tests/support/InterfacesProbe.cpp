@@ -2,7 +2,6 @@
 
 #include "MockClock.h"
 #include "MockClockDriver.h"
-#include "monitor/MonitorState.h"
 #include "net/InterfacesConnectionLayer.h"
 
 #include <QTextStream>
@@ -83,11 +82,10 @@ int runInterfacesProbe(const QStringList& arguments)
             options.hangUpCommand = argument.section(u'=', 1);
         }
     }
-    MonitorState state;
     MockClock clock;
     MockClockDriver driver(clock);
     driver.start();
-    InterfacesConnectionLayer layer(options, state, clock);
+    InterfacesConnectionLayer layer(options, clock);
 
     QTextStream out(stdout);
     std::string line;
@@ -96,23 +94,23 @@ int runInterfacesProbe(const QStringList& arguments)
         const QString command = text.section(u' ', 0, 0);
         const QString rest = text.section(u' ', 1);
         if (command == u"tick") {
-            const bool connected = layer.IsConnected();
-            const quint64 received = layer.GetBytesTransferred(true);
-            const quint64 sent = layer.GetBytesTransferred(false);
-            out << int(connected) << '\t' << state.ConnectionHandle << '\t' << state.CurrentEntryName << '\t'
+            const bool connected = layer.isConnected();
+            const quint64 received = layer.getBytesTransferred(true);
+            const quint64 sent = layer.getBytesTransferred(false);
+            out << int(connected) << '\t' << layer.active().handle << '\t' << layer.active().entryName << '\t'
                 << received << '\t' << sent << '\n';
         } else if (command == u"entries") {
-            out << layer.ListDialUpEntries().join(u'\t') << '\n';
+            out << layer.listEntries().join(u'\t') << '\n';
         } else if (command == u"echo") {
             const QStringList words = rest.split(u' ', Qt::SkipEmptyParts);
             out << echoedDatagrams(words.value(0), quint16(words.value(1).toUInt()), words.value(2).toInt(),
                                    words.value(3).toInt())
                 << '\n';
         } else if (command == u"dial") {
-            const DialResult result = layer.DialAccount(rest);
+            const DialResult result = layer.dialAccount(rest);
             out << int(result.ok) << '\t' << result.message << '\n';
         } else if (command == u"hangup") {
-            const HangUpResult result = layer.HangUpActiveConnection();
+            const HangUpResult result = layer.hangUpActiveConnection();
             out << int(result.ok) << '\t' << result.message << '\n';
         } else {
             out << "unknown command\n";

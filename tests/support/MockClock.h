@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/Clock.h"
+#include "base/Clock.h"
 
 namespace taviro {
 

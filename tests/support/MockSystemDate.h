@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MockClock.h"
-#include "monitor/SystemDateService.h"
+#include "base/SystemDateService.h"
 
 #include <QList>
 

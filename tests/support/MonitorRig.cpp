@@ -30,7 +30,7 @@ void MonitorRig::startProgram()
 
 void MonitorRig::shutDown()
 {
-    m_app->exit(UnloadMode::ByCode);
+    m_app->exit(ExitReason::ByCode);
 }
 
 void MonitorRig::tickAfter(qint64 seconds)

@@ -5,7 +5,7 @@
 #include "ScriptedPrompts.h"
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
-#include "monitor/Application.h"
+#include "app/Application.h"
 #include "storage/SettingsStore.h"
 
 #include <memory>
@@ -34,7 +34,6 @@ public:
     void tickFor(qint64 seconds);
 
     Application& app() { return *m_app; }
-    MonitorState& state() { return m_app->state(); }
     UsageLog& log() { return m_app->usageLog(); }
     std::optional<SessionRow> row(const QDate& date, const QTime& timeLogOn)
     {

@@ -16,9 +16,9 @@ public:
     {}
 
     void armWarnings() override { refreshSeconds.append(m_clock.now().time().second()); }
-    void CheckTimeLimits() override { ++timeChecks; }
-    void CheckDataLimits() override { ++dataChecks; }
-    void WarnOfLimit(bool isTime, UsagePeriod period, double hours, double megabytes) override
+    void checkTimeLimits() override { ++timeChecks; }
+    void checkDataLimits() override { ++dataChecks; }
+    void warnOfLimit(bool isTime, UsagePeriod period, double hours, double megabytes) override
     {
         warnings.append({isTime, period, hours, megabytes});
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "monitor/Prompts.h"
+#include "prompts/Prompts.h"
 
 #include <QList>
 #include <QQueue>

@@ -4,9 +4,8 @@
 #include "accounts/CostFigures.h"
 #include "accounts/PhoneTariffs.h"
 #include "accounts/UsageFigures.h"
-#include "monitor/Clock.h"
-#include "monitor/MonitorState.h"
-#include "monitor/WholeSecond.h"
+#include "accounts/UsageTotals.h"
+#include "base/Clock.h"
 
 #include <algorithm>
 
@@ -36,37 +35,31 @@ UsagePeriod usedPeriodOf(int period)
     }
 }
 
-std::optional<SessionKey> runningSegment(const MonitorState& state)
-{
-    if (!state.Online || !state.SessionStart.isValid()) {
-        return std::nullopt;
-    }
-    const QDateTime start = toWholeSecond(state.SessionStart);
-    return SessionKey{start.date(), start.time()};
-}
-
 } // namespace
 
-AccountCost::AccountCost(const MonitorState& state, const Clock& clock, SettingsStore& settings,
-                         const UsageLog& log, const UsageFigures& figures, CostFigures& costs)
-    : m_state(state)
-    , m_clock(clock)
+AccountCost::AccountCost(const Clock& clock, SettingsStore& settings, const UsageLog& log,
+                         const UsageTotals& totals, const UsageFigures& figures, CostFigures& costs,
+                         std::function<std::optional<SessionKey>()> runningSegment)
+    : m_clock(clock)
     , m_settings(settings)
+    , m_totals(totals)
     , m_figures(figures)
     , m_costs(costs)
+    , m_runningSegment(std::move(runningSegment))
     , m_charges(log)
 {}
 
-void AccountCost::ShowAccountCost(bool full)
+void AccountCost::showAccountCost(bool full)
 {
     Q_UNUSED(full)
-    if (m_state.CurrentAccount.isEmpty()) {
+    const QString accountName = m_totals.account();
+    if (accountName.isEmpty()) {
         return;
     }
-    const AccountSettings account(m_settings, m_state.CurrentAccount);
+    const AccountSettings account(m_settings, accountName);
     const int period = account.period();
     PeriodCharges::Scope scope;
-    scope.account = m_state.CurrentAccount;
+    scope.account = accountName;
     scope.period = BillingPeriod::of(period, account.startOfMonth(), m_clock.now().date());
     scope.accountWindows = {PeakWindow::between(account.peakTime(0), account.peakTime(1)),
                             PeakWindow::between(account.peakTime(2), account.peakTime(3))};
@@ -82,7 +75,7 @@ void AccountCost::ShowAccountCost(bool full)
     const bool byPeak = method != PeriodByTime && method != PeriodByData;
     PeriodCharges::Totals charges;
     if (byPeak || tariff) {
-        charges = m_charges.totals(scope, runningSegment(m_state));
+        charges = m_charges.totals(scope, m_runningSegment ? m_runningSegment() : std::nullopt);
     }
 
     double phone = 0;

@@ -12,7 +12,7 @@ public:
     virtual ~AccountCostDisplay() = default;
 
     // `full` recounts the calls and reloads the tariff (session start, account change).
-    virtual void ShowAccountCost(bool full) { Q_UNUSED(full) }
+    virtual void showAccountCost(bool full) { Q_UNUSED(full) }
     virtual void clearCosts() {}
 };
 

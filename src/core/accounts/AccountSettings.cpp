@@ -1,6 +1,6 @@
 #include "accounts/AccountSettings.h"
 
-#include "accounts/Formats.h"
+#include "base/Formats.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
 
@@ -13,12 +13,12 @@ AccountSettings::AccountSettings(const SettingsStore& store, const QString& acco
 
 QString AccountSettings::read(const QString& name) const
 {
-    return m_store.ReadSetting(m_account, name);
+    return m_store.readSetting(m_account, name);
 }
 
 double AccountSettings::number(const QString& name) const
 {
-    return LeadingNumber(read(name));
+    return leadingNumber(read(name));
 }
 
 double AccountSettings::periodNumber(UsagePeriod period, const QString& word) const
@@ -28,7 +28,7 @@ double AccountSettings::periodNumber(UsagePeriod period, const QString& word) co
 
 int AccountSettings::startOfMonth() const
 {
-    return WholeNumber(read(QStringLiteral("StartOfMonth")));
+    return wholeNumber(read(QStringLiteral("StartOfMonth")));
 }
 
 double AccountSettings::timeLimitMinutes(UsagePeriod period) const
@@ -56,17 +56,17 @@ CountedData AccountSettings::logData() const
     if (text.isEmpty()) {
         return {};
     }
-    return {.received = LeadingNumber(text.left(1)) == 1, .sent = LeadingNumber(text.right(1)) == 1};
+    return {.received = leadingNumber(text.left(1)) == 1, .sent = leadingNumber(text.right(1)) == 1};
 }
 
 bool AccountSettings::hangupIfUsed() const
 {
-    return WholeNumber(read(QStringLiteral("HangupIfUsed"))) == 1;
+    return wholeNumber(read(QStringLiteral("HangupIfUsed"))) == 1;
 }
 
 int AccountSettings::billingType() const
 {
-    return WholeNumber(read(QStringLiteral("BillingType")));
+    return wholeNumber(read(QStringLiteral("BillingType")));
 }
 
 double AccountSettings::amount() const
@@ -86,16 +86,16 @@ double AccountSettings::excess() const
 
 int AccountSettings::period() const
 {
-    return WholeNumber(read(QStringLiteral("Period")));
+    return wholeNumber(read(QStringLiteral("Period")));
 }
 
 QTime AccountSettings::peakTime(int index) const
 {
     const QString name = QString::number(index) + QStringLiteral("PeakTime");
-    if (const auto time = ParseTimeText(read(name))) {
+    if (const auto time = parseTimeText(read(name))) {
         return *time;
     }
-    return ParseTimeText(SettingsCatalogue::defaultValue(m_account, name)).value_or(QTime());
+    return parseTimeText(SettingsCatalogue::defaultValue(m_account, name)).value_or(QTime());
 }
 
 double AccountSettings::peakRate(int index) const

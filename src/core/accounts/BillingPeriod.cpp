@@ -1,6 +1,6 @@
 #include "accounts/BillingPeriod.h"
 
-#include "accounts/Formats.h"
+#include "base/Formats.h"
 
 namespace taviro {
 
@@ -15,11 +15,11 @@ BillingPeriod BillingPeriod::of(int period, int startOfMonth, const QDate& today
         const int month = today.month();
         const int year = today.year();
         if (today.day() >= startOfMonth) {
-            return {DateFromParts(startOfMonth, month, year),
-                    DateFromParts(startOfMonth, month + 1, year).addDays(-1)};
+            return {dateFromParts(startOfMonth, month, year),
+                    dateFromParts(startOfMonth, month + 1, year).addDays(-1)};
         }
-        return {DateFromParts(startOfMonth, month - 1, year),
-                DateFromParts(startOfMonth, month, year).addDays(-1)};
+        return {dateFromParts(startOfMonth, month - 1, year),
+                dateFromParts(startOfMonth, month, year).addDays(-1)};
     }
     default:
         return {QDate(1999, 1, 1), QDate(2999, 1, 1)};

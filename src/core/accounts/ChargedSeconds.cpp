@@ -1,6 +1,6 @@
 #include "accounts/ChargedSeconds.h"
 
-#include "accounts/Formats.h"
+#include "base/Formats.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@ namespace taviro {
 
 qint64 SessionSeconds(const SessionRow& row)
 {
-    const double seconds = RoundHalfEven(row.TotalSessionTime.value_or(0) * 3600.0);
+    const double seconds = roundHalfEven(row.TotalSessionTime.value_or(0) * 3600.0);
     // Beyond a century a figure is damage, not a session.
     constexpr double Longest = 100.0 * 366 * 86400;
     return std::isfinite(seconds) && seconds > 0 ? qint64(std::min(seconds, Longest)) : 0;

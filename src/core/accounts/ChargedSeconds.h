@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/PeakWindow.h"
-#include "storage/SessionRow.h"
+#include "storage/usagelog/SessionRow.h"
 
 #include <array>
 

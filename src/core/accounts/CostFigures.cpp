@@ -1,6 +1,6 @@
 #include "accounts/CostFigures.h"
 
-#include "accounts/Formats.h"
+#include "base/Formats.h"
 
 namespace taviro {
 
@@ -23,7 +23,7 @@ std::optional<double> CostFigures::amount(Cost cost) const
 QString CostFigures::text(Cost cost) const
 {
     const std::optional<double> value = amount(cost);
-    return value ? CurrencyText(*value) : QString();
+    return value ? currencyText(*value) : QString();
 }
 
 void CostFigures::setCosts(double account, double phone)

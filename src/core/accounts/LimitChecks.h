@@ -13,13 +13,13 @@ public:
 
     // A refresh of the totals begins: at most one limit warning may be shown from here on.
     virtual void armWarnings() {}
-    virtual void CheckTimeLimits() {}
-    virtual void CheckDataLimits() {}
+    virtual void checkTimeLimits() {}
+    virtual void checkDataLimits() {}
     // Asked before a dial: true when the account may be dialled (within its limits, or over them
     // with the supervisor's consent).
-    virtual bool ConfirmConnectOverLimit() { return true; }
+    virtual bool confirmConnectOverLimit() { return true; }
     // A figure of `period` has been worked out; warns when it nears or passes its limit.
-    virtual void WarnOfLimit(bool isTime, UsagePeriod period, double hours, double megabytes)
+    virtual void warnOfLimit(bool isTime, UsagePeriod period, double hours, double megabytes)
     {
         Q_UNUSED(isTime)
         Q_UNUSED(period)

@@ -1,7 +1,7 @@
 #include "accounts/PeriodCharges.h"
 
 #include "accounts/PhoneCalls.h"
-#include "storage/UsageLog.h"
+#include "storage/usagelog/UsageLog.h"
 
 namespace taviro {
 

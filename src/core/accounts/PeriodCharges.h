@@ -2,7 +2,7 @@
 
 #include "accounts/BillingPeriod.h"
 #include "accounts/ChargedSeconds.h"
-#include "storage/UsageLogChange.h"
+#include "storage/usagelog/UsageLogChange.h"
 
 #include <QString>
 

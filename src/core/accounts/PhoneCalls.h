@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/SessionRow.h"
+#include "storage/usagelog/SessionRow.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "accounts/PhoneTariffs.h"
 
-#include "accounts/Formats.h"
+#include "base/Formats.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
 
@@ -47,28 +47,28 @@ PhoneTariffs::PhoneTariffs(SettingsStore& store)
 
 QString PhoneTariffs::value(const QString& word, int number) const
 {
-    return m_store.ReadSetting(section(), numbered(word, number));
+    return m_store.readSetting(section(), numbered(word, number));
 }
 
 int PhoneTariffs::count() const
 {
-    return std::max(0, WholeNumber(m_store.ReadSetting(section(), QStringLiteral("TariffCount"))));
+    return std::max(0, wholeNumber(m_store.readSetting(section(), QStringLiteral("TariffCount"))));
 }
 
 PhoneTariff PhoneTariffs::read(int number) const
 {
     const auto timeOf = [this, number](int digit) {
         const QString word = timeWord(digit);
-        return ParseTimeText(value(word, number))
-            .value_or(ParseTimeText(SettingsCatalogue::defaultValue(section(), numbered(word, number)))
+        return parseTimeText(value(word, number))
+            .value_or(parseTimeText(SettingsCatalogue::defaultValue(section(), numbered(word, number)))
                           .value_or(QTime()));
     };
     PhoneTariff tariff;
     tariff.name = value(QStringLiteral("TariffName"), number);
-    tariff.flagfall = LeadingNumber(value(QStringLiteral("TariffFlagfall"), number));
+    tariff.flagfall = leadingNumber(value(QStringLiteral("TariffFlagfall"), number));
     tariff.windows = {PeakWindow::between(timeOf(4), timeOf(5)), PeakWindow::between(timeOf(6), timeOf(7))};
     for (int digit = 4; digit <= 7; ++digit) {
-        tariff.ratesPerMinute[size_t(digit - 4)] = LeadingNumber(value(rateWord(digit), number));
+        tariff.ratesPerMinute[size_t(digit - 4)] = leadingNumber(value(rateWord(digit), number));
     }
     return tariff;
 }
@@ -100,26 +100,26 @@ int PhoneTariffs::add(const PhoneTariff& tariff)
 {
     const int number = count();
     write(number, tariff);
-    m_store.WriteSetting(section(), QStringLiteral("TariffCount"), QString::number(number + 1));
+    m_store.writeSetting(section(), QStringLiteral("TariffCount"), QString::number(number + 1));
     return number;
 }
 
 void PhoneTariffs::write(int number, const PhoneTariff& tariff)
 {
     const auto put = [this, number](const QString& word, const QString& text) {
-        m_store.WriteSetting(section(), numbered(word, number), text);
+        m_store.writeSetting(section(), numbered(word, number), text);
     };
     const auto timeText = [](int seconds) {
-        return LongTimeText(QTime(0, 0).addSecs(seconds));
+        return longTimeText(QTime(0, 0).addSecs(seconds));
     };
     put(QStringLiteral("TariffName"), tariff.name);
-    put(QStringLiteral("TariffFlagfall"), NumberText(tariff.flagfall));
+    put(QStringLiteral("TariffFlagfall"), numberText(tariff.flagfall));
     put(timeWord(4), timeText(tariff.windows.weekday.start));
     put(timeWord(5), timeText(tariff.windows.weekday.finish));
     put(timeWord(6), timeText(tariff.windows.weekend.start));
     put(timeWord(7), timeText(tariff.windows.weekend.finish));
     for (int digit = 4; digit <= 7; ++digit) {
-        put(rateWord(digit), NumberText(tariff.ratesPerMinute[size_t(digit - 4)]));
+        put(rateWord(digit), numberText(tariff.ratesPerMinute[size_t(digit - 4)]));
     }
 }
 
@@ -132,13 +132,13 @@ void PhoneTariffs::remove(int number)
     // The stored texts move as they are, so nothing is lost to reading and writing them again.
     for (int later = number + 1; later < total; ++later) {
         for (const QString& word : valueWords()) {
-            m_store.WriteSetting(section(), numbered(word, later - 1), value(word, later));
+            m_store.writeSetting(section(), numbered(word, later - 1), value(word, later));
         }
     }
     for (const QString& word : valueWords()) {
-        m_store.RemoveSetting(section(), numbered(word, total - 1));
+        m_store.removeSetting(section(), numbered(word, total - 1));
     }
-    m_store.WriteSetting(section(), QStringLiteral("TariffCount"), QString::number(total - 1));
+    m_store.writeSetting(section(), QStringLiteral("TariffCount"), QString::number(total - 1));
 }
 
 } // namespace taviro

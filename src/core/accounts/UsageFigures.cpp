@@ -1,6 +1,6 @@
 #include "accounts/UsageFigures.h"
 
-#include "accounts/Formats.h"
+#include "base/Formats.h"
 
 namespace taviro {
 
@@ -47,7 +47,7 @@ void UsageFigures::setUserNumber(UsageKind kind, double value)
 
 QString UsageFigures::textOf(UsageKind kind, double value)
 {
-    return kind == UsageKind::Time ? TimeText(value) : DataText(value);
+    return kind == UsageKind::Time ? timeText(value) : dataText(value);
 }
 
 } // namespace taviro

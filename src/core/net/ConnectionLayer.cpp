@@ -12,53 +12,57 @@ const QString ConnectionLayer::DetectionErrorMessage =
     QStringLiteral("Internet Connection Detection Error.  Please ensure Dial-Up Networking is present and "
                    "working correctly.");
 
-ConnectionLayer::ConnectionLayer(MonitorState& state, const Clock& clock, QObject* parent)
+ConnectionLayer::ConnectionLayer(const Clock& clock, QObject* parent)
     : QObject(parent)
-    , m_state(state)
     , m_clock(clock)
 {}
 
-quint64 ConnectionLayer::GetBytesTransferred(bool received)
+quint64 ConnectionLayer::getBytesTransferred(bool received)
 {
     const int direction = received ? 0 : 1;
-    if (m_state.ConnectionHandle.isEmpty()) {
-        return m_state.LastByteCounts[direction];
+    if (m_active.handle.isEmpty()) {
+        return m_active.lastByteCounts[direction];
     }
-    const std::optional<quint64> raw = ReadConnectionCounter(received);
+    const std::optional<quint64> raw = readConnectionCounter(received);
     if (!raw) {
-        return m_state.LastByteCounts[direction];
+        return m_active.lastByteCounts[direction];
     }
-    const QString source = m_state.ConnectionHandle + u'\n' + m_state.ConnectionInterface;
+    const QString source = m_active.handle + u'\n' + m_active.interfaceName;
     const quint64 value = m_counters[direction].report(source, *raw);
-    m_state.LastByteCounts[direction] = value;
+    m_active.lastByteCounts[direction] = value;
     return value;
 }
 
-HangUpResult ConnectionLayer::HangUpActiveConnection()
+HangUpResult ConnectionLayer::hangUpActiveConnection()
 {
-    // Ticks run during the waits and may change CurrentEntryName; wait for the entry asked for.
-    const QString entryName = m_state.CurrentEntryName.trimmed();
-    const HangUpResult request = HangUpConnectionsNamed(entryName);
+    return hangUpActiveConnection(m_active.entryName);
+}
+
+HangUpResult ConnectionLayer::hangUpActiveConnection(const QString& entry)
+{
+    // Ticks run during the waits and may change the active entry; wait for the entry asked for.
+    const QString entryName = entry.trimmed();
+    const HangUpResult request = hangUpConnectionsNamed(entryName);
     if (!request.ok) {
         return request;
     }
-    WaitSeconds(3);
-    while (IsConnected() && m_state.CurrentEntryName.trimmed() == entryName) {
-        WaitSeconds(1);
+    waitSeconds(3);
+    while (isConnected() && m_active.entryName.trimmed() == entryName) {
+        waitSeconds(1);
     }
     return HangUpResult::success();
 }
 
-HangUpResult ConnectionLayer::Disconnect()
+HangUpResult ConnectionLayer::disconnectActive()
 {
     emit disconnectStarted();
-    const HangUpResult result = HangUpActiveConnection();
+    const HangUpResult result = hangUpActiveConnection();
     emit disconnectFinished();
     QCoreApplication::processEvents();
     return result;
 }
 
-void ConnectionLayer::WaitSeconds(double seconds)
+void ConnectionLayer::waitSeconds(double seconds)
 {
     if (!(seconds > 0)) {
         return;
@@ -78,35 +82,35 @@ void ConnectionLayer::WaitSeconds(double seconds)
     }
 }
 
-void ConnectionLayer::RecordConnected(const QString& handle, const QString& interfaceName,
+void ConnectionLayer::recordConnected(const QString& handle, const QString& interfaceName,
                                       const QString& entryName)
 {
-    if (m_state.ConnectionHandle.isEmpty()) {
+    if (m_active.handle.isEmpty()) {
         m_counters[0].reset();
         m_counters[1].reset();
     }
-    m_state.ConnectionHandle = handle;
-    m_state.ConnectionInterface = interfaceName;
-    m_state.CurrentEntryName = entryName.trimmed();
-    m_state.CurrentAccount = QString(m_state.CurrentEntryName).remove(u'\'');
+    m_active.handle = handle;
+    m_active.interfaceName = interfaceName;
+    m_active.entryName = entryName.trimmed();
+    m_active.account = QString(m_active.entryName).remove(u'\'');
 }
 
-void ConnectionLayer::RecordNotConnected()
+void ConnectionLayer::recordNotConnected()
 {
-    m_state.ConnectionHandle.clear();
-    m_state.ConnectionInterface.clear();
+    m_active.handle.clear();
+    m_active.interfaceName.clear();
 }
 
-void ConnectionLayer::RecordDetectionFailure(const QString& detail)
+void ConnectionLayer::recordDetectionFailure(const QString& detail)
 {
-    RecordNotConnected();
+    recordNotConnected();
     if (!m_detectionFailing) {
         m_detectionFailing = true;
         emit detectionFailed(DetectionErrorMessage, detail);
     }
 }
 
-void ConnectionLayer::RecordDetectionSuccess()
+void ConnectionLayer::recordDetectionSuccess()
 {
     m_detectionFailing = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "monitor/Clock.h"
-#include "monitor/MonitorState.h"
+#include "base/Clock.h"
+#include "net/ActiveConnection.h"
 #include "net/CounterContinuity.h"
 #include "net/DialResult.h"
 
@@ -15,7 +15,7 @@ namespace taviro {
 
 // The program's only contact with the system's networking: which entries (accounts) exist, whether
 // a connection is up and under which entry, its byte counters, dialling and hanging up. One object
-// per program, on the GUI thread; it writes the connection fields of the monitor state.
+// per program, on the GUI thread; it owns what is known of the active connection.
 class ConnectionLayer : public QObject
 {
     Q_OBJECT
@@ -24,30 +24,35 @@ public:
     // Handed to the error reporter when the connections cannot be enumerated.
     static const QString DetectionErrorMessage;
 
-    ConnectionLayer(MonitorState& state, const Clock& clock, QObject* parent = nullptr);
+    explicit ConnectionLayer(const Clock& clock, QObject* parent = nullptr);
 
     // "networkmanager", "interfaces" or "simulated".
     virtual QString backendName() const = 0;
 
     // Entry names as the system gives them, apostrophes kept.
-    virtual QStringList ListDialUpEntries() = 0;
-    // Sets ConnectionHandle and ConnectionInterface (empty when not connected); when connected also
-    // CurrentEntryName and CurrentAccount. A failed enumeration reads as not connected.
-    virtual bool IsConnected() = 0;
+    virtual QStringList listEntries() = 0;
+    // Updates active(): its handle and interface (empty when not connected) and, when connected,
+    // its entry name and account. A failed enumeration reads as not connected.
+    virtual bool isConnected() = 0;
     // The connection's received or sent bytes. Never goes backwards while one connection lasts;
-    // once it is gone, the last values read (LastByteCounts).
-    quint64 GetBytesTransferred(bool received);
+    // once it is gone, the last values read.
+    quint64 getBytesTransferred(bool received);
     // Dials the entry; returns when the connection is up or the attempt has failed.
-    virtual DialResult DialAccount(const QString& entryName) = 0;
+    virtual DialResult dialAccount(const QString& entryName) = 0;
 
-    // Hangs up every active connection of CurrentEntryName, waits 3 seconds, then waits while that
-    // entry is still connected. Fails at once, without waiting, when no hang-up could be requested.
-    HangUpResult HangUpActiveConnection();
-    // The hang-up command of the whole program: HangUpActiveConnection between the two signals
+    // The connection last seen up, or the last one when none is.
+    const ActiveConnection& active() const { return m_active; }
+
+    // Hangs up every active connection of `entryName` (by default the active entry), waits 3
+    // seconds, then waits while that entry is still connected. Fails at once, without waiting, when
+    // no hang-up could be requested.
+    HangUpResult hangUpActiveConnection();
+    HangUpResult hangUpActiveConnection(const QString& entryName);
+    // The hang-up command of the whole program: hangUpActiveConnection between the two signals
     // that let the window show it is busy and then put back its offline controls.
-    HangUpResult Disconnect();
+    HangUpResult disconnectActive();
     // Returns after at least `seconds` on the monotonic clock, letting events run meanwhile.
-    void WaitSeconds(double seconds);
+    void waitSeconds(double seconds);
 
 signals:
     // Once per run of failed enumerations; `detail` says what the system answered.
@@ -57,22 +62,22 @@ signals:
 
 protected:
     // Raw counter of the current connection's device; nothing when it cannot be read.
-    virtual std::optional<quint64> ReadConnectionCounter(bool received) = 0;
+    virtual std::optional<quint64> readConnectionCounter(bool received) = 0;
     // Asks the system to end every active connection named `entryName` (trimmed names, exact
     // comparison). Fails when a request could not be made or was refused.
-    virtual HangUpResult HangUpConnectionsNamed(const QString& entryName) = 0;
+    virtual HangUpResult hangUpConnectionsNamed(const QString& entryName) = 0;
 
-    void RecordConnected(const QString& handle, const QString& interfaceName, const QString& entryName);
-    void RecordNotConnected();
-    void RecordDetectionFailure(const QString& detail);
-    void RecordDetectionSuccess();
+    void recordConnected(const QString& handle, const QString& interfaceName, const QString& entryName);
+    void recordNotConnected();
+    void recordDetectionFailure(const QString& detail);
+    void recordDetectionSuccess();
 
-    MonitorState& state() { return m_state; }
+    void recordDialHandle(const QString& handle) { m_active.dialHandle = handle; }
     const Clock& clock() const { return m_clock; }
 
 private:
-    MonitorState& m_state;
     const Clock& m_clock;
+    ActiveConnection m_active;
     std::array<CounterContinuity, 2> m_counters;
     bool m_detectionFailing = false;
 };

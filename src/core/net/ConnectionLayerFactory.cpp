@@ -33,21 +33,21 @@ bool networkManagerAnswers(const ConnectionOptions& options)
 }
 
 std::unique_ptr<ConnectionLayer> createConnectionLayer(const QString& backendSetting,
-                                                       const ConnectionOptions& options, MonitorState& state,
+                                                       const ConnectionOptions& options, 
                                                        const Clock& clock)
 {
     const QString forced = qEnvironmentVariable("TAVIRO_BACKEND").trimmed();
     const QString backend = (forced.isEmpty() ? backendSetting : forced).trimmed().toLower();
     if (backend == u"simulated") {
-        return std::make_unique<SimulatedConnectionLayer>(options, state, clock);
+        return std::make_unique<SimulatedConnectionLayer>(options, clock);
     }
     if (backend == u"interfaces") {
-        return std::make_unique<InterfacesConnectionLayer>(options, state, clock);
+        return std::make_unique<InterfacesConnectionLayer>(options, clock);
     }
     if (backend == u"networkmanager" || networkManagerAnswers(options)) {
-        return std::make_unique<NetworkManagerConnectionLayer>(busOf(options), options, state, clock);
+        return std::make_unique<NetworkManagerConnectionLayer>(busOf(options), options, clock);
     }
-    return std::make_unique<InterfacesConnectionLayer>(options, state, clock);
+    return std::make_unique<InterfacesConnectionLayer>(options, clock);
 }
 
 } // namespace taviro

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "monitor/Clock.h"
-#include "monitor/MonitorState.h"
+#include "base/Clock.h"
 #include "net/ConnectionLayer.h"
 #include "net/ConnectionOptions.h"
 
@@ -13,7 +12,7 @@ namespace taviro {
 // "interfaces" or "simulated"), unless the environment variable TAVIRO_BACKEND names another.
 // "auto", and any name not known, mean NetworkManager when it answers on the bus, else interfaces.
 std::unique_ptr<ConnectionLayer> createConnectionLayer(const QString& backendSetting,
-                                                       const ConnectionOptions& options, MonitorState& state,
+                                                       const ConnectionOptions& options, 
                                                        const Clock& clock);
 
 // Whether NetworkManager runs and answers on the bus that `options` name.

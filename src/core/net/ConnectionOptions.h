@@ -4,7 +4,7 @@
 
 namespace taviro {
 
-// What a connection backend needs besides the monitor state and the clock. The caller fills it from
+// What a connection backend needs besides the clock. The caller fills it from
 // the settings; tests point the system paths and the bus elsewhere.
 struct ConnectionOptions
 {

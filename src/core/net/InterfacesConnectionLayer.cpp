@@ -4,9 +4,9 @@
 
 namespace taviro {
 
-InterfacesConnectionLayer::InterfacesConnectionLayer(const ConnectionOptions& options, MonitorState& state,
+InterfacesConnectionLayer::InterfacesConnectionLayer(const ConnectionOptions& options,
                                                      const Clock& clock, QObject* parent)
-    : ConnectionLayer(state, clock, parent)
+    : ConnectionLayer(clock, parent)
     , m_options(options)
     , m_sysfs(options.sysfsNetRoot)
     , m_routes(options.procNetRoot)
@@ -17,33 +17,33 @@ QString InterfacesConnectionLayer::backendName() const
     return QStringLiteral("interfaces");
 }
 
-QStringList InterfacesConnectionLayer::ListDialUpEntries()
+QStringList InterfacesConnectionLayer::listEntries()
 {
     return m_sysfs.interfaces();
 }
 
-bool InterfacesConnectionLayer::IsConnected()
+bool InterfacesConnectionLayer::isConnected()
 {
     const std::optional<QStringList> ipv4 = m_routes.ipv4();
     if (!ipv4) {
-        RecordDetectionFailure(
+        recordDetectionFailure(
             QStringLiteral("The routing table %1/route cannot be read.").arg(m_options.procNetRoot));
         return false;
     }
-    RecordDetectionSuccess();
+    recordDetectionSuccess();
     std::optional<QString> connected = firstUpInterface(*ipv4);
     if (!connected) {
         connected = firstUpInterface(m_routes.ipv6());
     }
     if (!connected) {
-        RecordNotConnected();
+        recordNotConnected();
         return false;
     }
-    RecordConnected(*connected, *connected, *connected);
+    recordConnected(*connected, *connected, *connected);
     return true;
 }
 
-DialResult InterfacesConnectionLayer::DialAccount(const QString& entryName)
+DialResult InterfacesConnectionLayer::dialAccount(const QString& entryName)
 {
     const ExternalCommand command(m_options.dialCommand, entryName);
     if (command.isEmpty()) {
@@ -52,17 +52,17 @@ DialResult InterfacesConnectionLayer::DialAccount(const QString& entryName)
     }
     const DialResult result = command.run(QStringLiteral("dial"), m_options.commandTimeoutSeconds);
     if (result.ok) {
-        state().DialHandle = entryName;
+        recordDialHandle(entryName);
     }
     return result;
 }
 
-std::optional<quint64> InterfacesConnectionLayer::ReadConnectionCounter(bool received)
+std::optional<quint64> InterfacesConnectionLayer::readConnectionCounter(bool received)
 {
-    return m_sysfs.counter(state().ConnectionInterface, received);
+    return m_sysfs.counter(active().interfaceName, received);
 }
 
-HangUpResult InterfacesConnectionLayer::HangUpConnectionsNamed(const QString& entryName)
+HangUpResult InterfacesConnectionLayer::hangUpConnectionsNamed(const QString& entryName)
 {
     const ExternalCommand command(m_options.hangUpCommand, entryName);
     if (command.isEmpty()) {

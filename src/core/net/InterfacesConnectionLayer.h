@@ -15,17 +15,17 @@ class InterfacesConnectionLayer final : public ConnectionLayer
     Q_OBJECT
 
 public:
-    InterfacesConnectionLayer(const ConnectionOptions& options, MonitorState& state, const Clock& clock,
+    InterfacesConnectionLayer(const ConnectionOptions& options, const Clock& clock,
                               QObject* parent = nullptr);
 
     QString backendName() const override;
-    QStringList ListDialUpEntries() override;
-    bool IsConnected() override;
-    DialResult DialAccount(const QString& entryName) override;
+    QStringList listEntries() override;
+    bool isConnected() override;
+    DialResult dialAccount(const QString& entryName) override;
 
 protected:
-    std::optional<quint64> ReadConnectionCounter(bool received) override;
-    HangUpResult HangUpConnectionsNamed(const QString& entryName) override;
+    std::optional<quint64> readConnectionCounter(bool received) override;
+    HangUpResult hangUpConnectionsNamed(const QString& entryName) override;
 
 private:
     std::optional<QString> firstUpInterface(const QStringList& candidates) const;

@@ -39,9 +39,9 @@ bool concernsTheConnection(const QString& interface, const QStringList& names)
 
 NetworkManagerConnectionLayer::NetworkManagerConnectionLayer(const QDBusConnection& bus,
                                                              const ConnectionOptions& options,
-                                                             MonitorState& state, const Clock& clock,
+                                                             const Clock& clock,
                                                              QObject* parent)
-    : ConnectionLayer(state, clock, parent)
+    : ConnectionLayer(clock, parent)
     , m_client(bus)
     , m_options(options)
     , m_sysfs(options.sysfsNetRoot)
@@ -60,7 +60,7 @@ QString NetworkManagerConnectionLayer::backendName() const
     return QStringLiteral("networkmanager");
 }
 
-QStringList NetworkManagerConnectionLayer::ListDialUpEntries()
+QStringList NetworkManagerConnectionLayer::listEntries()
 {
     QDBusError error;
     const auto profiles = m_client.profiles(&error);
@@ -73,26 +73,26 @@ QStringList NetworkManagerConnectionLayer::ListDialUpEntries()
     return entries;
 }
 
-bool NetworkManagerConnectionLayer::IsConnected()
+bool NetworkManagerConnectionLayer::isConnected()
 {
     if (m_stale) {
         QString problem;
         if (!refresh(&problem)) {
-            RecordDetectionFailure(problem);
+            recordDetectionFailure(problem);
             return false;
         }
         m_stale = false;
     }
-    RecordDetectionSuccess();
+    recordDetectionSuccess();
     if (!m_snapshot.connected) {
-        RecordNotConnected();
+        recordNotConnected();
         return false;
     }
-    RecordConnected(m_snapshot.activePath, m_snapshot.interfaceName, m_snapshot.entryName);
+    recordConnected(m_snapshot.activePath, m_snapshot.interfaceName, m_snapshot.entryName);
     return true;
 }
 
-DialResult NetworkManagerConnectionLayer::DialAccount(const QString& entryName)
+DialResult NetworkManagerConnectionLayer::dialAccount(const QString& entryName)
 {
     QString problem;
     const std::optional<QString> profile = profilePathNamed(entryName, &problem);
@@ -112,9 +112,9 @@ DialResult NetworkManagerConnectionLayer::DialAccount(const QString& entryName)
     return awaitActivation(NetworkManagerClient::objectPath(reply.arguments().at(0)), entryName);
 }
 
-std::optional<quint64> NetworkManagerConnectionLayer::ReadConnectionCounter(bool received)
+std::optional<quint64> NetworkManagerConnectionLayer::readConnectionCounter(bool received)
 {
-    if (const std::optional<quint64> counter = m_sysfs.counter(state().ConnectionInterface, received)) {
+    if (const std::optional<quint64> counter = m_sysfs.counter(active().interfaceName, received)) {
         return counter;
     }
     // The device lives where sysfs cannot see it (another network namespace): ask NetworkManager.
@@ -133,7 +133,7 @@ std::optional<quint64> NetworkManagerConnectionLayer::ReadConnectionCounter(bool
     return ok ? std::optional<quint64>(counter) : std::nullopt;
 }
 
-HangUpResult NetworkManagerConnectionLayer::HangUpConnectionsNamed(const QString& entryName)
+HangUpResult NetworkManagerConnectionLayer::hangUpConnectionsNamed(const QString& entryName)
 {
     QDBusError error;
     const std::optional<QStringList> actives = m_client.activeConnections(&error);
@@ -258,7 +258,7 @@ DialResult NetworkManagerConnectionLayer::awaitActivation(const QString& activeP
         // An activation that failed is soon removed altogether.
         const uint activeState = value ? value->toUInt() : ActiveStateDeactivated;
         if (activeState == ActiveStateActivated) {
-            state().DialHandle = activePath;
+            recordDialHandle(activePath);
             return DialResult::success();
         }
         if (activeState == ActiveStateDeactivating || activeState == ActiveStateDeactivated) {
@@ -270,7 +270,7 @@ DialResult NetworkManagerConnectionLayer::awaitActivation(const QString& activeP
                                            .arg(entryName)
                                            .arg(m_options.dialTimeoutSeconds));
         }
-        WaitSeconds(0.25);
+        waitSeconds(0.25);
     }
 }
 

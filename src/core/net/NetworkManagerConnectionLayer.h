@@ -20,16 +20,16 @@ class NetworkManagerConnectionLayer final : public ConnectionLayer
 
 public:
     NetworkManagerConnectionLayer(const QDBusConnection& bus, const ConnectionOptions& options,
-                                  MonitorState& state, const Clock& clock, QObject* parent = nullptr);
+                                  const Clock& clock, QObject* parent = nullptr);
 
     QString backendName() const override;
-    QStringList ListDialUpEntries() override;
-    bool IsConnected() override;
-    DialResult DialAccount(const QString& entryName) override;
+    QStringList listEntries() override;
+    bool isConnected() override;
+    DialResult dialAccount(const QString& entryName) override;
 
 protected:
-    std::optional<quint64> ReadConnectionCounter(bool received) override;
-    HangUpResult HangUpConnectionsNamed(const QString& entryName) override;
+    std::optional<quint64> readConnectionCounter(bool received) override;
+    HangUpResult hangUpConnectionsNamed(const QString& entryName) override;
 
 private slots:
     // Connected by name: QtDBus offers no other way for bus signals.

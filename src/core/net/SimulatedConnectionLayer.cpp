@@ -12,9 +12,9 @@ QString fileNameFrom(const ConnectionOptions& options)
 
 } // namespace
 
-SimulatedConnectionLayer::SimulatedConnectionLayer(const ConnectionOptions& options, MonitorState& state,
+SimulatedConnectionLayer::SimulatedConnectionLayer(const ConnectionOptions& options,
                                                    const Clock& clock, QObject* parent)
-    : ConnectionLayer(state, clock, parent)
+    : ConnectionLayer(clock, parent)
     , m_file(fileNameFrom(options))
 {}
 
@@ -23,29 +23,29 @@ QString SimulatedConnectionLayer::backendName() const
     return QStringLiteral("simulated");
 }
 
-QStringList SimulatedConnectionLayer::ListDialUpEntries()
+QStringList SimulatedConnectionLayer::listEntries()
 {
     return m_file.read().entries;
 }
 
-bool SimulatedConnectionLayer::IsConnected()
+bool SimulatedConnectionLayer::isConnected()
 {
     const SimulationFile::Contents contents = m_file.read();
     if (contents.status == SimulationFile::Status::Malformed) {
-        RecordDetectionFailure(
+        recordDetectionFailure(
             QStringLiteral("The simulation file %1 is not valid: %2.").arg(m_file.path(), contents.problem));
         return false;
     }
-    RecordDetectionSuccess();
+    recordDetectionSuccess();
     if (contents.connected.trimmed().isEmpty()) {
-        RecordNotConnected();
+        recordNotConnected();
         return false;
     }
-    RecordConnected(contents.connected, QString(), contents.connected);
+    recordConnected(contents.connected, QString(), contents.connected);
     return true;
 }
 
-DialResult SimulatedConnectionLayer::DialAccount(const QString& entryName)
+DialResult SimulatedConnectionLayer::dialAccount(const QString& entryName)
 {
     const SimulationFile::Contents contents = m_file.read();
     if (contents.status == SimulationFile::Status::Missing) {
@@ -63,20 +63,20 @@ DialResult SimulatedConnectionLayer::DialAccount(const QString& entryName)
     if (!m_file.writeConnected(entryName, &problem)) {
         return DialResult::failure(QStringLiteral("The simulation file cannot be written: %1").arg(problem));
     }
-    state().DialHandle = entryName;
+    recordDialHandle(entryName);
     return DialResult::success();
 }
 
-std::optional<quint64> SimulatedConnectionLayer::ReadConnectionCounter(bool received)
+std::optional<quint64> SimulatedConnectionLayer::readConnectionCounter(bool received)
 {
     const SimulationFile::Contents contents = m_file.read();
-    if (contents.status != SimulationFile::Status::Ok || contents.connected != state().ConnectionHandle) {
+    if (contents.status != SimulationFile::Status::Ok || contents.connected != active().handle) {
         return std::nullopt;
     }
     return received ? contents.rx : contents.tx;
 }
 
-HangUpResult SimulatedConnectionLayer::HangUpConnectionsNamed(const QString& entryName)
+HangUpResult SimulatedConnectionLayer::hangUpConnectionsNamed(const QString& entryName)
 {
     const SimulationFile::Contents contents = m_file.read();
     if (contents.status != SimulationFile::Status::Ok || contents.connected.trimmed() != entryName) {

@@ -14,17 +14,17 @@ class SimulatedConnectionLayer final : public ConnectionLayer
     Q_OBJECT
 
 public:
-    SimulatedConnectionLayer(const ConnectionOptions& options, MonitorState& state, const Clock& clock,
+    SimulatedConnectionLayer(const ConnectionOptions& options, const Clock& clock,
                              QObject* parent = nullptr);
 
     QString backendName() const override;
-    QStringList ListDialUpEntries() override;
-    bool IsConnected() override;
-    DialResult DialAccount(const QString& entryName) override;
+    QStringList listEntries() override;
+    bool isConnected() override;
+    DialResult dialAccount(const QString& entryName) override;
 
 protected:
-    std::optional<quint64> ReadConnectionCounter(bool received) override;
-    HangUpResult HangUpConnectionsNamed(const QString& entryName) override;
+    std::optional<quint64> readConnectionCounter(bool received) override;
+    HangUpResult hangUpConnectionsNamed(const QString& entryName) override;
 
 private:
     SimulationFile m_file;

@@ -13,7 +13,7 @@ OptionsSettings::OptionsSettings(SettingsStore& store)
 
 QString OptionsSettings::read(const QString& name) const
 {
-    return m_store.ReadSetting(SettingsCatalogue::optionsSection(), name);
+    return m_store.readSetting(SettingsCatalogue::optionsSection(), name);
 }
 
 QString OptionsSettings::databasePath() const
@@ -23,7 +23,7 @@ QString OptionsSettings::databasePath() const
 
 bool OptionsSettings::setDatabasePath(const QString& path)
 {
-    return m_store.WriteSetting(SettingsCatalogue::optionsSection(), u"Database"_s, path);
+    return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"Database"_s, path);
 }
 
 QString OptionsSettings::databasePassword() const
@@ -38,7 +38,7 @@ bool OptionsSettings::forceQuit() const
 
 bool OptionsSettings::setForceQuit(bool pending)
 {
-    return m_store.WriteSetting(SettingsCatalogue::optionsSection(), u"ForceQuit"_s,
+    return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"ForceQuit"_s,
                                 pending ? u"true"_s : u"false"_s);
 }
 

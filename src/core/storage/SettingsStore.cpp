@@ -181,12 +181,12 @@ bool SettingsStore::moveDamagedFileAside()
     return true;
 }
 
-QString SettingsStore::ReadSetting(const QString& section, const QString& name) const
+QString SettingsStore::readSetting(const QString& section, const QString& name) const
 {
-    return ReadSetting(section, name, SettingsCatalogue::defaultValue(section, name));
+    return readSetting(section, name, SettingsCatalogue::defaultValue(section, name));
 }
 
-QString SettingsStore::ReadSetting(const QString& section, const QString& name,
+QString SettingsStore::readSetting(const QString& section, const QString& name,
                                    const QString& defaultValue) const
 {
     SqliteStatement statement =
@@ -207,7 +207,7 @@ QString SettingsStore::ReadSetting(const QString& section, const QString& name,
     return QString::fromUtf8(stored);
 }
 
-bool SettingsStore::WriteSetting(const QString& section, const QString& name, const QString& value)
+bool SettingsStore::writeSetting(const QString& section, const QString& name, const QString& value)
 {
     if (!m_connection.isOpen()) {
         return false;
@@ -244,7 +244,7 @@ bool SettingsStore::store(const QString& section, const QString& name, const QSt
     return insert.run();
 }
 
-void SettingsStore::RemoveSetting(const QString& section, const QString& name)
+void SettingsStore::removeSetting(const QString& section, const QString& name)
 {
     SqliteStatement statement =
         m_connection.prepare(u"DELETE FROM settings WHERE section_key = ?1 AND name_key = ?2"_s);
@@ -253,7 +253,7 @@ void SettingsStore::RemoveSetting(const QString& section, const QString& name)
     statement.run();
 }
 
-QStringList SettingsStore::ListSettingNames(const QString& section) const
+QStringList SettingsStore::listSettingNames(const QString& section) const
 {
     QStringList names;
     SqliteStatement statement =

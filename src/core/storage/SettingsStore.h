@@ -29,13 +29,13 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // With the default of the settings catalogue.
-    QString ReadSetting(const QString& section, const QString& name) const;
-    QString ReadSetting(const QString& section, const QString& name, const QString& defaultValue) const;
+    QString readSetting(const QString& section, const QString& name) const;
+    QString readSetting(const QString& section, const QString& name, const QString& defaultValue) const;
     // Creates the section when needed. False when the value could not be stored.
-    bool WriteSetting(const QString& section, const QString& name, const QString& value);
+    bool writeSetting(const QString& section, const QString& name, const QString& value);
     // A missing section or name is no error.
-    void RemoveSetting(const QString& section, const QString& name);
-    QStringList ListSettingNames(const QString& section) const;
+    void removeSetting(const QString& section, const QString& name);
+    QStringList listSettingNames(const QString& section) const;
 
     bool isOpen() const { return m_connection.isOpen(); }
     QString filePath() const { return m_filePath; }

@@ -8,7 +8,7 @@ class LoginGate
 {
 public:
     virtual ~LoginGate() = default;
-    virtual void ForceLogin() {}
+    virtual void forceLogin() {}
 };
 
 } // namespace taviro

@@ -9,7 +9,7 @@ class PermissionCheck
 public:
     virtual ~PermissionCheck() = default;
     // True when the user may use the Internet now; a refusal explains itself.
-    virtual bool CheckUserPermission() { return true; }
+    virtual bool checkUserPermission() { return true; }
 };
 
 } // namespace taviro

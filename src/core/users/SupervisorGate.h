@@ -9,7 +9,7 @@ class SupervisorGate
 public:
     virtual ~SupervisorGate() = default;
     // True when the right password was given.
-    virtual bool AskSupervisorPassword() { return false; }
+    virtual bool askSupervisorPassword() { return false; }
 };
 
 } // namespace taviro

@@ -4,7 +4,7 @@
 
 #include "MainWindow.h"
 
-#include "monitor/HeadlessPrompts.h"
+#include "prompts/HeadlessPrompts.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -1,0 +1,162 @@
+#include "app/Application.h"
+
+#include "accounts/AccountCost.h"
+#include "base/TimedateService.h"
+#include "net/ConnectionLayer.h"
+#include "net/ConnectionLayerFactory.h"
+#include "net/ConnectionOptions.h"
+#include "session/HangUp.h"
+#include "session/UsageLimits.h"
+#include "storage/OptionsSettings.h"
+#include "storage/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace taviro {
+
+namespace {
+
+std::unique_ptr<SystemDateService> ownDateServiceUnless(SystemDateService* given, const Clock& clock)
+{
+    if (given) {
+        return nullptr;
+    }
+    return std::make_unique<TimedateService>(clock);
+}
+
+std::unique_ptr<ConnectionLayer> connectionFromSettings(SettingsStore& settings, const Clock& clock)
+{
+    OptionsSettings options(settings);
+    ConnectionOptions connection;
+    connection.dialCommand = options.dialCommand();
+    connection.hangUpCommand = options.hangUpCommand();
+    return createConnectionLayer(options.connectionBackend(), connection, clock);
+}
+
+bool startThisProgramAgain()
+{
+    return QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                   QCoreApplication::arguments().mid(1));
+}
+
+} // namespace
+
+Application::Application(SettingsStore& settings, const Clock& clock, Prompts& prompts,
+                         SystemDateService* dateService, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_clock(clock)
+    , m_prompts(prompts)
+    , m_ownDateService(ownDateServiceUnless(dateService, clock))
+    , m_dateService(dateService ? *dateService : *m_ownDateService)
+    , m_connection(connectionFromSettings(settings, clock))
+    , m_errors(prompts, [this] { repairUsageLog(); })
+    , m_limitPrompt([this] { return m_monitor.isOnline(); }, prompts, [this] { hangUpOverLimit(); })
+    , m_mirror(settings)
+    , m_totals(clock, settings, m_log, m_figures)
+    , m_refresh(m_totals, m_figures, m_hooks)
+    , m_recorder(clock, *m_connection, m_log, settings, m_mirror, m_figures, m_refresh, m_supervision,
+                 m_hooks)
+    , m_dateGuard(prompts, m_dateService)
+    , m_recovery(settings, m_mirror, m_log, prompts, m_errors)
+    , m_monitor(clock, *m_connection, m_recorder, m_totals, m_refresh, m_supervision, m_dateGuard, m_log,
+                m_hooks, m_errors)
+    , m_instance(settings)
+    , m_startup(m_supervision, settings, m_log, m_instance, m_recovery, prompts, m_errors)
+    , m_exitRules(m_monitor, m_supervision, settings, m_log, m_mirror, m_recorder, prompts, m_errors, m_hooks)
+    , m_restarter(startThisProgramAgain)
+{
+    plugInLimitsAndCosts();
+    connect(&m_recorder, &SessionRecorder::historyChanged, this, &Application::historyChanged);
+    connect(&m_recovery, &CrashRecovery::historyChanged, this, &Application::historyChanged);
+    connect(m_connection.get(), &ConnectionLayer::detectionFailed, this,
+            [this](const QString& message, const QString& detail) {
+                m_errors.reportFailure(QStringLiteral("IsConnected"), detail, message, false);
+            });
+}
+
+Application::~Application()
+{
+    m_monitor.stop();
+}
+
+StartupSequence::Result Application::start()
+{
+    return m_startup.run();
+}
+
+void Application::startMonitoring()
+{
+    m_monitor.setActive(true);
+    m_monitor.start();
+}
+
+ExitDecision Application::exit(ExitReason mode)
+{
+    const ExitDecision decision = m_exitRules.decideExit(mode);
+    if (decision == ExitDecision::Cancel) {
+        return decision;
+    }
+    shutDown();
+    if (decision == ExitDecision::Restart && m_restarter) {
+        m_restarter();
+    }
+    return decision;
+}
+
+void Application::shutDown()
+{
+    m_monitor.stop();
+    m_monitor.setActive(false);
+    m_log.close();
+    m_instance.release();
+}
+
+void Application::plugInLimitsAndCosts()
+{
+    m_hooks.setLimits(std::make_unique<UsageLimits>(UsageLimits::Parts{
+        .clock = m_clock,
+        .settings = m_settings,
+        .totals = m_totals,
+        .figures = m_figures,
+        .remaining = m_remaining,
+        .dialog = m_limitPrompt,
+        .hooks = m_hooks,
+        .supervision = m_supervision,
+        .prompts = m_prompts,
+        .online = [this] { return m_monitor.isOnline(); },
+        .hangUp = [this] { hangUpOverLimit(); },
+    }));
+    m_hooks.setCost(
+        std::make_unique<AccountCost>(m_clock, m_settings, m_log, m_totals, m_figures, m_costs, [this] {
+            return m_monitor.isOnline() ? m_recorder.currentSegmentKey() : std::nullopt;
+        }));
+    // The hooks may be replaced (tests do): each call finds whichever is plugged in now.
+    m_log.setChangeListener([this](const UsageLogChange& change) {
+        if (auto* cost = dynamic_cast<AccountCost*>(&m_hooks.cost())) {
+            cost->logChanged(change);
+        }
+    });
+    connect(&m_monitor, &Monitor::onlineChanged, this, [this](bool online) {
+        if (auto* limits = dynamic_cast<UsageLimits*>(&m_hooks.limits()); limits && online) {
+            limits->sessionStarted();
+        }
+    });
+}
+
+void Application::hangUpOverLimit()
+{
+    hangUpReportingFailure(*m_connection, m_errors);
+}
+
+void Application::repairUsageLog()
+{
+    if (m_log.isOpen()) {
+        m_log.repair();
+    } else if (!m_startup.databasePath().isEmpty()) {
+        UsageLog::repair(m_startup.databasePath(), OptionsSettings(m_settings).databasePassword());
+    }
+}
+
+} // namespace taviro

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "accounts/CostFigures.h"
+#include "accounts/RemainingFigures.h"
+#include "accounts/UsageFigures.h"
+#include "accounts/UsageTotals.h"
+#include "app/ExitRules.h"
+#include "app/SingleInstance.h"
+#include "app/StartupSequence.h"
+#include "prompts/ErrorReporter.h"
+#include "session/CrashRecovery.h"
+#include "session/Monitor.h"
+#include "session/MonitorHooks.h"
+#include "session/SessionMirror.h"
+#include "session/SessionRecorder.h"
+#include "session/SystemDateGuard.h"
+#include "session/TotalsRefresh.h"
+#include "session/UsageLimitPrompt.h"
+#include "storage/usagelog/UsageLog.h"
+#include "users/Supervision.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+namespace taviro {
+
+class Clock;
+class ConnectionLayer;
+class Prompts;
+class SettingsStore;
+class SystemDateService;
+
+// The program without its windows: the monitor, the recording, start-up and exit, wired together.
+// The desktop program and the headless one both build one and differ only in their prompts and
+// in what they show.
+class Application : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Without a date service the system's own (org.freedesktop.timedate1) is used; the connection
+    // backend follows the "ConnectionBackend" setting unless TAVIRO_BACKEND names another.
+    Application(SettingsStore& settings, const Clock& clock, Prompts& prompts,
+                SystemDateService* dateService = nullptr, QObject* parent = nullptr);
+    ~Application() override;
+
+    StartupSequence::Result start();
+    // Lets the monitor tick once a second from now on.
+    void startMonitoring();
+    // Runs the exit rules; on End or Restart the monitor has stopped and the log is closed, and
+    // on Restart a new copy has been started.
+    ExitDecision exit(ExitReason mode);
+
+    // How a new copy is started on a restart; by default this program with its arguments.
+    void setRestarter(std::function<bool()> restarter) { m_restarter = std::move(restarter); }
+
+    Supervision& supervision() { return m_supervision; }
+    UsageFigures& figures() { return m_figures; }
+    RemainingFigures& remaining() { return m_remaining; }
+    CostFigures& costs() { return m_costs; }
+    UsageLimitPrompt& limitPrompt() { return m_limitPrompt; }
+    MonitorHooks& hooks() { return m_hooks; }
+    UsageLog& usageLog() { return m_log; }
+    ConnectionLayer& connection() { return *m_connection; }
+    ErrorReporter& errors() { return m_errors; }
+    SessionMirror& mirror() { return m_mirror; }
+    UsageTotals& totals() { return m_totals; }
+    TotalsRefresh& totalsRefresh() { return m_refresh; }
+    SystemDateGuard& dateGuard() { return m_dateGuard; }
+    SessionRecorder& recorder() { return m_recorder; }
+    Monitor& monitor() { return m_monitor; }
+    StartupSequence& startup() { return m_startup; }
+    SettingsStore& settings() { return m_settings; }
+    Prompts& prompts() { return m_prompts; }
+
+signals:
+    // Rows of the log were added or replaced outside the running row.
+    void historyChanged();
+
+private:
+    void repairUsageLog();
+    void plugInLimitsAndCosts();
+    void hangUpOverLimit();
+    void shutDown();
+
+    SettingsStore& m_settings;
+    const Clock& m_clock;
+    Prompts& m_prompts;
+    Supervision m_supervision;
+    UsageFigures m_figures;
+    RemainingFigures m_remaining;
+    CostFigures m_costs;
+    MonitorHooks m_hooks;
+    UsageLog m_log;
+    std::unique_ptr<SystemDateService> m_ownDateService;
+    SystemDateService& m_dateService;
+    std::unique_ptr<ConnectionLayer> m_connection;
+    ErrorReporter m_errors;
+    UsageLimitPrompt m_limitPrompt;
+    SessionMirror m_mirror;
+    UsageTotals m_totals;
+    TotalsRefresh m_refresh;
+    SessionRecorder m_recorder;
+    SystemDateGuard m_dateGuard;
+    CrashRecovery m_recovery;
+    Monitor m_monitor;
+    SingleInstance m_instance;
+    StartupSequence m_startup;
+    ExitRules m_exitRules;
+    std::function<bool()> m_restarter;
+};
+
+} // namespace taviro

@@ -1,0 +1,45 @@
+#include "app/SingleInstance.h"
+
+#include "storage/OptionsSettings.h"
+#include "storage/ProfileFolder.h"
+
+namespace taviro {
+
+SingleInstance::SingleInstance(SettingsStore& settings, const QString& lockPath, int handOverWaitMs)
+    : m_settings(settings)
+    , m_lock(lockPath)
+    , m_handOverWaitMs(handOverWaitMs)
+{
+    // Only a lock whose process is gone is stale; a long-running copy keeps its lock.
+    m_lock.setStaleLockTime(0);
+}
+
+bool SingleInstance::claim()
+{
+    OptionsSettings options(m_settings);
+    if (m_lock.tryLock(0)) {
+        options.setForceQuit(false);
+        return true;
+    }
+    if (!options.forceQuit()) {
+        return false;
+    }
+    // The copy being replaced is on its way out: take its lock once it has gone, and go on
+    // even if it is slow to go.
+    m_lock.tryLock(m_handOverWaitMs);
+    options.setForceQuit(false);
+    return true;
+}
+
+QString SingleInstance::defaultLockPath()
+{
+    return ProfileFolder::filePath(QStringLiteral("taviro.lock"));
+}
+
+QString SingleInstance::alreadyRunningMessage()
+{
+    return QStringLiteral("Only one instance of Taviro can exist at any one time to avoid data corruption.  "
+                          "This instance will now exit.");
+}
+
+} // namespace taviro

@@ -1,0 +1,625 @@
+#include "base/Formats.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace taviro {
+
+namespace {
+
+constexpr double MegabytesPerTerabyte = 1024.0 * 1024.0;
+constexpr double MegabytesPerGigabyte = 1024.0;
+// Well inside what a qint64 holds; nobody is online for a quarter of a million years.
+constexpr double LongestSeconds = 9.0e15;
+const QString MediumDateFormat = u"dd-MMM-yy"_s;
+
+QString PaddedNumber(qint64 value, int width)
+{
+    const QString digits = QString::number(value < 0 ? -value : value).rightJustified(width, u'0');
+    return value < 0 ? QString(u'-' + digits) : digits;
+}
+
+int YearOfTwoDigits(int twoDigitYear)
+{
+    return twoDigitYear < 30 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
+}
+
+// Newer locale data puts narrow or no-break spaces into times ("8:05 PM" with U+202F); plain spaces
+// keep stored texts the same across Qt versions and let either kind be read back.
+QString PlainSpaces(QString text)
+{
+    for (QChar& c : text) {
+        if (c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009)) {
+            c = u' ';
+        }
+    }
+    return text;
+}
+
+// Rewrites each run of one repeated pattern letter of a QLocale format; quoted literal text is kept.
+template <typename Rewrite> QString RewriteLetterRuns(const QString& format, Rewrite rewrite)
+{
+    QString result;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        qsizetype end = i + 1;
+        if (c == u'\'') {
+            const qsizetype close = format.indexOf(u'\'', i + 1);
+            end = close < 0 ? format.size() : close + 1;
+            result += format.mid(i, end - i);
+        } else if (c.isLetter()) {
+            while (end < format.size() && format.at(end) == c) {
+                ++end;
+            }
+            result += rewrite(format.mid(i, end - i));
+        } else {
+            result += c;
+        }
+        i = end;
+    }
+    return result;
+}
+
+QStringList LetterRuns(const QString& format)
+{
+    QStringList runs;
+    RewriteLetterRuns(format, [&runs](const QString& run) {
+        runs.append(run);
+        return run;
+    });
+    return runs;
+}
+
+bool HasRunOf(const QString& format, QChar letter)
+{
+    const QStringList runs = LetterRuns(format);
+    return std::any_of(runs.begin(), runs.end(),
+                       [letter](const QString& run) { return run.front() == letter; });
+}
+
+bool HasTwoDigitYearOnly(const QString& format)
+{
+    const QStringList runs = LetterRuns(format);
+    return runs.contains(u"yy"_s) && !runs.contains(u"yyyy"_s);
+}
+
+QString WithFourDigitYear(const QString& format)
+{
+    return RewriteLetterRuns(format,
+                             [](const QString& run) { return run.front() == u'y' ? u"yyyy"_s : run; });
+}
+
+QString WithoutTimeZone(const QString& format)
+{
+    QString result =
+        RewriteLetterRuns(format, [](const QString& run) { return run.front() == u't' ? QString() : run; });
+    result.remove(u"()"_s);
+    // simplified() also turns narrow and no-break spaces into plain ones.
+    return result.simplified();
+}
+
+QString WithSeconds(const QString& format)
+{
+    if (!HasRunOf(format, u'm')) {
+        return u"HH:mm:ss"_s;
+    }
+    return RewriteLetterRuns(
+        format, [](const QString& run) { return run.front() == u'm' ? QString(run + u":ss"_s) : run; });
+}
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+struct DigitGroup
+{
+    int value = 0;
+    qsizetype length = 0;
+    qsizetype start = 0;
+};
+
+// The digits of every script as 0-9, so that a text written with a locale's own digits can be read
+// where the locale itself cannot (Qt does not read back digits beyond the Basic Multilingual Plane).
+QString WithAsciiDigits(const QString& text)
+{
+    QString result;
+    for (const char32_t codePoint : text.toUcs4()) {
+        const int digit = QChar::digitValue(codePoint);
+        if (digit >= 0) {
+            result += QChar(u'0' + digit);
+        } else {
+            result += QString::fromUcs4(&codePoint, 1);
+        }
+    }
+    return result;
+}
+
+// The runs of ASCII digits in a text.
+QList<DigitGroup> DigitGroups(const QString& text)
+{
+    QList<DigitGroup> groups;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!IsAsciiDigit(text.at(i))) {
+            continue;
+        }
+        if (groups.isEmpty() || groups.last().start + groups.last().length != i) {
+            groups.append({0, 0, i});
+        }
+        DigitGroup& group = groups.last();
+        if (++group.length > 9) {
+            return {};
+        }
+        group.value = group.value * 10 + text.at(i).digitValue();
+    }
+    return groups;
+}
+
+// Last resort for a date written under a locale that is neither the current one nor en_US: a year
+// of three or more digits in front means year-month-day; otherwise the year is last and a first
+// number above 12 must be the day. When both could be the month, "/" means month first (as the
+// stored defaults are written) and any other separator day first.
+std::optional<QDate> DateFromDigits(const QString& written)
+{
+    const QString text = WithAsciiDigits(written);
+    const QList<DigitGroup> groups = DigitGroups(text);
+    if (groups.size() != 3 || text.contains(u':')) {
+        return std::nullopt;
+    }
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    qsizetype yearLength = 0;
+    if (groups[0].length >= 3) {
+        year = groups[0].value;
+        yearLength = groups[0].length;
+        month = groups[1].value;
+        day = groups[2].value;
+    } else {
+        year = groups[2].value;
+        yearLength = groups[2].length;
+        const qsizetype separatorStart = groups[0].start + groups[0].length;
+        const QString separator = text.mid(separatorStart, groups[1].start - separatorStart).trimmed();
+        const bool monthFirst = groups[0].value <= 12 && (groups[1].value > 12 || separator == u"/"_s);
+        month = monthFirst ? groups[0].value : groups[1].value;
+        day = monthFirst ? groups[1].value : groups[0].value;
+    }
+    if (yearLength <= 2) {
+        year = YearOfTwoDigits(year);
+    }
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+struct DayHalfMarker
+{
+    QString text;
+    bool afternoon = false;
+};
+
+// The AM and PM texts of every locale, longest first, so that the most specific one found in a text
+// decides ("p. m." rather than a shorter marker it happens to contain).
+const QList<DayHalfMarker>& DayHalfMarkers()
+{
+    static const QList<DayHalfMarker> markers = [] {
+        QList<DayHalfMarker> all;
+        const auto locales =
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        for (const QLocale& locale : locales) {
+            for (const DayHalfMarker& marker :
+                 {DayHalfMarker{locale.amText(), false}, DayHalfMarker{locale.pmText(), true}}) {
+                const QString text = PlainSpaces(marker.text).trimmed();
+                const QList<uint> codePoints = text.toUcs4();
+                if (std::any_of(codePoints.begin(), codePoints.end(),
+                                [](uint c) { return QChar::isLetter(c); })) {
+                    all.append({text, marker.afternoon});
+                }
+            }
+        }
+        std::stable_sort(all.begin(), all.end(), [](const DayHalfMarker& a, const DayHalfMarker& b) {
+            return a.text.size() > b.text.size();
+        });
+        return all;
+    }();
+    return markers;
+}
+
+std::optional<bool> IsAfternoon(const QString& text)
+{
+    for (const DayHalfMarker& marker : DayHalfMarkers()) {
+        if (text.contains(marker.text, Qt::CaseInsensitive)) {
+            return marker.afternoon;
+        }
+    }
+    return std::nullopt;
+}
+
+// Last resort for a time written under another locale: hours, minutes and perhaps seconds in digits,
+// with whatever AM or PM marker a locale writes ("오후 8시 5분 3초", "8:05:03 p. m.").
+std::optional<QTime> TimeFromDigits(const QString& written)
+{
+    const QString text = WithAsciiDigits(written);
+    const QList<DigitGroup> groups = DigitGroups(text);
+    if (groups.size() < 2 || groups.size() > 3) {
+        return std::nullopt;
+    }
+    int hour = groups[0].value;
+    if (const auto afternoon = IsAfternoon(text)) {
+        if (*afternoon && hour < 12) {
+            hour += 12;
+        } else if (!*afternoon && hour == 12) {
+            hour = 0;
+        }
+    }
+    const QTime time(hour, groups[1].value, groups.size() == 3 ? groups[2].value : 0);
+    return time.isValid() ? std::optional(time) : std::nullopt;
+}
+
+struct LocaleFormat
+{
+    QLocale locale;
+    QString format;
+};
+
+std::optional<QDate> DateWithFormat(const QString& text, const LocaleFormat& attempt)
+{
+    QDate date = attempt.locale.toDate(text, PlainSpaces(attempt.format));
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    // QLocale reads a two-digit year as 19yy.
+    if (HasTwoDigitYearOnly(attempt.format)) {
+        date = QDate(YearOfTwoDigits(date.year() % 100), date.month(), date.day());
+    }
+    return date;
+}
+
+std::optional<QTime> TimeWithFormat(const QString& text, const LocaleFormat& attempt)
+{
+    const QTime time = attempt.locale.toTime(text, PlainSpaces(attempt.format));
+    return time.isValid() ? std::optional(time) : std::nullopt;
+}
+
+// The value of the first of the locale's formats that reads the text; the order of the list decides
+// between readings.
+template <typename Read>
+auto FirstRead(const QString& text, std::initializer_list<LocaleFormat> attempts, Read read)
+    -> decltype(read(text, *attempts.begin()))
+{
+    for (const LocaleFormat& attempt : attempts) {
+        if (const auto value = read(text, attempt)) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+QLocale UnitedStates()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
+} // namespace
+
+QString timeText(double hours)
+{
+    const double rounded = roundHalfEven(hours * 3600.0);
+    const qint64 seconds =
+        std::isnan(rounded) ? 0 : qint64(std::clamp(rounded, -LongestSeconds, LongestSeconds));
+    const qint64 magnitude = seconds < 0 ? -seconds : seconds;
+    const QString text = QString::number(magnitude / 3600) + u':' + twoDigitText(magnitude % 3600 / 60) +
+                         u':' + twoDigitText(magnitude % 60);
+    return seconds < 0 ? QString(u'-' + text) : text;
+}
+
+QString dataText(double megabytes)
+{
+    if (megabytes > MegabytesPerTerabyte) {
+        return twoDecimalsText(megabytes / MegabytesPerTerabyte) + u" TB"_s;
+    }
+    if (megabytes > MegabytesPerGigabyte) {
+        return twoDecimalsText(megabytes / MegabytesPerGigabyte) + u" GB"_s;
+    }
+    if (megabytes >= 1.0) {
+        return twoDecimalsText(megabytes) + u" MB"_s;
+    }
+    return twoDecimalsText(megabytes * 1024.0) + u" KB"_s;
+}
+
+QString currencyText(double amount)
+{
+    return QLocale().toCurrencyString(amount);
+}
+
+QDate dateFromParts(int day, int month, int year)
+{
+    if (month < 1) {
+        month = 12;
+        --year;
+    } else if (month > 12) {
+        month = 1;
+        ++year;
+    }
+    const QDate first(year, month, 1);
+    // Days below 1 count back from the month's first day rather than giving no date at all.
+    return first.addDays(std::min(day, first.daysInMonth()) - 1);
+}
+
+QString stripApostrophes(const QString& text)
+{
+    QString stripped = text;
+    stripped.remove(u'\'');
+    return stripped;
+}
+
+int comboIndexOf(const QString& text, const QStringList& entries)
+{
+    return std::max<int>(0, int(entries.indexOf(text)));
+}
+
+int userListIndexOf(const QString& text, const QStringList& users)
+{
+    return int(users.indexOf(text));
+}
+
+int largerOf(int a, int b)
+{
+    return a > b ? a : b;
+}
+
+QString zeroAsBlank(const QString& text)
+{
+    return text == u"0"_s ? QString() : text;
+}
+
+double leadingNumber(const QString& text)
+{
+    std::string number;
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && IsBlank(text.at(i))) {
+            ++i;
+        }
+    };
+    const auto readDigits = [&] {
+        bool any = false;
+        for (skipBlanks(); i < text.size() && IsAsciiDigit(text.at(i)); skipBlanks()) {
+            number += char(text.at(i++).unicode());
+            any = true;
+        }
+        return any;
+    };
+
+    skipBlanks();
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+        if (text.at(i) == u'-') {
+            number += '-';
+        }
+        ++i;
+    }
+    bool hasDigits = readDigits();
+    if (i < text.size() && text.at(i) == u'.') {
+        number += '.';
+        ++i;
+        hasDigits = readDigits() || hasDigits;
+    }
+    if (!hasDigits) {
+        return 0.0;
+    }
+    if (i < text.size() && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        const std::string mantissa = number;
+        const qsizetype exponentStart = i;
+        number += 'e';
+        ++i;
+        skipBlanks();
+        if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
+            number += char(text.at(i++).unicode());
+        }
+        if (!readDigits()) {
+            number = mantissa;
+            i = exponentStart;
+        }
+    }
+
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return error == std::errc() ? value : 0.0;
+}
+
+int wholeNumber(const QString& text)
+{
+    return int(std::clamp(roundHalfEven(leadingNumber(text)), -32768.0, 32767.0));
+}
+
+double roundHalfEven(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    const double rounded =
+        std::abs(scaled - std::trunc(scaled)) == 0.5 ? 2.0 * std::round(scaled / 2.0) : std::round(scaled);
+    return decimals == 0 ? rounded : rounded / scale;
+}
+
+QString numberText(double value)
+{
+    if (!std::isfinite(value) || value == 0.0) {
+        return u"0"_s;
+    }
+    const double magnitude = std::abs(value);
+    const char form = magnitude >= 1e21 || magnitude < 1e-15 ? 'e' : 'f';
+    return QString::number(value, form, QLocale::FloatingPointShortest);
+}
+
+QString shortDateFormat()
+{
+    return WithFourDigitYear(QLocale().dateFormat(QLocale::ShortFormat));
+}
+
+QString shortDateText(const QDate& date)
+{
+    return QLocale().toString(date, shortDateFormat());
+}
+
+QString longTimeFormat()
+{
+    const QLocale locale;
+    const QString format = WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    return HasRunOf(format, u's') ? format
+                                  : PlainSpaces(WithSeconds(locale.timeFormat(QLocale::ShortFormat)));
+}
+
+QString longTimeText(const QTime& time)
+{
+    return PlainSpaces(QLocale().toString(time, longTimeFormat()));
+}
+
+QString mediumDateText(const QDate& date)
+{
+    return QLocale().toString(date, MediumDateFormat);
+}
+
+QString weekdayAbbreviation(const QDate& date)
+{
+    return weekdayAbbreviation(date.dayOfWeek());
+}
+
+QString weekdayAbbreviation(int dayOfWeek)
+{
+    return QLocale().dayName(dayOfWeek, QLocale::ShortFormat);
+}
+
+QString monthAbbreviation(const QDate& date)
+{
+    return monthAbbreviation(date.month());
+}
+
+QString monthAbbreviation(int month)
+{
+    return QLocale().monthName(month, QLocale::ShortFormat);
+}
+
+std::optional<QDate> parseDateText(const QString& text)
+{
+    const QString plain = PlainSpaces(text).trimmed();
+    const QLocale current;
+    const QLocale c = QLocale::c();
+    const auto date = FirstRead(plain,
+                                {{current, shortDateFormat()},
+                                 {current, current.dateFormat(QLocale::ShortFormat)},
+                                 {current, current.dateFormat(QLocale::LongFormat)},
+                                 {current, MediumDateFormat},
+                                 {c, u"yyyy-MM-dd"_s},
+                                 {UnitedStates(), u"M/d/yyyy"_s},
+                                 {UnitedStates(), u"M/d/yy"_s},
+                                 {UnitedStates(), MediumDateFormat},
+                                 {c, c.dateFormat(QLocale::ShortFormat)},
+                                 {c, c.dateFormat(QLocale::LongFormat)}},
+                                DateWithFormat);
+    return date ? date : DateFromDigits(plain);
+}
+
+std::optional<QTime> parseTimeText(const QString& text)
+{
+    const QString plain = PlainSpaces(text).trimmed();
+    const QLocale current;
+    const QLocale c = QLocale::c();
+    const auto time = FirstRead(plain,
+                                {{current, longTimeFormat()},
+                                 {current, current.timeFormat(QLocale::ShortFormat)},
+                                 {c, u"HH:mm:ss"_s},
+                                 {c, u"HH:mm"_s},
+                                 {UnitedStates(), u"h:mm:ss AP"_s},
+                                 {UnitedStates(), u"h:mm AP"_s},
+                                 {UnitedStates(), u"H:mm:ss"_s},
+                                 {UnitedStates(), u"H:mm"_s},
+                                 {c, c.timeFormat(QLocale::ShortFormat)}},
+                                TimeWithFormat);
+    return time ? time : TimeFromDigits(plain);
+}
+
+QString monthDayYearText(const QDate& date)
+{
+    return QLocale::c().toString(date, u"MM/dd/yy"_s);
+}
+
+QString dayMonthLongYearText(const QDate& date)
+{
+    return QLocale::c().toString(date, u"dd/MM/yyyy"_s);
+}
+
+QString monthYearText(const QDate& date)
+{
+    return QLocale::c().toString(date, u"MM/yy"_s);
+}
+
+QString slashMonthYearText(const QDate& date)
+{
+    return QLocale::c().toString(date, u"/MM/yy"_s);
+}
+
+QString dayMonthYearUnderscoreText(const QDate& date)
+{
+    return QLocale::c().toString(date, u"dd_MM_yy"_s);
+}
+
+QString dayOfMonthText(const QDate& date)
+{
+    return QLocale::c().toString(date, u"dd"_s);
+}
+
+QString monthNumberText(const QDate& date)
+{
+    return QLocale::c().toString(date, u"MM"_s);
+}
+
+QString yearText(const QDate& date)
+{
+    return QLocale::c().toString(date, u"yyyy"_s);
+}
+
+QString secondsText(const QTime& time)
+{
+    return QLocale::c().toString(time, u"ss"_s);
+}
+
+QString twoDecimalsText(double value)
+{
+    if (!std::isfinite(value)) {
+        return u"0.00"_s;
+    }
+    const QString text = QString::number(value, 'f', 2);
+    // A small negative amount rounds to zero and must not show as "-0.00".
+    return text == u"-0.00"_s ? u"0.00"_s : text;
+}
+
+QString twoDigitText(qint64 value)
+{
+    return PaddedNumber(value, 2);
+}
+
+QString threeDigitText(qint64 value)
+{
+    return PaddedNumber(value, 3);
+}
+
+QString countText(double value)
+{
+    const double rounded = roundHalfEven(value);
+    if (!std::isfinite(rounded) || rounded == 0.0) {
+        return {};
+    }
+    return QString::number(rounded, 'f', 0);
+}
+
+} // namespace taviro

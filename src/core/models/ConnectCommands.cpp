@@ -1,0 +1,117 @@
+#include "models/ConnectCommands.h"
+
+#include "session/HangUp.h"
+
+#include "accounts/UsageTotals.h"
+#include "base/Formats.h"
+#include "net/ConnectionLayer.h"
+#include "prompts/ErrorReporter.h"
+#include "prompts/Prompts.h"
+#include "session/Monitor.h"
+#include "session/MonitorHooks.h"
+#include "session/SessionRecorder.h"
+#include "session/TotalsRefresh.h"
+
+#include <QTextStream>
+
+namespace taviro {
+
+ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connection,
+                                 SessionRecorder& recorder, UsageTotals& totals, TotalsRefresh& refresh,
+                                 MonitorHooks& hooks, Prompts& prompts, ErrorReporter& errors)
+    : m_monitor(monitor)
+    , m_connection(connection)
+    , m_recorder(recorder)
+    , m_totals(totals)
+    , m_refresh(refresh)
+    , m_hooks(hooks)
+    , m_prompts(prompts)
+    , m_errors(errors)
+{}
+
+QString ConnectCommands::noAccountMessage()
+{
+    return QStringLiteral("You must first select an Account before connecting.") + QStringLiteral("\n\n") +
+           QStringLiteral("If there are no Accounts listed, you may not have any Windows Dial-Up Networking "
+                          "connections configured (consult Windows Help).");
+}
+
+QString ConnectCommands::dialFailedMessage()
+{
+    return QStringLiteral("Taviro cannot establish a connection to the Internet.") + QStringLiteral("\n\n") +
+           QStringLiteral(
+               "You may have chosen to Work Offline earlier.  Please connect to the Internet using a "
+               "different method.");
+}
+
+QString ConnectCommands::chooseErrorMessage()
+{
+    return QStringLiteral(
+        "Taviro cannot initialise the account, please try connecting using Windows Dial-Up Networking.");
+}
+
+QString ConnectCommands::connectErrorMessage()
+{
+    return QStringLiteral(
+        "Taviro cannot evoke your Dial-Up connection.  Please connect to the Intenet by a different method.");
+}
+
+QString ConnectCommands::disconnectErrorMessage()
+{
+    return taviro::disconnectErrorMessage();
+}
+
+void ConnectCommands::chooseAccount(const QString& entryName)
+{
+    if (entryName.isEmpty() || m_monitor.isOnline()) {
+        return;
+    }
+    m_chosenEntry = entryName;
+    m_totals.setAccount(stripApostrophes(entryName));
+    const QString message = chooseErrorMessage();
+    m_errors.guard(QStringLiteral("ResetSessionDisplay"), message, false,
+                   [this] { m_recorder.resetSessionDisplay(); });
+    m_errors.guard(QStringLiteral("RefreshTotals"), message, false,
+                   [this] { m_refresh.refreshTotals(true); });
+    m_errors.guard(QStringLiteral("CheckTimeLimits"), message, false,
+                   [this] { m_hooks.limits().checkTimeLimits(); });
+    m_errors.guard(QStringLiteral("CheckDataLimits"), message, false,
+                   [this] { m_hooks.limits().checkDataLimits(); });
+}
+
+void ConnectCommands::connectTo(const QString& entryName)
+{
+    if (entryName.isEmpty()) {
+        m_prompts.inform(noAccountMessage());
+        return;
+    }
+    bool allowed = false;
+    const bool checked =
+        m_errors.guard(QStringLiteral("ConfirmConnectOverLimit"), connectErrorMessage(), false, [&] {
+            // Both are asked even when the first refuses, as each explains its own refusal.
+            const bool withinLimits = m_hooks.limits().confirmConnectOverLimit();
+            const bool permitted = m_hooks.permissions().checkUserPermission();
+            allowed = withinLimits && permitted;
+        });
+    if (!checked || !allowed) {
+        return;
+    }
+    DialResult dialled;
+    if (!m_errors.guard(QStringLiteral("DialAccount"), connectErrorMessage(), false,
+                        [&] { dialled = m_connection.dialAccount(entryName); })) {
+        return;
+    }
+    if (!dialled.ok) {
+        if (!dialled.message.isEmpty()) {
+            QTextStream(stderr) << QStringLiteral("Taviro: ") << dialled.message << '\n';
+        }
+        m_prompts.showMessage(PromptMessage(dialFailedMessage(), MessageIcon::Exclamation));
+    }
+}
+
+bool ConnectCommands::disconnectActive()
+{
+    return hangUpReportingFailure(m_connection, m_errors);
+}
+
+} // namespace taviro

@@ -1,0 +1,133 @@
+#include "session/CrashRecovery.h"
+
+#include "prompts/ErrorReporter.h"
+#include "prompts/Prompts.h"
+#include "session/SessionMirror.h"
+#include "prompts/StartupErrorMessage.h"
+#include "storage/usagelog/DatabaseBackup.h"
+#include "storage/OptionsSettings.h"
+#include "storage/usagelog/UsageLog.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <algorithm>
+
+namespace taviro {
+
+CrashRecovery::CrashRecovery(SettingsStore& settings, SessionMirror& mirror, UsageLog& log, Prompts& prompts,
+                             ErrorReporter& errors, QObject* parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_mirror(mirror)
+    , m_log(log)
+    , m_prompts(prompts)
+    , m_errors(errors)
+{}
+
+QString CrashRecovery::restoredMessage()
+{
+    return QStringLiteral(
+        "It was detected that your last online session was terminated unexpectedly (usually because "
+        "of a computer crash). The Backup database has been restored, and the usage information "
+        "from the previous session has been entered into the database.");
+}
+
+QString CrashRecovery::enteredMessage()
+{
+    return QStringLiteral(
+        "It was detected that your last online session was terminated unexpectedly (usually because "
+        "of a computer crash). The usage information from the previous session has been entered "
+        "into the database.");
+}
+
+bool CrashRecovery::step(const QString& source, const std::function<void()>& work)
+{
+    return m_errors.guard(source, startupErrorMessage(), true, work);
+}
+
+CrashRecovery::Outcome CrashRecovery::recoverInterruptedSession(bool logUsable, const QString& databasePath)
+{
+    if (!m_mirror.isMarked()) {
+        return Outcome::NothingToRecover;
+    }
+    std::optional<SessionRow> mirrored;
+    if (!step(QStringLiteral("RecoverInterruptedSession"),
+              [this, &mirrored] { mirrored = m_mirror.interruptedSession(); })) {
+        // A mirror that cannot be read back would fail the same way at every start.
+        m_mirror.clear();
+        return Outcome::Failed;
+    }
+    const bool restore = !logUsable || !m_log.isOpen();
+    if (restore) {
+        const QString backupPath = DatabaseBackup::backupPathFor(databasePath);
+        if (!QFile::exists(backupPath)) {
+            return Outcome::NoBackup;
+        }
+        if (!step(QStringLiteral("RecoverInterruptedSession"),
+                  [this, &backupPath, &databasePath] { restoreBackup(backupPath, databasePath); })) {
+            return Outcome::Failed;
+        }
+    }
+    // Until the row is in, the mirror stays: the next start tries again.
+    if (!step(QStringLiteral("RecoverInterruptedSession"),
+              [this, &mirrored] { enterMirroredRow(*mirrored); })) {
+        if (restore) {
+            emit historyChanged();
+        }
+        return Outcome::Failed;
+    }
+    step(QStringLiteral("MirrorSession"), [this] { m_mirror.clear(); });
+    emit historyChanged();
+    step(QStringLiteral("BackupDatabase"), [this] { DatabaseBackup::backupDatabase(m_log); });
+    m_prompts.inform(restore ? restoredMessage() : enteredMessage());
+    return restore ? Outcome::RestoredBackup : Outcome::EnteredIntoLog;
+}
+
+void CrashRecovery::restoreBackup(const QString& backupPath, const QString& path)
+{
+    const QString key = OptionsSettings(m_settings).databasePassword();
+    m_log.close();
+    QString keptAside;
+    if (QFile::exists(path)) {
+        keptAside = path + QStringLiteral(".unusable-") +
+                    QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        if (!QFile::rename(path, keptAside)) {
+            throw UsageLogError(
+                UsageLogError::Kind::Other,
+                QStringLiteral("the unusable log could not be moved aside to restore the backup"));
+        }
+    }
+    try {
+        UsageLog backup;
+        backup.open(backupPath, key);
+        backup.compactTo(path);
+    } catch (...) {
+        if (!keptAside.isEmpty() && !QFile::exists(path)) {
+            QFile::rename(keptAside, path);
+        }
+        throw;
+    }
+    m_log.open(path, key);
+}
+
+void CrashRecovery::enterMirroredRow(const SessionRow& mirrored)
+{
+    const std::optional<SessionRow> stored = m_log.row(mirrored.key());
+    if (!stored) {
+        m_log.addRow(mirrored);
+        return;
+    }
+    // The row and the mirror are written in the same second; keep whichever got further.
+    SessionRow completed = mirrored;
+    completed.TotalSessionTime =
+        std::max(stored->TotalSessionTime.value_or(0), mirrored.TotalSessionTime.value_or(0));
+    completed.TotalSessionData =
+        std::max(stored->TotalSessionData.value_or(0), mirrored.TotalSessionData.value_or(0));
+    if (!completed.TimeLogOff) {
+        completed.TimeLogOff = stored->TimeLogOff;
+    }
+    m_log.updateRow(mirrored.key(), completed);
+}
+
+} // namespace taviro

@@ -1,0 +1,28 @@
+#include "session/HangUp.h"
+
+#include "net/ConnectionLayer.h"
+#include "prompts/ErrorReporter.h"
+
+namespace taviro {
+
+QString disconnectErrorMessage()
+{
+    return QStringLiteral("Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by using the "
+                          "Windows Connection Dialog Box.");
+}
+
+bool hangUpReportingFailure(ConnectionLayer& connection, ErrorReporter& errors)
+{
+    HangUpResult result;
+    if (!errors.guard(QStringLiteral("Disconnect"), disconnectErrorMessage(), false,
+                      [&] { result = connection.disconnectActive(); })) {
+        return false;
+    }
+    // A hang-up the system refused would otherwise look like one that worked.
+    if (!result.ok) {
+        errors.reportFailure(QStringLiteral("Disconnect"), result.message, disconnectErrorMessage(), false);
+    }
+    return result.ok;
+}
+
+} // namespace taviro

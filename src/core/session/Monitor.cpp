@@ -1,0 +1,158 @@
+#include "session/Monitor.h"
+
+#include "accounts/UsageTotals.h"
+#include "base/Clock.h"
+#include "prompts/ErrorReporter.h"
+#include "session/MonitorHooks.h"
+#include "session/SessionRecorder.h"
+#include "session/SystemDateGuard.h"
+#include "session/TotalsRefresh.h"
+#include "base/WholeSecond.h"
+#include "net/ConnectionLayer.h"
+#include "storage/usagelog/DatabaseBackup.h"
+#include "storage/usagelog/UsageLog.h"
+#include "users/Supervision.h"
+
+namespace taviro {
+
+namespace {
+// Ticks land this long after the clock's second changes, so that timer jitter neither skips a
+// second nor counts one twice.
+constexpr int TickOffsetMs = 50;
+} // namespace
+
+Monitor::Monitor(const Clock& clock, ConnectionLayer& connection, SessionRecorder& recorder, UsageTotals& totals,
+                 TotalsRefresh& refresh, Supervision& supervision, SystemDateGuard& dateGuard, UsageLog& log,
+                 MonitorHooks& hooks, ErrorReporter& errors, QObject* parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_connection(connection)
+    , m_recorder(recorder)
+    , m_totals(totals)
+    , m_refresh(refresh)
+    , m_supervision(supervision)
+    , m_dateGuard(dateGuard)
+    , m_log(log)
+    , m_hooks(hooks)
+    , m_errors(errors)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        scheduleNextTick();
+        tick();
+    });
+}
+
+QString Monitor::tickErrorMessage()
+{
+    return QStringLiteral(
+        "The error occured while updating the current session.  Check the log to ensure the "
+        "session time/data is being reported correctly.");
+}
+
+void Monitor::start()
+{
+    scheduleNextTick();
+}
+
+void Monitor::stop()
+{
+    m_timer.stop();
+}
+
+void Monitor::scheduleNextTick()
+{
+    // About 1000 ms, aligned to the clock's seconds.
+    const int msecIntoSecond = m_clock.now().time().msec();
+    m_timer.start(1000 - msecIntoSecond + TickOffsetMs);
+}
+
+int Monitor::dayCount() const
+{
+    const QDateTime& start = m_recorder.session().start;
+    if (!start.isValid()) {
+        return 0;
+    }
+    return static_cast<int>(start.date().daysTo(m_clock.now().date()));
+}
+
+bool Monitor::step(const QString& source, const std::function<void()>& work)
+{
+    return m_errors.guard(source, tickErrorMessage(), true, work);
+}
+
+void Monitor::tick()
+{
+    if (!m_active) {
+        return;
+    }
+    const int days = dayCount();
+    if (days == 1) {
+        step(QStringLiteral("SplitSession"), [this] { m_recorder.splitSession(true); });
+    }
+
+    bool connected = m_online;
+    step(QStringLiteral("IsConnected"), [this, &connected] { connected = m_connection.isConnected(); });
+    if (connected) {
+        m_totals.setAccount(m_connection.active().account);
+    }
+    if (connected && m_online) {
+        stayOnline(days);
+    } else if (connected) {
+        goOnline();
+    } else if (m_online) {
+        goOffline();
+    }
+
+    if (!m_online) {
+        m_recorder.clearCarriedUsage();
+    }
+    emit ticked();
+}
+
+void Monitor::stayOnline(int days)
+{
+    step(QStringLiteral("CheckSystemDateChange"),
+         [this, days] { m_dateGuard.checkSystemDateChange(days, m_recorder.session().start.date()); });
+    step(QStringLiteral("UpdateCurrentSession"), [this] { m_recorder.updateCurrentSession(); });
+    if (m_clock.now().time().second() % 5 == 0) {
+        step(QStringLiteral("RefreshTotals"), [this] { m_refresh.refreshTotals(false); });
+        step(QStringLiteral("CheckTimeLimits"), [this] { m_hooks.limits().checkTimeLimits(); });
+        step(QStringLiteral("CheckDataLimits"), [this] { m_hooks.limits().checkDataLimits(); });
+    }
+}
+
+void Monitor::goOnline()
+{
+    std::array<quint64, 2> bytesAtStart{};
+    step(QStringLiteral("GetBytesTransferred"), [this, &bytesAtStart] {
+        bytesAtStart = {m_connection.getBytesTransferred(true), m_connection.getBytesTransferred(false)};
+    });
+    m_recorder.beginSegment(toWholeSecond(m_clock.now()), m_connection.active().account, bytesAtStart);
+    m_online = true;
+    emit onlineChanged(true);
+    m_supervision.setSupervisorOverride(false);
+    step(QStringLiteral("StartSessionRecord"), [this] { m_recorder.startSessionRecord(); });
+    step(QStringLiteral("MarkCurrentSessionRow"), [this] { m_recorder.markCurrentSessionRow(); });
+    if (m_supervision.usersEnabled() && m_supervision.nobodyLoggedIn()) {
+        step(QStringLiteral("ForceLogin"), [this] { m_hooks.login().forceLogin(); });
+    }
+}
+
+void Monitor::goOffline()
+{
+    m_online = false;
+    emit onlineChanged(false);
+    step(QStringLiteral("UpdateCurrentSession"), [this] { m_recorder.completeSegmentNow(); });
+    m_recorder.clearRunningRow();
+    step(QStringLiteral("ResetSessionDisplay"), [this] { m_recorder.resetSessionDisplay(); });
+    step(QStringLiteral("MirrorSession"), [this] { m_recorder.mirrorSession(MirrorMode::SessionClosed); });
+    if (m_supervision.usersEnabled()) {
+        m_supervision.setCurrentUser(Supervision::World);
+        emit currentUserChanged(m_supervision.currentUser());
+    }
+    step(QStringLiteral("BackupDatabase"), [this] { DatabaseBackup::backupDatabase(m_log); });
+}
+
+} // namespace taviro

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "session/RunningSession.h"
+#include "storage/usagelog/SessionRow.h"
+
+#include <QObject>
+#include <QTime>
+
+#include <array>
+#include <optional>
+
+namespace taviro {
+
+class Clock;
+class ConnectionLayer;
+class MonitorHooks;
+class SessionMirror;
+class SettingsStore;
+class Supervision;
+class TotalsRefresh;
+class UsageFigures;
+class UsageLog;
+
+enum class MirrorMode
+{
+    SessionStart = 1,
+    Update = 2,
+    SessionClosed = 3
+};
+
+// Turns the connection the monitor sees into rows of the usage log: adds the segment's row when
+// it starts, rewrites it every second, completes it with its log-off time, splits a session into
+// a further row (midnight, a user logging in), keeps the session figures, and mirrors the running
+// segment into the settings for crash recovery.
+//
+// A segment's row is always reached by its key, the date and time its segment started.
+class SessionRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    SessionRecorder(const Clock& clock, ConnectionLayer& connection, UsageLog& log, const SettingsStore& settings,
+                    SessionMirror& mirror, UsageFigures& figures, TotalsRefresh& totals,
+                    const Supervision& supervision, MonitorHooks& hooks, QObject* parent = nullptr);
+
+    const RunningSession& session() const { return m_session; }
+    bool isRecording() const { return m_session.start.isValid(); }
+
+    // A session begins at `start` for `account`, its data counted from the counters given.
+    void beginSegment(const QDateTime& start, const QString& account, const std::array<quint64, 2>& bytesAtStart);
+    // Offline: nothing is carried into the next session.
+    void clearCarriedUsage() { m_session.carried = {}; }
+
+    void startSessionRecord();
+    // `logOff` is set at the segment's end and stored in its row.
+    void updateCurrentSession(const std::optional<QTime>& logOff = std::nullopt);
+    // The last update of the running segment, with now as its log-off time.
+    void completeSegmentNow();
+    void updateSessionRecord(double hours, const std::optional<QTime>& logOff, double megabytes);
+    // Ends the running segment now and starts the next one. `keepUserOffsets` is true at midnight;
+    // false when a user has just logged in, whose figures then start from nothing.
+    void splitSession(bool keepUserOffsets);
+    void resetSessionDisplay();
+    void mirrorSession(MirrorMode mode, double hours = 0, double megabytes = 0);
+    // Makes the running segment's row the marked one of the log (the running row).
+    void markCurrentSessionRow();
+    // The segment has ended: no row is running any more.
+    void clearRunningRow();
+
+    // The user stored in the running row at each update. A login at the start of a session
+    // sets it, so the whole session is charged to that user.
+    QString runningRowUser() const { return m_runningRowUser; }
+    void setRunningRowUser(const QString& user) { m_runningRowUser = user; }
+
+    // The running segment's row once it is marked; nothing when none runs.
+    std::optional<SessionKey> runningRow() const { return m_session.row; }
+
+    // The key of the segment that started at session().start; nothing when no segment runs.
+    std::optional<SessionKey> currentSegmentKey() const;
+
+signals:
+    // The running segment's row was added or rewritten; `row` is what is stored.
+    void runningRowChanged(const taviro::SessionRow& row);
+    // Rows were added or replaced: a history shown from the log must be read again.
+    void historyChanged();
+    // runningRow() now names the running segment's row, or none once it has ended.
+    void runningRowMarked();
+
+private:
+    const Clock& m_clock;
+    ConnectionLayer& m_connection;
+    UsageLog& m_log;
+    const SettingsStore& m_settings;
+    SessionMirror& m_mirror;
+    UsageFigures& m_figures;
+    TotalsRefresh& m_totals;
+    const Supervision& m_supervision;
+    MonitorHooks& m_hooks;
+    RunningSession m_session;
+    SessionRow m_runningRow;
+    QString m_runningRowUser;
+};
+
+} // namespace taviro

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "storage/usagelog/HistorySort.h"
+#include "storage/usagelog/SessionRow.h"
+#include "storage/usagelog/UsageLogChange.h"
+#include "storage/usagelog/UsageLogError.h"
+#include "storage/usagelog/UsageLogNeighbours.h"
+#include "storage/usagelog/UsageLogRepairOutcome.h"
+#include "storage/usagelog/UsageLogSums.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace taviro {
+
+class SqliteConnection;
+
+// The encrypted usage log: one row of the table TimeLog per session segment. Opening a file
+// derives its key, which is slow, so the log keeps one connection open; operations that replace
+// the file close and reopen it. Every failure throws UsageLogError and leaves the stored rows
+// as they were.
+class UsageLog
+{
+public:
+    UsageLog();
+    ~UsageLog();
+    UsageLog(const UsageLog&) = delete;
+    UsageLog& operator=(const UsageLog&) = delete;
+
+    // The file of the "Database" setting when it names an existing file, else Taviro3.mdb in the
+    // profile folder. The caller decides whether to store the result.
+    static QString chooseDatabasePath(const QString& databaseSetting, const QString& profileFolder);
+    // True when the file opens with the key and its TimeLog table has exactly seven columns,
+    // whatever their names. Throws UsageLogError when the file cannot be opened.
+    static bool isCurrentDatabase(const QString& path, const QString& key);
+    // Checks the file's integrity. A sound file is left untouched; a damaged one is replaced by a
+    // fresh file holding every row that could be read, and the original is kept beside it.
+    // Never throws. A log that has the file open must use the member repair() instead.
+    static RepairOutcome repair(const QString& path, const QString& key);
+
+    // Opens the log, closing any other first. A file that does not exist yet is created (mode
+    // 0600) with the empty table.
+    void open(const QString& path, const QString& key);
+    void close();
+    bool isOpen() const;
+    QString path() const;
+    // Repairs the open file, closing the connection for the repair and opening it again.
+    RepairOutcome repair();
+
+    // Writes a compacted copy with the same key to target, which must not exist yet. The copy
+    // appears under its name only once it is complete.
+    void compactTo(const QString& target) const;
+    // A page-for-page copy with the same key into a new file: the quick backup of every session's
+    // end. Fails on a damaged log rather than copying the damage. The target must not exist.
+    void copyTo(const QString& target) const;
+
+    void addRow(const SessionRow& row);
+    // Adds all rows or, on any failure (a duplicate key among them), none.
+    void addRows(const QList<SessionRow>& rows);
+    // Rewrites the row found by its key with every column of row (the key too). False when no
+    // row has that key.
+    bool updateRow(const SessionKey& key, const SessionRow& row);
+    std::optional<SessionRow> row(const SessionKey& key) const;
+    qint64 rowCount() const;
+
+    // Sums over the rows of an account or a user whose Date lies in [from, to]; an invalid date
+    // leaves that end open. Names compare without regard to letter case.
+    UsageSums sumsForAccount(const QString& ispName, const QDate& from, const QDate& to) const;
+    UsageSums sumsForUser(const QString& user, const QDate& from, const QDate& to) const;
+
+    // A window of the history in the order sort: limit rows from the offset-th (counting from 0),
+    // counted as if the row setAside were not in the table. With placeSetAside that row comes
+    // too, in its place among them; it comes last when its place is after the window. This is how
+    // a list that has shown a row keeps reading on while that row's values, and so its place, change.
+    QList<SessionRow> rowsPage(HistorySort sort, qint64 offset, int limit,
+                               const std::optional<SessionKey>& setAside = std::nullopt,
+                               bool placeSetAside = false) const;
+
+    // Deletes the rows whose Date is before date; returns how many went.
+    qint64 deleteRowsBefore(const QDate& date);
+
+    // Every row of an account whose Date lies in [from, to], in the order of Date and TimeLogOn,
+    // handed to `visit` one at a time without holding them all.
+    void forEachRowOfAccount(const QString& ispName, const QDate& from, const QDate& to,
+                             const std::function<void(const SessionRow&)>& visit) const;
+    // The account's rows in [from, to] nearest before and after `place` in that order, passing
+    // over the rows whose keys are in `skipped`.
+    UsageLogNeighbours neighboursOf(const QString& ispName, const QDate& from, const QDate& to,
+                                    const SessionKey& place, const QList<SessionKey>& skipped) const;
+
+    // Called after every write that reached the file, on the thread that wrote.
+    using ChangeListener = std::function<void(const UsageLogChange&)>;
+    void setChangeListener(ChangeListener listener) { m_changeListener = std::move(listener); }
+
+    // Caps how far this connection lets the file grow; writes beyond the cap fail with DiskFull,
+    // as on a full disk.
+    void setSizeLimit(qint64 bytes);
+
+private:
+    SqliteConnection& database() const;
+    UsageSums sums(const QString& sql, const QString& name, const QDate& from, const QDate& to) const;
+
+    void writeNewFile(const QString& target, const QString& what,
+                      const std::function<void(SqliteConnection&, const QString&)>& fill) const;
+
+    void notify(const UsageLogChange& change) const;
+    void notifyEverything() const;
+
+    std::unique_ptr<SqliteConnection> m_database;
+    ChangeListener m_changeListener;
+    QString m_path;
+    QString m_key;
+};
+
+} // namespace taviro
