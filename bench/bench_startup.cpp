@@ -10,8 +10,8 @@
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
 
-#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/SettingsStore.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QApplication>

@@ -1,9 +1,10 @@
 #include "DesktopApplication.h"
 
-#include "app/Application.h"
-#include "prompts/HeadlessPrompts.h"
-#include "base/SystemClock.h"
 #include "TerminationSignals.h"
+#include "app/Application.h"
+#include "base/SystemClock.h"
+#include "base/Translations.h"
+#include "prompts/HeadlessPrompts.h"
 #include "storage/SettingsStore.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("taviro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRO_VERSION));
+    installTranslations(QLocale::system(), installedTranslationsFolder());
 }
 
 bool asksFor(int argc, char* argv[], const char* option)

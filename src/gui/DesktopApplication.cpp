@@ -1,8 +1,8 @@
 #include "DesktopApplication.h"
 
-#include "InputBox.h"
-#include "MessageBox.h"
-#include "TrayIcon.h"
+#include "qtprompts/InputBox.h"
+#include "qtprompts/MessageBox.h"
+#include "tray/TrayIcon.h"
 
 #include "app/FirstRun.h"
 

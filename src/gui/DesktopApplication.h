@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MainWindow.h"
-#include "MainWindowController.h"
-#include "QtPrompts.h"
+#include "main/MainWindow.h"
+#include "main/MainWindowController.h"
+#include "qtprompts/QtPrompts.h"
 
 #include "app/Application.h"
 

@@ -1,6 +1,6 @@
 #include "TempProfile.h"
-#include "accounts/AccountSettings.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/AccountSettings.h"
 
 #include <QTest>
 

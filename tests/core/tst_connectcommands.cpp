@@ -59,8 +59,7 @@ private:
 
 SessionRow Row(const QTime& logOn, double hours, double megabytes, const QString& account)
 {
-    return {
-        Today, logOn, hours, megabytes, logOn.addSecs(qRound(hours * 3600)), account, Supervision::World};
+    return {Today, logOn, hours, megabytes, logOn.addSecs(qRound(hours * 3600)), account, Supervision::World};
 }
 
 } // namespace

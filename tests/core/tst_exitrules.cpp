@@ -1,8 +1,8 @@
 #include "MonitorRig.h"
 #include "app/ExitRules.h"
 #include "session/SessionMirror.h"
+#include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
-#include "storage/OptionsSettings.h"
 
 #include <QFile>
 #include <QTest>
@@ -48,8 +48,9 @@ private slots:
             << ExitReason::SessionEnd << false << MessageAnswer::Cancel << false << none << ExitDecision::End;
         QTest::newRow("ended from outside") << ExitReason::EndedBySignal << false << MessageAnswer::Cancel
                                             << false << none << ExitDecision::End;
-        QTest::newRow("ended from outside, users") << ExitReason::EndedBySignal << true << MessageAnswer::Cancel
-                                                   << false << none << ExitDecision::Restart;
+        QTest::newRow("ended from outside, users")
+            << ExitReason::EndedBySignal << true << MessageAnswer::Cancel << false << none
+            << ExitDecision::Restart;
         QTest::newRow("exit confirmed")
             << ExitReason::ExitCommand << false << MessageAnswer::Ok << false << plain << ExitDecision::End;
         QTest::newRow("exit cancelled") << ExitReason::CloseBox << false << MessageAnswer::Cancel << false
@@ -105,7 +106,8 @@ private slots:
         QCOMPARE(row->TimeLogOff, QTime(10, 0, 7));
         QCOMPARE(row->TotalSessionTime, 7 / 3600.0);
         UsageLog backup;
-        backup.open(DatabaseBackup::backupPathFor(rig.app().startup().databasePath()), QStringLiteral("Rb8Vq-Ge"));
+        backup.open(DatabaseBackup::backupPathFor(rig.app().startup().databasePath()),
+                    QStringLiteral("Rb8Vq-Ge"));
         QCOMPARE(backup.row({rig.clock.now().date(), QTime(10, 0, 0)}), row);
     }
 

@@ -1,4 +1,7 @@
-#include "base/Formats.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
+#include "base/NameTexts.h"
+#include "base/NumberTexts.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "TempProfile.h"
-#include "base/Formats.h"
+#include "base/DateTexts.h"
 #include "models/HistoryModel.h"
 #include "storage/usagelog/UsageLog.h"
 

@@ -77,7 +77,8 @@ private slots:
 
         // The backup made at the session's end holds the completed row.
         UsageLog backup;
-        backup.open(DatabaseBackup::backupPathFor(rig.app().startup().databasePath()), QStringLiteral("Rb8Vq-Ge"));
+        backup.open(DatabaseBackup::backupPathFor(rig.app().startup().databasePath()),
+                    QStringLiteral("Rb8Vq-Ge"));
         QCOMPARE(backup.row({Today, logOn}), row);
         QCOMPARE(rig.prompts.messages().size(), 0);
     }

@@ -1,7 +1,7 @@
 #include "TempProfile.h"
-#include "storage/OptionsSettings.h"
 #include "storage/SettingsStore.h"
 #include "storage/SqliteConnection.h"
+#include "storage/settings/OptionsSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(m_layer->active().account, account);
         QCOMPARE(failures.size(), failure ? 1 : 0);
         if (!failures.isEmpty()) {
-            QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::DetectionErrorMessage);
+            QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::detectionErrorMessage());
             QVERIFY(failures.first().at(1).toString().contains(m_file));
         }
     }
@@ -178,7 +178,8 @@ private slots:
         // The connection drops; the file's counters no longer belong to it.
         writeState(QString(), 0, 0);
         QCOMPARE(tick(), (std::array<quint64, 2>{quint64(beyond32Bits + 1000), 4096}));
-        QCOMPARE(m_layer->active().lastByteCounts, (std::array<quint64, 2>{quint64(beyond32Bits + 1000), 4096}));
+        QCOMPARE(m_layer->active().lastByteCounts,
+                 (std::array<quint64, 2>{quint64(beyond32Bits + 1000), 4096}));
     }
 
     void aCounterResetWhileConnectedContinuesFromTheLastValue()
@@ -349,8 +350,7 @@ private slots:
     {
         writeState(BobsMobile);
         qputenv("TAVIRO_SIMULATION", m_file.toLocal8Bit());
-        const auto layer =
-            createConnectionLayer(QStringLiteral("simulated"), ConnectionOptions(), m_clock);
+        const auto layer = createConnectionLayer(QStringLiteral("simulated"), ConnectionOptions(), m_clock);
         qunsetenv("TAVIRO_SIMULATION");
         QCOMPARE(layer->listEntries(), (QStringList{HomeIsp, BobsMobile}));
         QVERIFY(layer->isConnected());

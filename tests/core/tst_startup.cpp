@@ -1,8 +1,8 @@
 #include "MonitorRig.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
-#include "storage/OptionsSettings.h"
 #include "storage/ProfileFolder.h"
+#include "storage/settings/OptionsSettings.h"
 
 #include <QFile>
 #include <QTest>
@@ -51,7 +51,8 @@ private slots:
         {
             MonitorRig rig;
             const QString elsewhere = rig.profile.filePath(QStringLiteral("Other.mdb"));
-            QCOMPARE(rig.app().startup().databasePath(), ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QCOMPARE(rig.app().startup().databasePath(),
+                     ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
             QVERIFY(QFile::exists(rig.app().startup().databasePath()));
             QVERIFY(rig.log().isOpen());
             QCOMPARE(rig.prompts.messages().size(), 0);
@@ -59,7 +60,8 @@ private slots:
             // A setting naming a file that is gone falls back to the default and keeps its text.
             OptionsSettings(*rig.settings).setDatabasePath(elsewhere);
             rig.startProgram();
-            QCOMPARE(rig.app().startup().databasePath(), ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
+            QCOMPARE(rig.app().startup().databasePath(),
+                     ProfileFolder::filePath(QStringLiteral("Taviro3.mdb")));
             QCOMPARE(OptionsSettings(*rig.settings).databasePath(), elsewhere);
 
             QVERIFY(QFile::copy(rig.app().startup().databasePath(), elsewhere));

@@ -91,8 +91,8 @@ private slots:
                               Supervision::World});
         }
         // The same account in other letters counts; another account does not.
-        rig.log().addRow({today, QTime(8, 0, 0), 0, 0, QTime(8, 0, 0), MonitorRig::Account.toUpper(),
-                          Supervision::World});
+        rig.log().addRow(
+            {today, QTime(8, 0, 0), 0, 0, QTime(8, 0, 0), MonitorRig::Account.toUpper(), Supervision::World});
         rig.log().addRow({today, QTime(7, 0, 0), 1e6, 1e6, QTime(8, 0, 0), QStringLiteral("Other ISP"),
                           Supervision::World});
         rig.settings->writeSetting(MonitorRig::Account, QStringLiteral("StartOfMonth"), startOfMonth);

@@ -1,8 +1,8 @@
 #include "ScriptedPrompts.h"
 #include "TempProfile.h"
 #include "app/FirstRun.h"
-#include "models/ViewDefaults.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/ViewDefaults.h"
 
 #include <QTest>
 

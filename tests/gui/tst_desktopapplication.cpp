@@ -1,14 +1,15 @@
 #include "DesktopRig.h"
-#include "MessageBox.h"
 #include "MockClockDriver.h"
-#include "TrayIcon.h"
+#include "qtprompts/MessageBox.h"
+#include "tray/TrayIcon.h"
 
-#include "base/Formats.h"
-#include "models/ConnectCommands.h"
 #include "app/ExitRules.h"
 #include "app/FirstRun.h"
-#include "models/HistoryModel.h"
 #include "app/SingleInstance.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
+#include "models/ConnectCommands.h"
+#include "models/HistoryModel.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "AboutDialog.h"
-#include "HelpPages.h"
-#include "MainWindow.h"
-#include "MessageBox.h"
-#include "TrayIcon.h"
+#include "about/AboutDialog.h"
+#include "help/HelpPages.h"
+#include "main/MainWindow.h"
+#include "qtprompts/MessageBox.h"
+#include "tray/TrayIcon.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

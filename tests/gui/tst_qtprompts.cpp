@@ -1,6 +1,6 @@
-#include "InputBox.h"
-#include "MessageBox.h"
-#include "QtPrompts.h"
+#include "qtprompts/InputBox.h"
+#include "qtprompts/MessageBox.h"
+#include "qtprompts/QtPrompts.h"
 
 #include <QApplication>
 #include <QInputDialog>

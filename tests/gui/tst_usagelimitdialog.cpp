@@ -1,5 +1,5 @@
-#include "MainWindow.h"
-#include "QtPrompts.h"
+#include "main/MainWindow.h"
+#include "qtprompts/QtPrompts.h"
 #include "limits/UsageLimitAsker.h"
 #include "limits/UsageLimitDialog.h"
 

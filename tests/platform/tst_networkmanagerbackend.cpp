@@ -351,7 +351,7 @@ private slots:
             QVERIFY(!m_layer->isConnected());
         }
         QCOMPARE(failures.size(), 1);
-        QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::DetectionErrorMessage);
+        QCOMPARE(failures.first().at(0).toString(), ConnectionLayer::detectionErrorMessage());
         QCOMPARE(failures.first().at(1).toString(), QStringLiteral("NetworkManager is not running."));
         QVERIFY(m_layer->listEntries().isEmpty());
 
@@ -371,8 +371,7 @@ private slots:
         m_mock->stopNetworkManager();
         QCOMPARE(createConnectionLayer(QStringLiteral("auto"), m_options, m_clock)->backendName(),
                  QStringLiteral("interfaces"));
-        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_clock)
-                     ->backendName(),
+        QCOMPARE(createConnectionLayer(QStringLiteral("networkmanager"), m_options, m_clock)->backendName(),
                  QStringLiteral("networkmanager"));
     }
 };

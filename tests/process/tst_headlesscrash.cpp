@@ -1,11 +1,11 @@
 #include "HeadlessProgram.h"
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
+#include "app/SingleInstance.h"
 #include "session/CrashRecovery.h"
 #include "session/SessionMirror.h"
-#include "app/SingleInstance.h"
-#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/SettingsStore.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QDeadlineTimer>

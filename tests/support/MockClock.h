@@ -10,8 +10,7 @@ class MockClock final : public Clock
 public:
     explicit MockClock(const QDateTime& start = QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0)))
         : m_now(start)
-    {
-    }
+    {}
 
     QDateTime now() const override { return m_now; }
     qint64 monotonicMs() const override { return m_monotonicMs; }

@@ -1,7 +1,7 @@
 #include "DesktopRig.h"
-#include "MessageBox.h"
 #include "TrayHost.h"
-#include "TrayIcon.h"
+#include "qtprompts/MessageBox.h"
+#include "tray/TrayIcon.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "MainWindow.h"
 #include "TrayHost.h"
-#include "TrayIcon.h"
+#include "main/MainWindow.h"
+#include "tray/TrayIcon.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #include "accounts/AccountCost.h"
 
-#include "accounts/AccountSettings.h"
+#include "storage/settings/AccountSettings.h"
 #include "accounts/CostFigures.h"
 #include "accounts/PhoneTariffs.h"
 #include "accounts/UsageFigures.h"

@@ -1,6 +1,6 @@
 #include "accounts/BillingPeriod.h"
 
-#include "base/Formats.h"
+#include "base/DateTexts.h"
 
 namespace taviro {
 

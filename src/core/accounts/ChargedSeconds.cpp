@@ -1,6 +1,6 @@
 #include "accounts/ChargedSeconds.h"
 
-#include "base/Formats.h"
+#include "base/NumberTexts.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "accounts/CostFigures.h"
 
-#include "base/Formats.h"
+#include "base/FigureTexts.h"
 
 namespace taviro {
 

@@ -1,7 +1,7 @@
 #include "accounts/LimitRules.h"
 
-#include "accounts/AccountSettings.h"
-#include "base/Formats.h"
+#include "storage/settings/AccountSettings.h"
+#include "base/NumberTexts.h"
 
 #include <QCoreApplication>
 

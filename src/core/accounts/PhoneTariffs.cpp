@@ -1,6 +1,8 @@
 #include "accounts/PhoneTariffs.h"
 
-#include "base/Formats.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
+#include "base/NumberTexts.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
 

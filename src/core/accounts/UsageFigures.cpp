@@ -1,6 +1,6 @@
 #include "accounts/UsageFigures.h"
 
-#include "base/Formats.h"
+#include "base/FigureTexts.h"
 
 namespace taviro {
 

@@ -3,23 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include "base/UsagePeriod.h"
+
 #include <array>
 
 namespace taviro {
-
-// The four periods of figures, limits and totals, in their stored digit order.
-enum class UsagePeriod
-{
-    Session = 0,
-    Daily = 1,
-    Monthly = 2,
-    Total = 3
-};
-enum class UsageKind
-{
-    Time = 0,
-    Data = 1
-};
 
 // The usage the program shows for the account in use: time in hours and data in megabytes for
 // the session, today, the account's month and all time, and the current user's share of the

@@ -1,8 +1,8 @@
 #include "accounts/UsageTotals.h"
 
 #include "accounts/AccountMonth.h"
-#include "accounts/AccountSettings.h"
 #include "base/Clock.h"
+#include "storage/settings/AccountSettings.h"
 #include "storage/usagelog/UsageLog.h"
 
 namespace taviro {

@@ -18,7 +18,8 @@ class UsageLog;
 class UsageTotals
 {
 public:
-    UsageTotals(const Clock& clock, const SettingsStore& settings, const UsageLog& log, UsageFigures& figures);
+    UsageTotals(const Clock& clock, const SettingsStore& settings, const UsageLog& log,
+                UsageFigures& figures);
 
     QString account() const { return m_account; }
     void setAccount(const QString& account) { m_account = account; }

@@ -7,8 +7,8 @@
 #include "net/ConnectionOptions.h"
 #include "session/HangUp.h"
 #include "session/UsageLimits.h"
-#include "storage/OptionsSettings.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/OptionsSettings.h"
 
 #include <QCoreApplication>
 #include <QProcess>

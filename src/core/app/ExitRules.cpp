@@ -1,21 +1,23 @@
 #include "app/ExitRules.h"
 
+#include <QCoreApplication>
+
 #include "prompts/ErrorReporter.h"
-#include "session/MonitorHooks.h"
-#include "session/Monitor.h"
 #include "prompts/Prompts.h"
+#include "session/Monitor.h"
+#include "session/MonitorHooks.h"
 #include "session/SessionMirror.h"
 #include "session/SessionRecorder.h"
+#include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
-#include "storage/OptionsSettings.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
 
 namespace taviro {
 
 ExitRules::ExitRules(const Monitor& monitor, Supervision& supervision, SettingsStore& settings, UsageLog& log,
-                     SessionMirror& mirror, SessionRecorder& recorder, Prompts& prompts, ErrorReporter& errors,
-                     MonitorHooks& hooks)
+                     SessionMirror& mirror, SessionRecorder& recorder, Prompts& prompts,
+                     ErrorReporter& errors, MonitorHooks& hooks)
     : m_monitor(monitor)
     , m_supervision(supervision)
     , m_settings(settings)
@@ -29,19 +31,22 @@ ExitRules::ExitRules(const Monitor& monitor, Supervision& supervision, SettingsS
 
 QString ExitRules::exitErrorMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ExitRules",
         "The error occured while attempting to exit the program.  The database may not have been "
         "backed up.");
 }
 
 QString ExitRules::exitQuestion()
 {
-    return QStringLiteral("Are you sure you want to exit Taviro and stop logging your Internet connection?");
+    return QCoreApplication::translate(
+        "ExitRules", "Are you sure you want to exit Taviro and stop logging your Internet connection?");
 }
 
 QString ExitRules::supervisedExitQuestion()
 {
-    return exitQuestion() + QStringLiteral("  To exit, you must supply the Supervisor password.");
+    return exitQuestion() +
+           QCoreApplication::translate("ExitRules", "  To exit, you must supply the Supervisor password.");
 }
 
 bool ExitRules::step(const QString& source, const std::function<void()>& work)
@@ -111,7 +116,8 @@ void ExitRules::completeRunningRow()
 bool ExitRules::askToExit(const QString& question)
 {
     return m_prompts.showMessage(PromptMessage(question, MessageIcon::Question, MessageButtons::OkCancel,
-                                               QStringLiteral("Taviro - Exit?"))) == MessageAnswer::Ok;
+                                               QCoreApplication::translate("ExitRules", "Taviro - Exit?"))) ==
+           MessageAnswer::Ok;
 }
 
 } // namespace taviro

@@ -22,7 +22,7 @@ enum class ExitReason
     ExitCommand = -1, // the tray menu's exit
     CloseBox = 0,
     ByCode = 1,
-    SessionEnd = 2,  // the desktop session is ending
+    SessionEnd = 2,    // the desktop session is ending
     EndedBySignal = 3, // ended from outside: SIGTERM, SIGINT, SIGHUP
 };
 

@@ -1,20 +1,18 @@
 #include "app/FirstRun.h"
 
-#include "base/Formats.h"
+#include <QCoreApplication>
+
 #include "prompts/Prompts.h"
-#include "storage/SettingsStore.h"
+#include "storage/settings/OptionsSettings.h"
 
 namespace taviro {
 
-namespace {
-const QString Section = QStringLiteral("Options");
-const QString NotFirstRun = QStringLiteral("NotFirstRun");
-} // namespace
-
 QString FirstRun::message()
 {
-    return QStringLiteral("Congratulations on choosing Taviro!") + QStringLiteral("\n\n") +
-           QStringLiteral(
+    return QCoreApplication::translate("FirstRun", "Congratulations on choosing Taviro!") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "FirstRun",
                "To initially setup Taviro, please read the 'Inital Setup' help topic, which can be "
                "found in the Taviro help file.  In future, Taviro will be minimised to the System "
                "Tray on startup.");
@@ -22,11 +20,12 @@ QString FirstRun::message()
 
 bool FirstRun::showFirstRunMessage(SettingsStore& settings, Prompts& prompts)
 {
-    if (leadingNumber(settings.readSetting(Section, NotFirstRun)) != 0) {
+    OptionsSettings options(settings);
+    if (options.notFirstRun()) {
         return false;
     }
     prompts.inform(message());
-    settings.writeSetting(Section, NotFirstRun, QStringLiteral("1"));
+    options.setNotFirstRun();
     return true;
 }
 

@@ -1,7 +1,9 @@
 #include "app/SingleInstance.h"
 
-#include "storage/OptionsSettings.h"
+#include <QCoreApplication>
+
 #include "storage/ProfileFolder.h"
+#include "storage/settings/OptionsSettings.h"
 
 namespace taviro {
 
@@ -38,7 +40,8 @@ QString SingleInstance::defaultLockPath()
 
 QString SingleInstance::alreadyRunningMessage()
 {
-    return QStringLiteral("Only one instance of Taviro can exist at any one time to avoid data corruption.  "
+    return QCoreApplication::translate(
+        "SingleInstance", "Only one instance of Taviro can exist at any one time to avoid data corruption.  "
                           "This instance will now exit.");
 }
 

@@ -1,14 +1,14 @@
 #include "app/StartupSequence.h"
 
-#include "base/Formats.h"
-#include "session/CrashRecovery.h"
+#include "app/SingleInstance.h"
 #include "prompts/ErrorReporter.h"
 #include "prompts/Prompts.h"
 #include "prompts/StartupErrorMessage.h"
-#include "app/SingleInstance.h"
-#include "storage/OptionsSettings.h"
+#include "session/CrashRecovery.h"
 #include "storage/ProfileFolder.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/OptionsSettings.h"
+#include "storage/settings/UsersSettings.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
 
@@ -36,7 +36,8 @@ QString StartupSequence::startupErrorMessage()
 
 QString StartupSequence::earlierVersionMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "StartupSequence",
         "You are attempting to use a database intended for an earlier version of Taviro.  Please "
         "use the Taviro DBConverter to update a database intended for this version - then select "
         "to use the new database.");
@@ -60,8 +61,7 @@ StartupSequence::Result StartupSequence::run()
     // A file that cannot even be repaired fails to open below, and that is reported there.
     const RepairOutcome repair = UsageLog::repair(m_databasePath, key);
 
-    m_supervision.setUsersEnabled(
-        leadingNumber(m_settings.readSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"))) != 0);
+    m_supervision.setUsersEnabled(UsersSettings(m_settings).identificationRequired());
     m_supervision.setCurrentUser(Supervision::World);
 
     if (QFile::exists(m_databasePath)) {
@@ -83,8 +83,7 @@ StartupSequence::Result StartupSequence::run()
     m_recovery.recoverInterruptedSession(usable, m_databasePath);
 
     step(QStringLiteral("InstallPath"), [this] {
-        m_settings.writeSetting(QStringLiteral("Options"), QStringLiteral("InstallPath"),
-                                QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+        OptionsSettings(m_settings).setInstallPath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     });
     return Result::Started;
 }

@@ -26,8 +26,9 @@ public:
         AlreadyRunning
     };
 
-    StartupSequence(Supervision& supervision, SettingsStore& settings, UsageLog& log, SingleInstance& instance,
-                    CrashRecovery& recovery, Prompts& prompts, ErrorReporter& errors);
+    StartupSequence(Supervision& supervision, SettingsStore& settings, UsageLog& log,
+                    SingleInstance& instance, CrashRecovery& recovery, Prompts& prompts,
+                    ErrorReporter& errors);
 
     Result run();
 

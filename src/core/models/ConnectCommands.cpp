@@ -2,8 +2,10 @@
 
 #include "session/HangUp.h"
 
+#include <QCoreApplication>
+
 #include "accounts/UsageTotals.h"
-#include "base/Formats.h"
+#include "base/NameTexts.h"
 #include "net/ConnectionLayer.h"
 #include "prompts/ErrorReporter.h"
 #include "prompts/Prompts.h"
@@ -31,28 +33,37 @@ ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connec
 
 QString ConnectCommands::noAccountMessage()
 {
-    return QStringLiteral("You must first select an Account before connecting.") + QStringLiteral("\n\n") +
-           QStringLiteral("If there are no Accounts listed, you may not have any Windows Dial-Up Networking "
-                          "connections configured (consult Windows Help).");
+    return QCoreApplication::translate("ConnectCommands",
+                                       "You must first select an Account before connecting.") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "ConnectCommands",
+               "If there are no Accounts listed, you may not have any Windows Dial-Up Networking "
+               "connections configured (consult Windows Help).");
 }
 
 QString ConnectCommands::dialFailedMessage()
 {
-    return QStringLiteral("Taviro cannot establish a connection to the Internet.") + QStringLiteral("\n\n") +
-           QStringLiteral(
+    return QCoreApplication::translate("ConnectCommands",
+                                       "Taviro cannot establish a connection to the Internet.") +
+           QStringLiteral("\n\n") +
+           QCoreApplication::translate(
+               "ConnectCommands",
                "You may have chosen to Work Offline earlier.  Please connect to the Internet using a "
                "different method.");
 }
 
 QString ConnectCommands::chooseErrorMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ConnectCommands",
         "Taviro cannot initialise the account, please try connecting using Windows Dial-Up Networking.");
 }
 
 QString ConnectCommands::connectErrorMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "ConnectCommands",
         "Taviro cannot evoke your Dial-Up connection.  Please connect to the Intenet by a different method.");
 }
 

@@ -1,7 +1,10 @@
 #include "models/HistoryModel.h"
 
-#include "base/Formats.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
 #include "storage/usagelog/UsageLog.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -16,13 +19,13 @@ struct ColumnInfo
     const char* caption;
 };
 constexpr ColumnInfo Columns[HistoryModel::ColumnCount] = {
-    {HistorySort::NewestFirst, "Date"},
-    {HistorySort::LogOnTime, "LogOn Time"},
-    {HistorySort::SessionTime, "Session Time"},
-    {HistorySort::SessionData, "Session Data"},
-    {HistorySort::LogOffTime, "LogOff Time"},
-    {HistorySort::Account, "Account"},
-    {HistorySort::User, "User"},
+    {HistorySort::NewestFirst, QT_TRANSLATE_NOOP("HistoryModel", "Date")},
+    {HistorySort::LogOnTime, QT_TRANSLATE_NOOP("HistoryModel", "LogOn Time")},
+    {HistorySort::SessionTime, QT_TRANSLATE_NOOP("HistoryModel", "Session Time")},
+    {HistorySort::SessionData, QT_TRANSLATE_NOOP("HistoryModel", "Session Data")},
+    {HistorySort::LogOffTime, QT_TRANSLATE_NOOP("HistoryModel", "LogOff Time")},
+    {HistorySort::Account, QT_TRANSLATE_NOOP("HistoryModel", "Account")},
+    {HistorySort::User, QT_TRANSLATE_NOOP("HistoryModel", "User")},
 };
 
 // A row not yet updated has no figures: they show as nothing used.
@@ -85,7 +88,7 @@ QVariant HistoryModel::data(const QModelIndex& index, int role) const
 QVariant HistoryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount) {
-        return QString::fromLatin1(Columns[section].caption);
+        return QCoreApplication::translate("HistoryModel", Columns[section].caption);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -8,9 +8,13 @@
 
 namespace taviro {
 
-const QString ConnectionLayer::DetectionErrorMessage =
-    QStringLiteral("Internet Connection Detection Error.  Please ensure Dial-Up Networking is present and "
-                   "working correctly.");
+QString ConnectionLayer::detectionErrorMessage()
+{
+    return QCoreApplication::translate(
+        "ConnectionLayer",
+        "Internet Connection Detection Error.  Please ensure Dial-Up Networking is present and "
+        "working correctly.");
+}
 
 ConnectionLayer::ConnectionLayer(const Clock& clock, QObject* parent)
     : QObject(parent)
@@ -106,7 +110,7 @@ void ConnectionLayer::recordDetectionFailure(const QString& detail)
     recordNotConnected();
     if (!m_detectionFailing) {
         m_detectionFailing = true;
-        emit detectionFailed(DetectionErrorMessage, detail);
+        emit detectionFailed(detectionErrorMessage(), detail);
     }
 }
 

@@ -22,7 +22,7 @@ class ConnectionLayer : public QObject
 
 public:
     // Handed to the error reporter when the connections cannot be enumerated.
-    static const QString DetectionErrorMessage;
+    static QString detectionErrorMessage();
 
     explicit ConnectionLayer(const Clock& clock, QObject* parent = nullptr);
 

@@ -33,8 +33,7 @@ bool networkManagerAnswers(const ConnectionOptions& options)
 }
 
 std::unique_ptr<ConnectionLayer> createConnectionLayer(const QString& backendSetting,
-                                                       const ConnectionOptions& options, 
-                                                       const Clock& clock)
+                                                       const ConnectionOptions& options, const Clock& clock)
 {
     const QString forced = qEnvironmentVariable("TAVIRO_BACKEND").trimmed();
     const QString backend = (forced.isEmpty() ? backendSetting : forced).trimmed().toLower();

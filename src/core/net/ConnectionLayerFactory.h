@@ -12,8 +12,7 @@ namespace taviro {
 // "interfaces" or "simulated"), unless the environment variable TAVIRO_BACKEND names another.
 // "auto", and any name not known, mean NetworkManager when it answers on the bus, else interfaces.
 std::unique_ptr<ConnectionLayer> createConnectionLayer(const QString& backendSetting,
-                                                       const ConnectionOptions& options, 
-                                                       const Clock& clock);
+                                                       const ConnectionOptions& options, const Clock& clock);
 
 // Whether NetworkManager runs and answers on the bus that `options` name.
 bool networkManagerAnswers(const ConnectionOptions& options);

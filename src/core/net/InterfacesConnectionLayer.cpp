@@ -4,8 +4,8 @@
 
 namespace taviro {
 
-InterfacesConnectionLayer::InterfacesConnectionLayer(const ConnectionOptions& options,
-                                                     const Clock& clock, QObject* parent)
+InterfacesConnectionLayer::InterfacesConnectionLayer(const ConnectionOptions& options, const Clock& clock,
+                                                     QObject* parent)
     : ConnectionLayer(clock, parent)
     , m_options(options)
     , m_sysfs(options.sysfsNetRoot)

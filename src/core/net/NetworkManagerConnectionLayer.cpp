@@ -39,8 +39,7 @@ bool concernsTheConnection(const QString& interface, const QStringList& names)
 
 NetworkManagerConnectionLayer::NetworkManagerConnectionLayer(const QDBusConnection& bus,
                                                              const ConnectionOptions& options,
-                                                             const Clock& clock,
-                                                             QObject* parent)
+                                                             const Clock& clock, QObject* parent)
     : ConnectionLayer(clock, parent)
     , m_client(bus)
     , m_options(options)

@@ -12,8 +12,8 @@ QString fileNameFrom(const ConnectionOptions& options)
 
 } // namespace
 
-SimulatedConnectionLayer::SimulatedConnectionLayer(const ConnectionOptions& options,
-                                                   const Clock& clock, QObject* parent)
+SimulatedConnectionLayer::SimulatedConnectionLayer(const ConnectionOptions& options, const Clock& clock,
+                                                   QObject* parent)
     : ConnectionLayer(clock, parent)
     , m_file(fileNameFrom(options))
 {}

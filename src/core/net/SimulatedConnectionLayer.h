@@ -14,8 +14,7 @@ class SimulatedConnectionLayer final : public ConnectionLayer
     Q_OBJECT
 
 public:
-    SimulatedConnectionLayer(const ConnectionOptions& options, const Clock& clock,
-                             QObject* parent = nullptr);
+    SimulatedConnectionLayer(const ConnectionOptions& options, const Clock& clock, QObject* parent = nullptr);
 
     QString backendName() const override;
     QStringList listEntries() override;

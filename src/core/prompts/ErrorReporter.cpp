@@ -1,5 +1,7 @@
 #include "prompts/ErrorReporter.h"
 
+#include <QCoreApplication>
+
 #include "prompts/Prompts.h"
 #include "storage/usagelog/UsageLog.h"
 
@@ -60,11 +62,11 @@ void ErrorReporter::reportFailure(const QString& source, const QString& descript
 QString ErrorReporter::reportText(int number, const QString& source, const QString& description,
                                   const QString& message)
 {
-    return QStringLiteral(
-               "An unexpected error has occured in Taviro.  If the problem persists, please contact "
-               "Technical Support (Error #") +
-           QString::number(number) + QStringLiteral(" occured in ") + source + QStringLiteral(": ") +
-           description + QStringLiteral("). ") + QStringLiteral("\n\n") + message;
+    return QCoreApplication::translate("ErrorReporter",
+                                       "An unexpected error has occured in Taviro.  If the problem persists, "
+                                       "please contact Technical Support (Error #%1 occured in %2: %3). ")
+               .arg(QString::number(number), source, description) +
+           QStringLiteral("\n\n") + message;
 }
 
 void ErrorReporter::report(const QString& source, const QString& description, int number,

@@ -1,11 +1,13 @@
 #include "session/CrashRecovery.h"
 
+#include <QCoreApplication>
+
 #include "prompts/ErrorReporter.h"
 #include "prompts/Prompts.h"
-#include "session/SessionMirror.h"
 #include "prompts/StartupErrorMessage.h"
+#include "session/SessionMirror.h"
+#include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
-#include "storage/OptionsSettings.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QDateTime>
@@ -27,7 +29,8 @@ CrashRecovery::CrashRecovery(SettingsStore& settings, SessionMirror& mirror, Usa
 
 QString CrashRecovery::restoredMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CrashRecovery",
         "It was detected that your last online session was terminated unexpectedly (usually because "
         "of a computer crash). The Backup database has been restored, and the usage information "
         "from the previous session has been entered into the database.");
@@ -35,7 +38,8 @@ QString CrashRecovery::restoredMessage()
 
 QString CrashRecovery::enteredMessage()
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CrashRecovery",
         "It was detected that your last online session was terminated unexpectedly (usually because "
         "of a computer crash). The usage information from the previous session has been entered "
         "into the database.");

@@ -34,8 +34,8 @@ public:
         Failed            // reported; the mirror is kept for the next start
     };
 
-    CrashRecovery(SettingsStore& settings, SessionMirror& mirror, UsageLog& log,
-                  Prompts& prompts, ErrorReporter& errors, QObject* parent = nullptr);
+    CrashRecovery(SettingsStore& settings, SessionMirror& mirror, UsageLog& log, Prompts& prompts,
+                  ErrorReporter& errors, QObject* parent = nullptr);
 
     // `logUsable`: the log at `databasePath` opened and is sound or was repaired.
     Outcome recoverInterruptedSession(bool logUsable, const QString& databasePath);

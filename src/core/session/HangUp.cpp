@@ -3,12 +3,15 @@
 #include "net/ConnectionLayer.h"
 #include "prompts/ErrorReporter.h"
 
+#include <QCoreApplication>
+
 namespace taviro {
 
 QString disconnectErrorMessage()
 {
-    return QStringLiteral("Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by using the "
-                          "Windows Connection Dialog Box.");
+    return QCoreApplication::translate(
+        "ConnectCommands", "Taviro cannot disconnect your Dial-Up Connection.  Please disconnect by "
+                           "using the Windows Connection Dialog Box.");
 }
 
 bool hangUpReportingFailure(ConnectionLayer& connection, ErrorReporter& errors)

@@ -1,14 +1,16 @@
 #include "session/Monitor.h"
 
+#include <QCoreApplication>
+
 #include "accounts/UsageTotals.h"
 #include "base/Clock.h"
+#include "base/WholeSecond.h"
+#include "net/ConnectionLayer.h"
 #include "prompts/ErrorReporter.h"
 #include "session/MonitorHooks.h"
 #include "session/SessionRecorder.h"
 #include "session/SystemDateGuard.h"
 #include "session/TotalsRefresh.h"
-#include "base/WholeSecond.h"
-#include "net/ConnectionLayer.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
@@ -21,9 +23,10 @@ namespace {
 constexpr int TickOffsetMs = 50;
 } // namespace
 
-Monitor::Monitor(const Clock& clock, ConnectionLayer& connection, SessionRecorder& recorder, UsageTotals& totals,
-                 TotalsRefresh& refresh, Supervision& supervision, SystemDateGuard& dateGuard, UsageLog& log,
-                 MonitorHooks& hooks, ErrorReporter& errors, QObject* parent)
+Monitor::Monitor(const Clock& clock, ConnectionLayer& connection, SessionRecorder& recorder,
+                 UsageTotals& totals, TotalsRefresh& refresh, Supervision& supervision,
+                 SystemDateGuard& dateGuard, UsageLog& log, MonitorHooks& hooks, ErrorReporter& errors,
+                 QObject* parent)
     : QObject(parent)
     , m_clock(clock)
     , m_connection(connection)
@@ -46,9 +49,9 @@ Monitor::Monitor(const Clock& clock, ConnectionLayer& connection, SessionRecorde
 
 QString Monitor::tickErrorMessage()
 {
-    return QStringLiteral(
-        "The error occured while updating the current session.  Check the log to ensure the "
-        "session time/data is being reported correctly.");
+    return QCoreApplication::translate(
+        "Monitor", "The error occured while updating the current session.  Check the log to ensure the "
+                   "session time/data is being reported correctly.");
 }
 
 void Monitor::start()

@@ -1,24 +1,10 @@
 #include "session/SessionMirror.h"
 
-#include "base/Formats.h"
-#include "storage/SettingsStore.h"
+#include "storage/settings/MirrorSettings.h"
 
 #include <stdexcept>
 
 namespace taviro {
-
-namespace {
-
-const QString Options = QStringLiteral("Options");
-const QString Date = QStringLiteral("BackupDate");
-const QString TimeLogOn = QStringLiteral("BackupTimeLogOn");
-const QString Hours = QStringLiteral("BackupTotalSessionTime");
-const QString Megabytes = QStringLiteral("BackupTotalSessionData");
-const QString TimeLogOff = QStringLiteral("BackupTimeLogOff");
-const QString ISPName = QStringLiteral("BackupISPName");
-const QString User = QStringLiteral("BackupUser");
-
-} // namespace
 
 SessionMirror::SessionMirror(SettingsStore& settings)
     : m_settings(settings)
@@ -28,52 +14,51 @@ void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& ac
 {
     // The figures and the log-off time first, so that the marker never points at a previous
     // session's values.
-    m_settings.writeSetting(Options, Hours, QStringLiteral("0"));
-    m_settings.writeSetting(Options, Megabytes, QStringLiteral("0"));
-    m_settings.writeSetting(Options, TimeLogOff, longTimeText(sessionStart.time()));
-    m_settings.writeSetting(Options, TimeLogOn, longTimeText(sessionStart.time()));
-    m_settings.writeSetting(Options, ISPName, account);
-    m_settings.writeSetting(Options, User, user);
-    m_settings.writeSetting(Options, Date, shortDateText(sessionStart.date()));
+    m_settings.setHours(0);
+    m_settings.setMegabytes(0);
+    m_settings.setTimeLogOff(sessionStart.time());
+    m_settings.setTimeLogOn(sessionStart.time());
+    m_settings.setAccount(account);
+    m_settings.setUser(user);
+    m_settings.setDate(sessionStart.date());
 }
 
 void SessionMirror::update(double hours, double megabytes, const QTime& now, const QString& user)
 {
-    m_settings.writeSetting(Options, Hours, numberText(hours));
-    m_settings.writeSetting(Options, TimeLogOff, longTimeText(now));
-    m_settings.writeSetting(Options, Megabytes, numberText(megabytes));
-    m_settings.writeSetting(Options, User, user);
+    m_settings.setHours(hours);
+    m_settings.setTimeLogOff(now);
+    m_settings.setMegabytes(megabytes);
+    m_settings.setUser(user);
 }
 
 void SessionMirror::clear()
 {
-    m_settings.writeSetting(Options, Date, QString());
+    m_settings.clearDate();
 }
 
 bool SessionMirror::isMarked() const
 {
-    return !m_settings.readSetting(Options, Date, QString()).isEmpty();
+    return m_settings.isMarked();
 }
 
 std::optional<SessionRow> SessionMirror::interruptedSession() const
 {
-    const QString dateText = m_settings.readSetting(Options, Date, QString());
-    if (dateText.isEmpty()) {
+    if (!m_settings.isMarked()) {
         return std::nullopt;
     }
-    const std::optional<QDate> date = parseDateText(dateText);
-    const std::optional<QTime> logOn = parseTimeText(m_settings.readSetting(Options, TimeLogOn));
+    const std::optional<QDate> date = m_settings.date();
+    const std::optional<QTime> logOn = m_settings.timeLogOn();
     if (!date || !logOn) {
         throw std::runtime_error("the interrupted session's start cannot be read");
     }
     SessionRow row;
     row.Date = *date;
     row.TimeLogOn = *logOn;
-    row.TotalSessionTime = leadingNumber(m_settings.readSetting(Options, Hours));
-    row.TotalSessionData = leadingNumber(m_settings.readSetting(Options, Megabytes));
-    row.TimeLogOff = parseTimeText(m_settings.readSetting(Options, TimeLogOff));
-    row.ISPName = m_settings.readSetting(Options, ISPName);
-    row.User = m_settings.readSetting(Options, User);
+    row.TotalSessionTime = m_settings.hours();
+    row.TotalSessionData = m_settings.megabytes();
+    row.TimeLogOff = m_settings.timeLogOff();
+    row.ISPName = m_settings.account();
+    row.User = m_settings.user();
     return row;
 }
 

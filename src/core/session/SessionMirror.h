@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/settings/MirrorSettings.h"
 #include "storage/usagelog/SessionRow.h"
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ public:
     std::optional<SessionRow> interruptedSession() const;
 
 private:
-    SettingsStore& m_settings;
+    MirrorSettings m_settings;
 };
 
 } // namespace taviro

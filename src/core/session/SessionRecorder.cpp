@@ -1,6 +1,5 @@
 #include "session/SessionRecorder.h"
 
-#include "accounts/AccountSettings.h"
 #include "accounts/UsageFigures.h"
 #include "base/Clock.h"
 #include "base/WholeSecond.h"
@@ -8,6 +7,7 @@
 #include "session/MonitorHooks.h"
 #include "session/SessionMirror.h"
 #include "session/TotalsRefresh.h"
+#include "storage/settings/AccountSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"

@@ -39,15 +39,17 @@ class SessionRecorder : public QObject
     Q_OBJECT
 
 public:
-    SessionRecorder(const Clock& clock, ConnectionLayer& connection, UsageLog& log, const SettingsStore& settings,
-                    SessionMirror& mirror, UsageFigures& figures, TotalsRefresh& totals,
-                    const Supervision& supervision, MonitorHooks& hooks, QObject* parent = nullptr);
+    SessionRecorder(const Clock& clock, ConnectionLayer& connection, UsageLog& log,
+                    const SettingsStore& settings, SessionMirror& mirror, UsageFigures& figures,
+                    TotalsRefresh& totals, const Supervision& supervision, MonitorHooks& hooks,
+                    QObject* parent = nullptr);
 
     const RunningSession& session() const { return m_session; }
     bool isRecording() const { return m_session.start.isValid(); }
 
     // A session begins at `start` for `account`, its data counted from the counters given.
-    void beginSegment(const QDateTime& start, const QString& account, const std::array<quint64, 2>& bytesAtStart);
+    void beginSegment(const QDateTime& start, const QString& account,
+                      const std::array<quint64, 2>& bytesAtStart);
     // Offline: nothing is carried into the next session.
     void clearCarriedUsage() { m_session.carried = {}; }
 

@@ -1,7 +1,9 @@
 #include "session/SystemDateGuard.h"
 
-#include "prompts/Prompts.h"
+#include <QCoreApplication>
+
 #include "base/SystemDateService.h"
+#include "prompts/Prompts.h"
 
 #include <QScopedValueRollback>
 
@@ -14,13 +16,16 @@ SystemDateGuard::SystemDateGuard(Prompts& prompts, SystemDateService& dateServic
 
 QString SystemDateGuard::question()
 {
-    return QStringLiteral("Taviro has detected that the System Date has been changed.  As you are currently "
-                          "online, changing the "
-                          "date will seriously affect Taviro's log.  Please change the date when you are not "
-                          "online (or exit "
-                          "Taviro, change the date, and then restart this program).") +
+    return QCoreApplication::translate(
+               "SystemDateGuard",
+               "Taviro has detected that the System Date has been changed.  As you are currently "
+               "online, changing the "
+               "date will seriously affect Taviro's log.  Please change the date when you are not "
+               "online (or exit "
+               "Taviro, change the date, and then restart this program).") +
            QStringLiteral("\n\n") +
-           QStringLiteral("Would you like to reverse the date change now? (Highly Recommended)");
+           QCoreApplication::translate("SystemDateGuard",
+                                       "Would you like to reverse the date change now? (Highly Recommended)");
 }
 
 void SystemDateGuard::checkSystemDateChange(int days, const QDate& sessionDate)
@@ -44,10 +49,10 @@ void SystemDateGuard::checkSystemDateChange(int days, const QDate& sessionDate)
     if (!result.ok) {
         // Asking again each second would only meet the same refusal.
         m_declined = true;
-        m_prompts.showMessage(PromptMessage(QStringLiteral("The system date could not be changed (") +
-                                                result.message +
-                                                QStringLiteral(").  Please set the date yourself."),
-                                            MessageIcon::Exclamation));
+        m_prompts.showMessage(PromptMessage(
+            QCoreApplication::translate("SystemDateGuard", "The system date could not be changed (") +
+                result.message + QStringLiteral(").  Please set the date yourself."),
+            MessageIcon::Exclamation));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "session/UsageLimits.h"
 
 #include "accounts/AccountMonth.h"
-#include "accounts/AccountSettings.h"
+#include "storage/settings/AccountSettings.h"
 #include "accounts/LimitRules.h"
 #include "accounts/RemainingFigures.h"
 #include "accounts/UsageTotals.h"

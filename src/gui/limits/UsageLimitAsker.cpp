@@ -2,7 +2,7 @@
 
 #include "UsageLimitDialog.h"
 
-#include "MainWindow.h"
+#include "main/MainWindow.h"
 
 #include "prompts/HeadlessPrompts.h"
 

@@ -1,12 +1,13 @@
-#include "MainWindowController.h"
+#include "main/MainWindowController.h"
 
 #include "session/SessionRecorder.h"
 
-#include "MainWindow.h"
+#include "main/MainWindow.h"
 
 #include "app/Application.h"
 #include "app/StartupSequence.h"
-#include "base/Formats.h"
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
 #include "net/ConnectionLayer.h"
 #include "session/Monitor.h"
 
@@ -152,7 +153,7 @@ void MainWindowController::showOnline(bool online)
         m_window.setChosenEntry(m_core.connection().active().entryName);
     } else {
         m_window.showConnectedControls(false);
-        m_window.setConnectionName(QStringLiteral("(Unknown)"));
+        m_window.setConnectionName(tr("(Unknown)"));
     }
 }
 

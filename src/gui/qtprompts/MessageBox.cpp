@@ -1,4 +1,4 @@
-#include "MessageBox.h"
+#include "qtprompts/MessageBox.h"
 
 #include <QTextStream>
 

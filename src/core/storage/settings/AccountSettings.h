@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/UsageFigures.h"
+#include "base/UsagePeriod.h"
 
 #include <QString>
 #include <QTime>

@@ -1,10 +1,10 @@
-#include "MainWindow.h"
+#include "main/MainWindow.h"
 #include "ui_MainWindow.h"
 
-#include "AboutDialog.h"
 #include "GuiResources.h"
-#include "HelpPages.h"
-#include "TrayIcon.h"
+#include "about/AboutDialog.h"
+#include "help/HelpPages.h"
+#include "tray/TrayIcon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -162,12 +162,12 @@ void MainWindow::setConnectionName(const QString& text)
 
 void MainWindow::setUsageAccount(const QString& account)
 {
-    m_ui->fmeStatus_1->setTitle(QStringLiteral("Usage: ") + account);
+    m_ui->fmeStatus_1->setTitle(tr("Usage: ") + account);
 }
 
 void MainWindow::setOnline(bool online)
 {
-    m_ui->lblOnline->setText(online ? QStringLiteral("Yes") : QStringLiteral("No"));
+    m_ui->lblOnline->setText(online ? tr("Yes") : tr("No"));
     QFont onlineFont = font();
     onlineFont.setBold(online);
     m_ui->lblOnline->setFont(onlineFont);
@@ -313,7 +313,7 @@ TrayIcon* MainWindow::trayIcon() const
 
 QString MainWindow::trayTip() const
 {
-    return QStringLiteral("Taviro (") + activeUser() + QLatin1Char(')');
+    return tr("Taviro (") + activeUser() + QLatin1Char(')');
 }
 
 void MainWindow::minimiseToTray()

@@ -1,4 +1,4 @@
-#include "AboutDialog.h"
+#include "about/AboutDialog.h"
 #include "ui_AboutDialog.h"
 
 #include "GuiResources.h"
@@ -32,7 +32,7 @@ AboutDialog::AboutDialog(QWidget* parent)
 
     m_ui->lblVersion->setText(versionText());
     m_ui->lblWebsite->setText(QStringLiteral("<a href=\"%1\" style=\"color: white;\">%1</a>").arg(Website));
-    m_ui->lblCopyright->setText(QStringLiteral("Copyright \u00a9 Orvelle. All rights reserved."));
+    m_ui->lblCopyright->setText(tr("Copyright \u00a9 Orvelle. All rights reserved."));
 
     connect(m_ui->cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     setFixedSize(sizeHint());
@@ -43,7 +43,7 @@ AboutDialog::~AboutDialog() = default;
 QString AboutDialog::versionText()
 {
     const QVersionNumber version = QVersionNumber::fromString(QStringLiteral(TAVIRO_VERSION));
-    return QStringLiteral("Version ") + QString::number(version.majorVersion()) + QLatin1Char('.') +
+    return tr("Version ") + QString::number(version.majorVersion()) + QLatin1Char('.') +
            QString::number(version.minorVersion()) + QLatin1Char('.') +
            QString::number(version.microVersion()) + QStringLiteral(" (Linux)");
 }

@@ -1,6 +1,7 @@
-#include "accounts/AccountSettings.h"
+#include "storage/settings/AccountSettings.h"
 
-#include "base/Formats.h"
+#include "base/DateTexts.h"
+#include "base/NumberTexts.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
 

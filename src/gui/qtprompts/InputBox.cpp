@@ -1,4 +1,4 @@
-#include "InputBox.h"
+#include "qtprompts/InputBox.h"
 
 #include <QInputDialog>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "TrayIcon.h"
+#include "tray/TrayIcon.h"
 
 #include "GuiResources.h"
 
@@ -16,10 +16,10 @@ TrayIcon::TrayIcon(QObject* parent)
     setIcon(QIcon(QStringLiteral(":/taviro.svg")));
     m_menu->setObjectName(QStringLiteral("mnuTray"));
     m_menu->setTitle(QStringLiteral("TrayMenu"));
-    m_restore = m_menu->addAction(QStringLiteral("&Restore Taviro"));
+    m_restore = m_menu->addAction(tr("&Restore Taviro"));
     m_restore->setObjectName(QStringLiteral("mnuRestore"));
     m_menu->addSeparator()->setObjectName(QStringLiteral("mnuBar"));
-    m_exit = m_menu->addAction(QStringLiteral("&Exit Taviro"));
+    m_exit = m_menu->addAction(tr("&Exit Taviro"));
     m_exit->setObjectName(QStringLiteral("mnuExit"));
     // The default item is drawn in bold, as the one a double click would choose.
     m_menu->setDefaultAction(m_restore);

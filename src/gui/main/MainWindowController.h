@@ -1,11 +1,11 @@
 #pragma once
 
-#include "RunningRowFont.h"
+#include "main/RunningRowFont.h"
 
 #include "accounts/UsageFigures.h"
 #include "models/ConnectCommands.h"
 #include "models/HistoryModel.h"
-#include "models/ViewDefaults.h"
+#include "storage/settings/ViewDefaults.h"
 
 #include <QObject>
 

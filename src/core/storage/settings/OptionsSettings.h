@@ -18,6 +18,11 @@ public:
     bool setDatabasePath(const QString& path);
     // The key of the usage database. A secret: never log or show it.
     QString databasePassword() const;
+    // The folder the program runs from, noted at every start.
+    bool setInstallPath(const QString& folder);
+    // Whether the welcome of the first start has been shown: "NotFirstRun".
+    bool notFirstRun() const;
+    bool setNotFirstRun();
     // True while a restart after a forced close is pending.
     bool forceQuit() const;
     bool setForceQuit(bool pending);

@@ -1,6 +1,6 @@
-#include "models/ViewDefaults.h"
+#include "storage/settings/ViewDefaults.h"
 
-#include "base/Formats.h"
+#include "base/NumberTexts.h"
 #include "storage/SettingsStore.h"
 
 namespace taviro {

@@ -1,4 +1,4 @@
-#include "RunningRowFont.h"
+#include "main/RunningRowFont.h"
 
 #include "models/HistoryModel.h"
 

@@ -1,8 +1,8 @@
-#include "QtPrompts.h"
+#include "qtprompts/QtPrompts.h"
 
-#include "InputBox.h"
-#include "MainWindow.h"
-#include "MessageBox.h"
+#include "main/MainWindow.h"
+#include "qtprompts/InputBox.h"
+#include "qtprompts/MessageBox.h"
 
 namespace taviro {
 

@@ -1,4 +1,4 @@
-#include "HelpPages.h"
+#include "help/HelpPages.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

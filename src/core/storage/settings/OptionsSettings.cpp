@@ -1,5 +1,6 @@
-#include "storage/OptionsSettings.h"
+#include "storage/settings/OptionsSettings.h"
 
+#include "base/NumberTexts.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
 
@@ -29,6 +30,21 @@ bool OptionsSettings::setDatabasePath(const QString& path)
 QString OptionsSettings::databasePassword() const
 {
     return read(u"DatabasePassword"_s);
+}
+
+bool OptionsSettings::setInstallPath(const QString& folder)
+{
+    return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"InstallPath"_s, folder);
+}
+
+bool OptionsSettings::notFirstRun() const
+{
+    return leadingNumber(read(u"NotFirstRun"_s)) != 0;
+}
+
+bool OptionsSettings::setNotFirstRun()
+{
+    return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"NotFirstRun"_s, u"1"_s);
 }
 
 bool OptionsSettings::forceQuit() const

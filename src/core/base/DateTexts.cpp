@@ -1,11 +1,11 @@
-#include "base/Formats.h"
+#include "base/DateTexts.h"
+
+#include "base/TextScan.h"
 
 #include <QLocale>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <string>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,17 +13,7 @@ namespace taviro {
 
 namespace {
 
-constexpr double MegabytesPerTerabyte = 1024.0 * 1024.0;
-constexpr double MegabytesPerGigabyte = 1024.0;
-// Well inside what a qint64 holds; nobody is online for a quarter of a million years.
-constexpr double LongestSeconds = 9.0e15;
 const QString MediumDateFormat = u"dd-MMM-yy"_s;
-
-QString PaddedNumber(qint64 value, int width)
-{
-    const QString digits = QString::number(value < 0 ? -value : value).rightJustified(width, u'0');
-    return value < 0 ? QString(u'-' + digits) : digits;
-}
 
 int YearOfTwoDigits(int twoDigitYear)
 {
@@ -113,16 +103,6 @@ QString WithSeconds(const QString& format)
         format, [](const QString& run) { return run.front() == u'm' ? QString(run + u":ss"_s) : run; });
 }
 
-bool IsBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-bool IsAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 struct DigitGroup
 {
     int value = 0;
@@ -151,7 +131,7 @@ QList<DigitGroup> DigitGroups(const QString& text)
 {
     QList<DigitGroup> groups;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!IsAsciiDigit(text.at(i))) {
+        if (!isAsciiDigit(text.at(i))) {
             continue;
         }
         if (groups.isEmpty() || groups.last().start + groups.last().length != i) {
@@ -312,36 +292,6 @@ QLocale UnitedStates()
 
 } // namespace
 
-QString timeText(double hours)
-{
-    const double rounded = roundHalfEven(hours * 3600.0);
-    const qint64 seconds =
-        std::isnan(rounded) ? 0 : qint64(std::clamp(rounded, -LongestSeconds, LongestSeconds));
-    const qint64 magnitude = seconds < 0 ? -seconds : seconds;
-    const QString text = QString::number(magnitude / 3600) + u':' + twoDigitText(magnitude % 3600 / 60) +
-                         u':' + twoDigitText(magnitude % 60);
-    return seconds < 0 ? QString(u'-' + text) : text;
-}
-
-QString dataText(double megabytes)
-{
-    if (megabytes > MegabytesPerTerabyte) {
-        return twoDecimalsText(megabytes / MegabytesPerTerabyte) + u" TB"_s;
-    }
-    if (megabytes > MegabytesPerGigabyte) {
-        return twoDecimalsText(megabytes / MegabytesPerGigabyte) + u" GB"_s;
-    }
-    if (megabytes >= 1.0) {
-        return twoDecimalsText(megabytes) + u" MB"_s;
-    }
-    return twoDecimalsText(megabytes * 1024.0) + u" KB"_s;
-}
-
-QString currencyText(double amount)
-{
-    return QLocale().toCurrencyString(amount);
-}
-
 QDate dateFromParts(int day, int month, int year)
 {
     if (month < 1) {
@@ -354,111 +304,6 @@ QDate dateFromParts(int day, int month, int year)
     const QDate first(year, month, 1);
     // Days below 1 count back from the month's first day rather than giving no date at all.
     return first.addDays(std::min(day, first.daysInMonth()) - 1);
-}
-
-QString stripApostrophes(const QString& text)
-{
-    QString stripped = text;
-    stripped.remove(u'\'');
-    return stripped;
-}
-
-int comboIndexOf(const QString& text, const QStringList& entries)
-{
-    return std::max<int>(0, int(entries.indexOf(text)));
-}
-
-int userListIndexOf(const QString& text, const QStringList& users)
-{
-    return int(users.indexOf(text));
-}
-
-int largerOf(int a, int b)
-{
-    return a > b ? a : b;
-}
-
-QString zeroAsBlank(const QString& text)
-{
-    return text == u"0"_s ? QString() : text;
-}
-
-double leadingNumber(const QString& text)
-{
-    std::string number;
-    qsizetype i = 0;
-    const auto skipBlanks = [&] {
-        while (i < text.size() && IsBlank(text.at(i))) {
-            ++i;
-        }
-    };
-    const auto readDigits = [&] {
-        bool any = false;
-        for (skipBlanks(); i < text.size() && IsAsciiDigit(text.at(i)); skipBlanks()) {
-            number += char(text.at(i++).unicode());
-            any = true;
-        }
-        return any;
-    };
-
-    skipBlanks();
-    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
-        if (text.at(i) == u'-') {
-            number += '-';
-        }
-        ++i;
-    }
-    bool hasDigits = readDigits();
-    if (i < text.size() && text.at(i) == u'.') {
-        number += '.';
-        ++i;
-        hasDigits = readDigits() || hasDigits;
-    }
-    if (!hasDigits) {
-        return 0.0;
-    }
-    if (i < text.size() && (text.at(i) == u'e' || text.at(i) == u'E')) {
-        const std::string mantissa = number;
-        const qsizetype exponentStart = i;
-        number += 'e';
-        ++i;
-        skipBlanks();
-        if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+')) {
-            number += char(text.at(i++).unicode());
-        }
-        if (!readDigits()) {
-            number = mantissa;
-            i = exponentStart;
-        }
-    }
-
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    return error == std::errc() ? value : 0.0;
-}
-
-int wholeNumber(const QString& text)
-{
-    return int(std::clamp(roundHalfEven(leadingNumber(text)), -32768.0, 32767.0));
-}
-
-double roundHalfEven(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = value * scale;
-    const double rounded =
-        std::abs(scaled - std::trunc(scaled)) == 0.5 ? 2.0 * std::round(scaled / 2.0) : std::round(scaled);
-    return decimals == 0 ? rounded : rounded / scale;
-}
-
-QString numberText(double value)
-{
-    if (!std::isfinite(value) || value == 0.0) {
-        return u"0"_s;
-    }
-    const double magnitude = std::abs(value);
-    const char form = magnitude >= 1e21 || magnitude < 1e-15 ? 'e' : 'f';
-    return QString::number(value, form, QLocale::FloatingPointShortest);
 }
 
 QString shortDateFormat()
@@ -591,35 +436,6 @@ QString yearText(const QDate& date)
 QString secondsText(const QTime& time)
 {
     return QLocale::c().toString(time, u"ss"_s);
-}
-
-QString twoDecimalsText(double value)
-{
-    if (!std::isfinite(value)) {
-        return u"0.00"_s;
-    }
-    const QString text = QString::number(value, 'f', 2);
-    // A small negative amount rounds to zero and must not show as "-0.00".
-    return text == u"-0.00"_s ? u"0.00"_s : text;
-}
-
-QString twoDigitText(qint64 value)
-{
-    return PaddedNumber(value, 2);
-}
-
-QString threeDigitText(qint64 value)
-{
-    return PaddedNumber(value, 3);
-}
-
-QString countText(double value)
-{
-    const double rounded = roundHalfEven(value);
-    if (!std::isfinite(rounded) || rounded == 0.0) {
-        return {};
-    }
-    return QString::number(rounded, 'f', 0);
 }
 
 } // namespace taviro
