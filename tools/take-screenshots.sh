@@ -2,7 +2,8 @@
 # Takes the screenshots shown in the README: the real program under Xvfb on a fresh profile, with
 # the simulated connection and a few days of sessions in its log.
 #   tools/take-screenshots.sh [BUILD_DIR]
-# Writes docs/screenshots/main-online.png, main-offline.png and main-history.png.
+# Writes docs/screenshots/main-online.png, main-offline.png, main-history.png, and with limits and
+# costs set main-limits.png and usage-limit.png.
 set -euo pipefail
 if [ -z "${TAVIRO_SCREENSHOT_DISPLAY:-}" ]; then
     exec env TAVIRO_SCREENSHOT_DISPLAY=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
@@ -84,3 +85,48 @@ click 66 24 # back to "Current Status"
 simulate "" "$received" $((received / 20))
 sleep 3
 shoot main-offline.png
+
+# Limits, a billing method and a phone tariff for the account: the month's data limit is passed.
+setting() {
+    local section_key
+    section_key=$(tr '[:upper:]' '[:lower:]' <<<"$1")
+    echo "INSERT OR REPLACE INTO settings (section, name, section_key, name_key, value) VALUES" \
+        "('$1', '$2', '$section_key', '$(tr '[:upper:]' '[:lower:]' <<<"$2")', '$3');"
+}
+{
+    setting "Home Broadband" 0LimitMinute 30
+    setting "Home Broadband" 1LimitHour 2
+    setting "Home Broadband" 2LimitData 800
+    setting "Home Broadband" 3LimitHour 40
+    setting "Home Broadband" 1LimitData 500
+    setting "Home Broadband" WarnMeTime 0
+    setting "Home Broadband" BillingType 0
+    setting "Home Broadband" Period 1
+    setting "Home Broadband" Amount 10
+    setting "Home Broadband" Cost 29.95
+    setting "Home Broadband" Excess 1.5
+    setting "Home Broadband" MyTariffName Local
+    setting Options TariffCount 1
+    setting Options TariffName0 Local
+    setting Options TariffFlagfall0 0.25
+    setting Options Tariff4PeakRate0 0.02
+    setting Options Tariff5PeakRate0 0.01
+    setting Options Tariff6PeakRate0 0.01
+    setting Options Tariff7PeakRate0 0.01
+} | sqlite3 "$profile/settings.db"
+for second in $(seq 1 3); do
+    received=$((received + 1048576 * 3))
+    simulate "Home Broadband" "$received" $((received / 20))
+    sleep 1
+done
+# The month's data limit is passed: the dialog says so over the window.
+geometry=$(xwininfo -name "Taviro Usage Limit")
+dx=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+dy=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+dwidth=$(awk '/Width:/ {print $2}' <<<"$geometry")
+dheight=$(awk '/Height:/ {print $2}' <<<"$geometry")
+import -window root -crop "${dwidth}x${dheight}+${dx}+${dy}" +repage "$shots/usage-limit.png"
+echo "wrote $shots/usage-limit.png"
+python3 "$root/tools/xtest.py" key Return
+sleep 6
+shoot main-limits.png

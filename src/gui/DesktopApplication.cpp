@@ -34,6 +34,7 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     m_prompts.setWindow(&m_window);
     MessageBox::setUnattended(nobodyCanSeeDialogs());
     InputBox::setUnattended(nobodyCanSeeDialogs());
+    m_prompts.limitAsker().setUnattended(nobodyCanSeeDialogs());
     connect(&m_window, &MainWindow::exitRequested, this, [this] { requestExit(ExitReason::CloseBox); });
 }
 

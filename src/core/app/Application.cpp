@@ -1,10 +1,13 @@
 #include "app/Application.h"
 
+#include "accounts/AccountCost.h"
 #include "base/TimedateService.h"
 #include "net/ConnectionLayer.h"
 #include "net/ConnectionLayerFactory.h"
 #include "net/ConnectionOptions.h"
 #include "prompts/Prompts.h"
+#include "session/HangUp.h"
+#include "session/UsageLimits.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
 
@@ -50,6 +53,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_dateService(dateService ? *dateService : *m_ownDateService)
     , m_connection(connectionFromSettings(settings, clock))
     , m_errors(prompts, [this] { repairUsageLog(); })
+    , m_limitPrompt([this] { return m_monitor.isOnline(); }, prompts, [this] { hangUpOverLimit(); })
     , m_mirror(settings)
     , m_totals(clock, settings, m_log, m_figures)
     , m_refresh(m_totals, m_figures, m_hooks)
@@ -64,6 +68,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_exitRules(m_monitor, m_supervision, settings, m_log, m_mirror, m_recorder, prompts, m_errors, m_hooks)
     , m_restarter(startThisProgramAgain)
 {
+    plugInLimitsAndCosts();
     connect(&m_recorder, &SessionRecorder::historyChanged, this, &Application::historyChanged);
     connect(&m_recovery, &CrashRecovery::historyChanged, this, &Application::historyChanged);
     connect(&m_recorder, &SessionRecorder::logWriteFailed, this, &Application::tellLogWriteFailed);
@@ -125,6 +130,43 @@ void Application::tellLogWriteRecovered()
 {
     m_prompts.inform(QCoreApplication::translate(
         "Application", "The usage log accepts sessions again; the session kept meanwhile has been written."));
+}
+
+void Application::plugInLimitsAndCosts()
+{
+    m_hooks.setLimits(std::make_unique<UsageLimits>(UsageLimits::Parts{
+        .clock = m_clock,
+        .settings = m_settings,
+        .totals = m_totals,
+        .figures = m_figures,
+        .remaining = m_remaining,
+        .dialog = m_limitPrompt,
+        .hooks = m_hooks,
+        .supervision = m_supervision,
+        .prompts = m_prompts,
+        .online = [this] { return m_monitor.isOnline(); },
+        .hangUp = [this] { hangUpOverLimit(); },
+    }));
+    m_hooks.setCost(
+        std::make_unique<AccountCost>(m_clock, m_settings, m_log, m_totals, m_figures, m_costs, [this] {
+            return m_monitor.isOnline() ? m_recorder.currentSegmentKey() : std::nullopt;
+        }));
+    // The hooks may be replaced (tests do): each call finds whichever is plugged in now.
+    m_log.setChangeListener([this](const UsageLogChange& change) {
+        if (auto* cost = dynamic_cast<AccountCost*>(&m_hooks.cost())) {
+            cost->logChanged(change);
+        }
+    });
+    connect(&m_monitor, &Monitor::onlineChanged, this, [this](bool online) {
+        if (auto* limits = dynamic_cast<UsageLimits*>(&m_hooks.limits()); limits && online) {
+            limits->sessionStarted();
+        }
+    });
+}
+
+void Application::hangUpOverLimit()
+{
+    hangUpReportingFailure(*m_connection, m_errors, sessionEntryName(*m_connection, m_recorder));
 }
 
 void Application::repairUsageLog()

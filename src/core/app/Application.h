@@ -1,5 +1,7 @@
 #pragma once
 
+#include "accounts/CostFigures.h"
+#include "accounts/RemainingFigures.h"
 #include "accounts/UsageFigures.h"
 #include "accounts/UsageTotals.h"
 #include "app/ExitRules.h"
@@ -13,6 +15,7 @@
 #include "session/SessionRecorder.h"
 #include "session/SystemDateGuard.h"
 #include "session/TotalsRefresh.h"
+#include "session/UsageLimitPrompt.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
 
@@ -57,6 +60,9 @@ public:
 
     Supervision& supervision() { return m_supervision; }
     UsageFigures& figures() { return m_figures; }
+    RemainingFigures& remaining() { return m_remaining; }
+    CostFigures& costs() { return m_costs; }
+    UsageLimitPrompt& limitPrompt() { return m_limitPrompt; }
     MonitorHooks& hooks() { return m_hooks; }
     UsageLog& usageLog() { return m_log; }
     ConnectionLayer& connection() { return *m_connection; }
@@ -79,6 +85,8 @@ private:
     void repairUsageLog();
     void tellLogWriteFailed(const QString& reason);
     void tellLogWriteRecovered();
+    void plugInLimitsAndCosts();
+    void hangUpOverLimit();
     void shutDown();
 
     SettingsStore& m_settings;
@@ -86,12 +94,15 @@ private:
     Prompts& m_prompts;
     Supervision m_supervision;
     UsageFigures m_figures;
+    RemainingFigures m_remaining;
+    CostFigures m_costs;
     MonitorHooks m_hooks;
     UsageLog m_log;
     std::unique_ptr<SystemDateService> m_ownDateService;
     SystemDateService& m_dateService;
     std::unique_ptr<ConnectionLayer> m_connection;
     ErrorReporter m_errors;
+    UsageLimitPrompt m_limitPrompt;
     SessionMirror m_mirror;
     UsageTotals m_totals;
     TotalsRefresh m_refresh;

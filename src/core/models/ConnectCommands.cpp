@@ -1,5 +1,7 @@
 #include "models/ConnectCommands.h"
 
+#include "session/HangUp.h"
+
 #include <QCoreApplication>
 
 #include "accounts/UsageTotals.h"
@@ -66,9 +68,7 @@ QString ConnectCommands::connectErrorMessage()
 
 QString ConnectCommands::disconnectErrorMessage()
 {
-    return QCoreApplication::translate("ConnectCommands",
-                                       "Taviro cannot disconnect your connection.  Please disconnect by using your "
-                                       "system's network settings.");
+    return taviro::disconnectErrorMessage();
 }
 
 void ConnectCommands::chooseAccount(const QString& entryName)
@@ -118,25 +118,7 @@ void ConnectCommands::connectTo(const QString& entryName)
 
 bool ConnectCommands::disconnectActive()
 {
-    // The connection the running session records, even if another one (a VPN) has become the
-    // active connection since.
-    QString entryName = m_connection.active().entryName;
-    if (m_recorder.isRecording()) {
-        if (const QString sessionEntry = m_connection.entryNameOf(m_recorder.session().account);
-            !sessionEntry.isEmpty()) {
-            entryName = sessionEntry;
-        }
-    }
-    HangUpResult result;
-    if (!m_errors.guard(QStringLiteral("Disconnect"), disconnectErrorMessage(), false,
-                        [&] { result = m_connection.disconnectActive(entryName); })) {
-        return false;
-    }
-    // A hang-up the system refused would otherwise look like one that worked.
-    if (!result.ok) {
-        m_errors.reportFailure(QStringLiteral("Disconnect"), result.message, disconnectErrorMessage(), false);
-    }
-    return result.ok;
+    return hangUpReportingFailure(m_connection, m_errors, sessionEntryName(m_connection, m_recorder));
 }
 
 } // namespace taviro

@@ -238,8 +238,11 @@ void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTim
         }
         m_totals.totals().setRunningSegment(row);
     }
-    m_hooks.limits().warnOfLimit(true, UsagePeriod::Session, hours, 0);
-    m_hooks.limits().warnOfLimit(false, UsagePeriod::Session, 0, megabytes);
+    // The session's limits count the whole session, the segments before a midnight split too.
+    m_hooks.limits().warnOfLimit(true, UsagePeriod::Session,
+                                 m_figures.number(UsagePeriod::Session, UsageKind::Time), 0);
+    m_hooks.limits().warnOfLimit(false, UsagePeriod::Session, 0,
+                                 m_figures.number(UsagePeriod::Session, UsageKind::Data));
 }
 
 bool SessionRecorder::writeRow(const SessionRow& row, bool isNew)

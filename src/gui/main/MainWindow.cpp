@@ -257,6 +257,25 @@ void MainWindow::setFigure(int period, FigureKind kind, const QString& text)
     }
 }
 
+void MainWindow::setRemaining(int period, FigureKind kind, const QString& text, bool over)
+{
+    QLabel* label = figureLabel(period, kind);
+    if (!label) {
+        return;
+    }
+    label->setText(text);
+    label->setProperty("over", over);
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, over ? QColor(255, 0, 0) : palette().color(QPalette::ButtonText));
+    label->setPalette(colours);
+}
+
+bool MainWindow::isRemainingOver(int period, FigureKind kind) const
+{
+    const QLabel* label = figureLabel(period, kind);
+    return label && label->property("over").toBool();
+}
+
 QString MainWindow::figure(int period, FigureKind kind) const
 {
     const QLabel* label = figureLabel(period, kind);

@@ -69,6 +69,9 @@ public:
 
     // Usage frame.
     void setFigure(int period, FigureKind kind, const QString& text);
+    // A remaining amount, or a passed limit (shown in red).
+    void setRemaining(int period, FigureKind kind, const QString& text, bool over);
+    bool isRemainingOver(int period, FigureKind kind) const;
     QString figure(int period, FigureKind kind) const;
 
     // Usage Log tab; the model is set by whoever owns the log.

@@ -77,6 +77,8 @@ void MainWindowController::bindPanel()
     UsageFigures& figures = m_core.figures();
     connect(&figures, &UsageFigures::figureChanged, this, &MainWindowController::showFigure);
     connect(&figures, &UsageFigures::userFigureChanged, this, &MainWindowController::showUserFigures);
+    connect(&m_core.remaining(), &RemainingFigures::changed, this, &MainWindowController::showRemaining);
+    connect(&m_core.costs(), &CostFigures::changed, this, &MainWindowController::showCosts);
     connect(&m_core.monitor(), &Monitor::onlineChanged, this, &MainWindowController::showOnline);
     connect(&m_core.monitor(), &Monitor::currentUserChanged, &m_window, &MainWindow::setActiveUser);
     connect(&m_window, &MainWindow::detailToggled, this,
@@ -127,6 +129,24 @@ void MainWindowController::bindHistory()
 void MainWindowController::showFigure(UsagePeriod period, UsageKind kind)
 {
     m_window.setFigure(static_cast<int>(period), currentFigureOf(kind), m_core.figures().text(period, kind));
+}
+
+void MainWindowController::showRemaining(UsagePeriod period, UsageKind kind)
+{
+    const RemainingFigures& remaining = m_core.remaining();
+    m_window.setRemaining(static_cast<int>(period),
+                          kind == UsageKind::Time ? MainWindow::FigureKind::RemainingTime
+                                                  : MainWindow::FigureKind::RemainingData,
+                          remaining.text(period, kind), remaining.isOver(period, kind));
+}
+
+void MainWindowController::showCosts()
+{
+    const CostFigures& costs = m_core.costs();
+    for (const CostFigures::Cost cost :
+         {CostFigures::Cost::Account, CostFigures::Cost::Phone, CostFigures::Cost::Total}) {
+        m_window.setCost(static_cast<int>(cost), costs.text(cost));
+    }
 }
 
 void MainWindowController::showUserFigures()

@@ -37,6 +37,8 @@ private:
     void bindCommands();
     void bindHistory();
     void showFigure(UsagePeriod period, UsageKind kind);
+    void showRemaining(UsagePeriod period, UsageKind kind);
+    void showCosts();
     void showUserFigures();
     void showOnline(bool online);
     void chooseAccount(const QString& entryName);

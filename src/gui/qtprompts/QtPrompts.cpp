@@ -1,5 +1,6 @@
 #include "qtprompts/QtPrompts.h"
 
+#include "main/MainWindow.h"
 #include "qtprompts/InputBox.h"
 #include "qtprompts/MessageBox.h"
 
@@ -59,11 +60,13 @@ std::optional<MessageAnswer> answerOf(QMessageBox::StandardButton button)
 
 QtPrompts::QtPrompts(QWidget* window)
     : m_window(window)
+    , m_limitAsker(qobject_cast<MainWindow*>(window))
 {}
 
 void QtPrompts::setWindow(QWidget* window)
 {
     m_window = window;
+    m_limitAsker.setWindow(qobject_cast<MainWindow*>(window));
 }
 
 QWidget* QtPrompts::dialogParent() const
@@ -84,6 +87,11 @@ MessageAnswer QtPrompts::showMessage(const PromptMessage& message)
 std::optional<QString> QtPrompts::askText(const TextRequest& request)
 {
     return InputBox::ask(dialogParent(), request.title, request.prompt, request.initialText, request.secret);
+}
+
+std::optional<UsageLimitAnswer> QtPrompts::askUsageLimit(const UsageLimitRequest& request)
+{
+    return m_limitAsker.ask(request);
 }
 
 } // namespace taviro

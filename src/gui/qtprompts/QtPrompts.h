@@ -1,5 +1,7 @@
 #pragma once
 
+#include "limits/UsageLimitAsker.h"
+
 #include "prompts/Prompts.h"
 
 #include <QPointer>
@@ -18,11 +20,15 @@ public:
 
     MessageAnswer showMessage(const PromptMessage& message) override;
     std::optional<QString> askText(const TextRequest& request) override;
+    std::optional<UsageLimitAnswer> askUsageLimit(const UsageLimitRequest& request) override;
+
+    UsageLimitAsker& limitAsker() { return m_limitAsker; }
 
 private:
     QWidget* dialogParent() const;
 
     QPointer<QWidget> m_window;
+    UsageLimitAsker m_limitAsker;
 };
 
 } // namespace taviro

@@ -131,6 +131,7 @@ void UsageLog::open(const QString& path, const QString& key)
     });
     m_path = file;
     m_key = key;
+    notifyEverything();
 }
 
 void UsageLog::close()
@@ -138,6 +139,19 @@ void UsageLog::close()
     m_database.reset();
     m_path.clear();
     m_key.clear();
+    notifyEverything();
+}
+
+void UsageLog::notify(const UsageLogChange& change) const
+{
+    if (m_changeListener) {
+        m_changeListener(change);
+    }
+}
+
+void UsageLog::notifyEverything() const
+{
+    notify(UsageLogChange{});
 }
 
 bool UsageLog::isOpen() const
@@ -230,6 +244,7 @@ void UsageLog::addRow(const SessionRow& row)
     UsageLogError::withContext(QStringLiteral("Cannot add the session row ") + KeyText(row.key()) +
                                    QStringLiteral(" to ") + m_path,
                                [&] { InsertOneRow(database(), row); });
+    notify({UsageLogChange::Kind::RowWritten, std::nullopt, row});
 }
 
 void UsageLog::addRows(const QList<SessionRow>& rows)
@@ -244,6 +259,9 @@ void UsageLog::addRows(const QList<SessionRow>& rows)
         }
         UsageLogSql::require(transaction.commit(), target);
     });
+    for (const SessionRow& row : rows) {
+        notify({UsageLogChange::Kind::RowWritten, std::nullopt, row});
+    }
 }
 
 qint64 UsageLog::mergeRows(const QList<SessionRow>& rows)
@@ -277,18 +295,24 @@ qint64 UsageLog::mergeRows(const QList<SessionRow>& rows)
 
 bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
 {
-    return UsageLogError::withContext(QStringLiteral("Cannot rewrite the session row ") + KeyText(key) +
-                                          QStringLiteral(" of ") + m_path,
-                                      [&] {
-                                          RequireStorableKey(row.key());
-                                          SqliteConnection& target = database();
-                                          SqliteStatementLease update = target.cached(UpdateRow);
-                                          update->bind(1, storedDate(key.Date));
-                                          update->bind(2, storedTime(key.TimeLogOn));
-                                          bindSessionRow(*update, 3, row);
-                                          UsageLogSql::step(*update);
-                                          return target.changes() > 0;
-                                      });
+    // Only read when someone keeps figures of the rows, who needs to know what was replaced.
+    const std::optional<SessionRow> before = m_changeListener ? this->row(key) : std::nullopt;
+    const bool updated = UsageLogError::withContext(
+        QStringLiteral("Cannot rewrite the session row ") + KeyText(key) + QStringLiteral(" of ") + m_path,
+        [&] {
+            RequireStorableKey(row.key());
+            SqliteConnection& target = database();
+            SqliteStatementLease update = target.cached(UpdateRow);
+            update->bind(1, storedDate(key.Date));
+            update->bind(2, storedTime(key.TimeLogOn));
+            bindSessionRow(*update, 3, row);
+            UsageLogSql::step(*update);
+            return target.changes() > 0;
+        });
+    if (updated) {
+        notify({UsageLogChange::Kind::RowWritten, before, row});
+    }
+    return updated;
 }
 
 std::optional<SessionRow> UsageLog::row(const SessionKey& key) const
@@ -351,7 +375,7 @@ UsageSums UsageLog::sums(const QString& sql, const QString& name, const QDate& f
 
 qint64 UsageLog::deleteRowsBefore(const QDate& date)
 {
-    return UsageLogError::withContext(
+    const qint64 deleted = UsageLogError::withContext(
         QStringLiteral("Cannot delete the rows before ") + storedDate(date) + QStringLiteral(" from ") +
             m_path,
         [&] {
@@ -365,6 +389,10 @@ qint64 UsageLog::deleteRowsBefore(const QDate& date)
             UsageLogSql::step(*remove);
             return target.changes();
         });
+    if (deleted > 0) {
+        notifyEverything();
+    }
+    return deleted;
 }
 
 void UsageLog::setSizeLimit(qint64 bytes)

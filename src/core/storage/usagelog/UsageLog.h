@@ -6,7 +6,9 @@
 #include "storage/usagelog/SessionRow.h"
 #include "storage/usagelog/UsageAggregate.h"
 #include "storage/usagelog/UsageFilter.h"
+#include "storage/usagelog/UsageLogChange.h"
 #include "storage/usagelog/UsageLogError.h"
+#include "storage/usagelog/UsageLogNeighbours.h"
 #include "storage/usagelog/UsageLogRepairOutcome.h"
 #include "storage/usagelog/UsageLogSums.h"
 
@@ -116,6 +118,19 @@ public:
     // Deletes the rows whose Date is before date; returns how many went.
     qint64 deleteRowsBefore(const QDate& date);
 
+    // Every row of an account whose Date lies in [from, to], in the order of Date and TimeLogOn,
+    // handed to `visit` one at a time without holding them all.
+    void forEachRowOfAccount(const QString& ispName, const QDate& from, const QDate& to,
+                             const std::function<void(const SessionRow&)>& visit) const;
+    // The account's rows in [from, to] nearest before and after `place` in that order, passing
+    // over the rows whose keys are in `skipped`.
+    UsageLogNeighbours neighboursOf(const QString& ispName, const QDate& from, const QDate& to,
+                                    const SessionKey& place, const QList<SessionKey>& skipped) const;
+
+    // Called after every write that reached the file, on the thread that wrote.
+    using ChangeListener = std::function<void(const UsageLogChange&)>;
+    void setChangeListener(ChangeListener listener) { m_changeListener = std::move(listener); }
+
     // Caps how far this connection lets the file grow; writes beyond the cap fail with DiskFull,
     // as on a full disk.
     void setSizeLimit(qint64 bytes);
@@ -127,7 +142,11 @@ private:
     void writeNewFile(const QString& target, const QString& what,
                       const std::function<void(SqliteConnection&, const QString&)>& fill) const;
 
+    void notify(const UsageLogChange& change) const;
+    void notifyEverything() const;
+
     std::unique_ptr<SqliteConnection> m_database;
+    ChangeListener m_changeListener;
     QString m_path;
     QString m_key;
 };

@@ -1,0 +1,155 @@
+#include "session/UsageLimits.h"
+
+#include "accounts/AccountMonth.h"
+#include "storage/settings/AccountSettings.h"
+#include "accounts/LimitRules.h"
+#include "accounts/RemainingFigures.h"
+#include "accounts/UsageTotals.h"
+#include "base/Clock.h"
+#include "prompts/Prompts.h"
+#include "session/MonitorHooks.h"
+#include "session/UsageLimitPrompt.h"
+#include "users/Supervision.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace taviro {
+
+namespace {
+
+constexpr std::array<UsagePeriod, 4> Periods{UsagePeriod::Session, UsagePeriod::Daily, UsagePeriod::Monthly,
+                                             UsagePeriod::Total};
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("UsageLimits", text);
+}
+
+} // namespace
+
+UsageLimits::UsageLimits(Parts parts)
+    : m_parts(std::move(parts))
+{}
+
+QString UsageLimits::overLimitQuestion(const QString& account)
+{
+    return tr("You have chosen to connect to '%1', however the usage limits for this account have been "
+              "exceeded.  To continue you must supply the Supervisor password.")
+               .arg(account) +
+           QStringLiteral("\r\n\r") + tr("Would you like to continue?");
+}
+
+void UsageLimits::armWarnings()
+{
+    m_warningsArmed = true;
+    m_hungUpThisRefresh = false;
+}
+
+void UsageLimits::checkTimeLimits()
+{
+    checkLimits(UsageKind::Time);
+}
+
+void UsageLimits::checkDataLimits()
+{
+    checkLimits(UsageKind::Data);
+}
+
+void UsageLimits::checkLimits(UsageKind kind)
+{
+    const QString accountName = m_parts.totals.account();
+    if (accountName.isEmpty()) {
+        return;
+    }
+    const AccountSettings account(m_parts.settings, accountName);
+    for (const UsagePeriod period : Periods) {
+        const RemainingFigures::Remaining remaining =
+            LimitRules::remaining(account, period, kind, m_parts.figures.number(period, kind));
+        m_parts.remaining.set(period, kind, remaining);
+        if (remaining.state == RemainingFigures::State::Over && account.hangupIfUsed() && m_parts.online()) {
+            hangUpOverLimit(period, kind);
+        }
+    }
+}
+
+void UsageLimits::hangUpOverLimit(UsagePeriod period, UsageKind kind)
+{
+    // Once for each refresh: the connection is seen gone only at the next tick.
+    if (m_hungUpThisRefresh || !m_parts.hangUp) {
+        return;
+    }
+    m_hungUpThisRefresh = true;
+    QTextStream(stderr) << QStringLiteral("Taviro: ") << m_parts.totals.account()
+                        << QStringLiteral(" is over its ") << LimitRules::periodName(period)
+                        << (kind == UsageKind::Time ? QStringLiteral(" time") : QStringLiteral(" data"))
+                        << QStringLiteral(" limit; hanging up.\n");
+    m_parts.hangUp();
+}
+
+void UsageLimits::clearSessionRemaining()
+{
+    m_parts.remaining.set(UsagePeriod::Session, UsageKind::Time, {});
+    m_parts.remaining.set(UsagePeriod::Session, UsageKind::Data, {});
+}
+
+bool UsageLimits::confirmConnectOverLimit()
+{
+    if (!m_parts.supervision.usersEnabled() || !m_parts.remaining.anyOver()) {
+        return true;
+    }
+    const MessageAnswer answer = m_parts.prompts.showMessage(PromptMessage(
+        overLimitQuestion(m_parts.totals.account()), MessageIcon::Information, MessageButtons::OkCancel));
+    if (answer != MessageAnswer::Ok) {
+        return false;
+    }
+    return m_parts.hooks.supervisor().askSupervisorPassword();
+}
+
+QString UsageLimits::periodInstance(UsagePeriod period) const
+{
+    const QString accountName = m_parts.totals.account();
+    const QString account = accountName.toLower() + QLatin1Char('/');
+    const QDate today = m_parts.clock.now().date();
+    switch (period) {
+    case UsagePeriod::Session:
+        return account + QString::number(m_session);
+    case UsagePeriod::Daily:
+        return account + today.toString(Qt::ISODate);
+    case UsagePeriod::Monthly:
+        return account +
+               AccountMonth::containing(today, AccountSettings(m_parts.settings, accountName).startOfMonth())
+                   .first.toString(Qt::ISODate);
+    case UsagePeriod::Total:
+        break;
+    }
+    return account;
+}
+
+void UsageLimits::warnOfLimit(bool isTime, UsagePeriod period, double hours, double megabytes)
+{
+    if (!m_parts.online() || !m_warningsArmed) {
+        return;
+    }
+    const UsageKind kind = isTime ? UsageKind::Time : UsageKind::Data;
+    QString& warnedIn = m_warnedIn[size_t(period)][size_t(kind)];
+    const QString instance = periodInstance(period);
+    if (warnedIn == instance) {
+        return;
+    }
+    const std::optional<LimitWarning> warning =
+        LimitRules::warning(AccountSettings(m_parts.settings, m_parts.totals.account()), period, kind,
+                            isTime ? hours : megabytes);
+    if (!warning) {
+        return;
+    }
+    // Marked before the dialog opens: the monitor ticks under it and must not ask again.
+    m_warningsArmed = false;
+    const QString previous = std::exchange(warnedIn, instance);
+    if (!m_parts.dialog.showUsageLimit(warning->title, warning->message, false, true)) {
+        // Another limit dialog was open: this one comes at a later refresh.
+        warnedIn = previous;
+    }
+}
+
+} // namespace taviro

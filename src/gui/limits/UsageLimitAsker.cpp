@@ -1,0 +1,55 @@
+#include "UsageLimitAsker.h"
+
+#include "UsageLimitDialog.h"
+
+#include "main/MainWindow.h"
+
+#include "prompts/HeadlessPrompts.h"
+
+#include <QCoreApplication>
+#include <QScopeGuard>
+
+namespace taviro {
+
+UsageLimitAsker::UsageLimitAsker(MainWindow* window)
+    : m_window(window)
+{}
+
+void UsageLimitAsker::setWindow(MainWindow* window)
+{
+    m_window = window;
+}
+
+UsageLimitDialog* UsageLimitAsker::openDialog() const
+{
+    return m_open;
+}
+
+std::optional<UsageLimitAnswer> UsageLimitAsker::ask(const UsageLimitRequest& request)
+{
+    if (m_asking) {
+        return std::nullopt;
+    }
+    if (m_unattended) {
+        return HeadlessPrompts().askUsageLimit(request);
+    }
+    m_asking = true;
+    const auto done = qScopeGuard([this] { m_asking = false; });
+
+    const bool wasInTray = m_window && (m_window->isMinimized() || !m_window->isVisible());
+    if (wasInTray) {
+        m_window->restoreMainWindow();
+        QCoreApplication::processEvents();
+    }
+    UsageLimitDialog dialog(request, m_secondLengthMs, m_window);
+    m_open = &dialog;
+    dialog.exec();
+    m_open.clear();
+    const UsageLimitAnswer answer = dialog.answer();
+    if (wasInTray && m_window) {
+        m_window->minimiseToTray();
+    }
+    return answer;
+}
+
+} // namespace taviro
