@@ -456,6 +456,44 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Taviro Usage Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportPreviewDialog</name>
+    <message>
+        <source>Taviro Usage Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print this report on your printer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scroll through the pages to display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page 1 of 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close this Preview window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SingleInstance</name>
     <message>
         <source>Only one instance of Taviro can exist at any one time to avoid data corruption.  This instance will now exit.</source>
@@ -489,6 +527,174 @@
     </message>
 </context>
 <context>
+    <name>UsageChartFrame</name>
+    <message>
+        <source>View Usage Chart By:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The information to display in the chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chart Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The type of chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display/Remove Chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show or Hide the usage chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageQueryFrame</name>
+    <message>
+        <source>Select the parameters for your query...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculations are only based on the selected Internet account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the selected User&apos;s usage is included in the calculation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The field to analyse in the usage database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calculation to perform on a field in the usage database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only consider usage recorded between:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The start date of the period of usage you wish to analyse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end date of the period of usage you wish to analyse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculate Query:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculates and displays the query result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays the answer to your query</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageReport</name>
+    <message>
+        <source>Taviro Usage Report: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageReportFrame</name>
+    <message>
+        <source>Generate a report for this account:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report will be generated with records created using this account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only consider usage incurred by:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only consider usage recorded between:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a date for the start of the report range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a date for the end of the report range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview the report in the window below</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print the report on your printer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export to HTML</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>taviro::AboutDialog</name>
     <message>
         <source>Copyright © Orvelle. All rights reserved.</source>
@@ -496,6 +702,21 @@
     </message>
     <message>
         <source>Version </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ChartWindow</name>
+    <message>
+        <source>Taviro Usage Chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D charts need OpenGL, which this display lacks: the chart is shown in 2D.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold down the right mouse button and move the mouse to rotate the chart</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -526,6 +747,121 @@
     </message>
 </context>
 <context>
+    <name>taviro::ReportCells</name>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LogOn Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LogOff Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ReportHtml</name>
+    <message>
+        <source>Taviro Usage Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source># of sessions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright &amp;copy; Orvelle. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ReportPageWidget</name>
+    <message>
+        <source>A preview of how your report will look on paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ReportPreviewDialog</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::StatisticsController</name>
+    <message>
+        <source>Taviro cannot list your accounts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot read the usage database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The query could not be completed - is the Database functioning?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The date you have selected is prior to any usage information in the database.  The Date has been changed to when the oldest information in the database was logged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The date you have selected is more recent than any usage information in the database.  The Date has been changed to when the most recent information in the database was logged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must choose the information to be displayed in the chart first, please try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot display your chosen Usage Statistics.  Please select a different statistics option.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot print preview your report at this time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot display the preview page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot print your report at this time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot export your report at this time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save an Taviro Usage Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTML Documents (*.htm *.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>taviro::TrayIcon</name>
     <message>
         <source>&amp;Restore Taviro</source>
@@ -533,6 +869,115 @@
     </message>
     <message>
         <source>&amp;Exit Taviro</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::UsageChart</name>
+    <message>
+        <source>Day of Week (Time Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month of Year (Time Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account (Time Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User (Time Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day of Week (Data Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month of Year (Data Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account (Data Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User (Data Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chart Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Megabytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::UsageQuery</name>
+    <message>
+        <source>Sum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source># of sessions, days or months</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monthly Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monthly Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(all)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::UsageReport</name>
+    <message>
+        <source>0 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source># of Sessions</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
