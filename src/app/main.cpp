@@ -1,29 +1,21 @@
 #include "DesktopApplication.h"
 
+#include "HeadlessMain.h"
 #include "TerminationSignals.h"
-#include "app/Application.h"
 #include "base/SystemClock.h"
-#include "base/Translations.h"
-#include "prompts/HeadlessPrompts.h"
 #include "storage/SettingsStore.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QSessionManager>
-#include <QTextStream>
 
+#include <array>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 using namespace taviro;
 
 namespace {
-
-void nameTheProgram()
-{
-    QCoreApplication::setApplicationName(QStringLiteral("taviro"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRO_VERSION));
-    installTranslations(QLocale::system(), installedTranslationsFolder());
-}
 
 bool asksFor(int argc, char* argv[], const char* option)
 {
@@ -35,36 +27,18 @@ bool asksFor(int argc, char* argv[], const char* option)
     return false;
 }
 
-// The monitor and the recording without any window: for servers and routers, and for tests of
-// whole processes. Messages go to standard error; SIGTERM, SIGINT and SIGHUP end it as an exit.
-int runHeadless(int argc, char* argv[])
+// The recorder beside this program: `taviro --headless` becomes taviro-recorder, so that a
+// headless run never keeps the window libraries in memory. Returns only when it cannot be run.
+void execRecorderBeside(char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    nameTheProgram();
-    SettingsStore settings;
-    SystemClock clock;
-    HeadlessPrompts prompts;
-    Application taviro(settings, clock, prompts);
-    // Installed first, so that a signal that comes during start-up ends the program once it is up.
-    TerminationSignals termination;
-    if (taviro.start() != StartupSequence::Result::Started) {
-        return 1;
+    std::array<char, 4096> self{};
+    const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    if (length <= 0) {
+        return;
     }
-    // Nobody is there to fix it: recording into nothing would lose every session unnoticed.
-    if (const QString reason = taviro.notRecordingReason(); !reason.isEmpty()) {
-        QTextStream(stderr) << QCoreApplication::translate("main", "Not recording: %1").arg(reason) << '\n';
-        return 2;
-    }
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
-                     [&taviro, &app, &termination] {
-                         if (taviro.exit(ExitReason::EndedBySignal) != ExitDecision::Cancel) {
-                             // A further signal while the loop winds down has nothing left to end.
-                             termination.disconnect();
-                             app.quit();
-                         }
-                     });
-    taviro.startMonitoring();
-    return app.exec();
+    std::string recorder(self.data(), std::size_t(length));
+    recorder = recorder.substr(0, recorder.rfind('/') + 1) + "taviro-recorder";
+    ::execv(recorder.c_str(), argv);
 }
 
 // The desktop program. "--minimized", which the login autostart passes, needs nothing of its
@@ -102,6 +76,7 @@ int runDesktop(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     if (asksFor(argc, argv, "--headless")) {
+        execRecorderBeside(argv);
         return runHeadless(argc, argv);
     }
     return runDesktop(argc, argv);

@@ -33,18 +33,19 @@ ConnectCommands::ConnectCommands(const Monitor& monitor, ConnectionLayer& connec
 
 QString ConnectCommands::noAccountMessage()
 {
-    return QCoreApplication::translate("ConnectCommands", "You must first select an Account before connecting.") +
+    return QCoreApplication::translate("ConnectCommands",
+                                       "You must first select an Account before connecting.") +
            QStringLiteral("\n\n") +
-           QCoreApplication::translate("ConnectCommands",
-                                       "If there are no Accounts listed, you may not have any network connections "
-                                       "configured (see your system's network settings).");
+           QCoreApplication::translate(
+               "ConnectCommands", "If there are no Accounts listed, you may not have any network connections "
+                                  "configured (see your system's network settings).");
 }
 
 QString ConnectCommands::dialFailedMessage(const QString& reason)
 {
-    QString message =
-        QCoreApplication::translate("ConnectCommands", "Taviro cannot establish a connection to the Internet.") +
-        QStringLiteral("\n\n");
+    QString message = QCoreApplication::translate("ConnectCommands",
+                                                  "Taviro cannot establish a connection to the Internet.") +
+                      QStringLiteral("\n\n");
     if (!reason.isEmpty()) {
         message += QCoreApplication::translate("ConnectCommands", "The system says: %1").arg(reason) +
                    QStringLiteral("\n\n");
@@ -63,7 +64,8 @@ QString ConnectCommands::chooseErrorMessage()
 QString ConnectCommands::connectErrorMessage()
 {
     return QCoreApplication::translate(
-        "ConnectCommands", "Taviro cannot evoke your connection.  Please connect to the Internet by a different method.");
+        "ConnectCommands",
+        "Taviro cannot evoke your connection.  Please connect to the Internet by a different method.");
 }
 
 QString ConnectCommands::disconnectErrorMessage()

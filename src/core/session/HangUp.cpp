@@ -10,9 +10,9 @@ namespace taviro {
 
 QString disconnectErrorMessage()
 {
-    return QCoreApplication::translate("ConnectCommands",
-                                       "Taviro cannot disconnect your connection.  Please disconnect by using your "
-                                       "system's network settings.");
+    return QCoreApplication::translate(
+        "ConnectCommands", "Taviro cannot disconnect your connection.  Please disconnect by using your "
+                           "system's network settings.");
 }
 
 QString sessionEntryName(const ConnectionLayer& connection, const SessionRecorder& recorder)

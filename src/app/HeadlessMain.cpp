@@ -1,0 +1,53 @@
+#include "HeadlessMain.h"
+
+#include "TerminationSignals.h"
+#include "app/Application.h"
+#include "base/SystemClock.h"
+#include "base/Translations.h"
+#include "prompts/HeadlessPrompts.h"
+#include "storage/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+namespace taviro {
+
+void nameTheProgram()
+{
+    // The name also picks the profile folder, so both executables share it.
+    QCoreApplication::setApplicationName(QStringLiteral("taviro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVIRO_VERSION));
+    installTranslations(QLocale::system(), installedTranslationsFolder());
+}
+
+int runHeadless(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    nameTheProgram();
+    SettingsStore settings;
+    SystemClock clock;
+    HeadlessPrompts prompts;
+    Application taviro(settings, clock, prompts);
+    // Installed first, so that a signal that comes during start-up ends the program once it is up.
+    TerminationSignals termination;
+    if (taviro.start() != StartupSequence::Result::Started) {
+        return 1;
+    }
+    // Nobody is there to fix it: recording into nothing would lose every session unnoticed.
+    if (const QString reason = taviro.notRecordingReason(); !reason.isEmpty()) {
+        QTextStream(stderr) << QCoreApplication::translate("main", "Not recording: %1").arg(reason) << '\n';
+        return 2;
+    }
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
+                     [&taviro, &app, &termination] {
+                         if (taviro.exit(ExitReason::EndedBySignal) != ExitDecision::Cancel) {
+                             // A further signal while the loop winds down has nothing left to end.
+                             termination.disconnect();
+                             app.quit();
+                         }
+                     });
+    taviro.startMonitoring();
+    return app.exec();
+}
+
+} // namespace taviro
