@@ -135,6 +135,7 @@ void UsageLog::close()
     m_database.reset();
     m_path.clear();
     m_key.clear();
+    m_hasAccountTotals = true;
 }
 
 bool UsageLog::isOpen() const
@@ -285,7 +286,7 @@ qint64 UsageLog::rowCount() const
 
 UsageSums UsageLog::sumsForAccount(const QString& ispName, const QDate& from, const QDate& to) const
 {
-    if (from.isValid() || to.isValid()) {
+    if (from.isValid() || to.isValid() || !m_hasAccountTotals) {
         return sums(SumsForAccount, ispName, from, to);
     }
     return UsageLogError::withContext(

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "storage/usagelog/AccountUse.h"
 #include "storage/usagelog/HistorySort.h"
+#include "storage/usagelog/LogFilter.h"
 #include "storage/usagelog/SessionRow.h"
 #include "storage/usagelog/UsageLogError.h"
 #include "storage/usagelog/UsageLogRepairOutcome.h"
@@ -44,6 +46,9 @@ public:
     // Opens the log, closing any other first. A file that does not exist yet is created (mode
     // 0600) with the empty table.
     void open(const QString& path, const QString& key);
+    // Opens an existing log for reading only, beside a recorder that writes it: nothing is created,
+    // added or changed, and each read is one short statement. Throws Missing for no file.
+    void openReadOnly(const QString& path, const QString& key);
     void close();
     bool isOpen() const;
     QString path() const;
@@ -79,6 +84,11 @@ public:
                                const std::optional<SessionKey>& setAside = std::nullopt,
                                bool placeSetAside = false) const;
 
+    // The rows that pass filter, oldest first.
+    QList<SessionRow> rows(const LogFilter& filter) const;
+    // Every account named in the log, by name without regard to letter case, with its use.
+    QList<AccountUse> accountUses() const;
+
     // Deletes the rows whose Date is before date; returns how many went.
     qint64 deleteRowsBefore(const QDate& date);
 
@@ -96,6 +106,8 @@ private:
     std::unique_ptr<SqliteConnection> m_database;
     QString m_path;
     QString m_key;
+    // Logs made before the account totals were kept have no such table when opened read-only.
+    bool m_hasAccountTotals = true;
 };
 
 } // namespace taviro
