@@ -11,11 +11,6 @@ namespace taviro {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 struct NamedCommand
 {
     const char* name;
@@ -56,20 +51,31 @@ std::optional<CliCommand> commandNamed(const QString& word)
 void describe(QCommandLineParser& parser)
 {
     parser.addOptions({
-        {QStringLiteral("json"), tr("Answer in JSON.")},
-        {QStringLiteral("csv"), tr("Answer in CSV.")},
-        {QStringLiteral("account"), tr("The account (default: the running session's, else the last used)."),
+        {QStringLiteral("json"), QCoreApplication::translate("CommandLine", "Answer in JSON.")},
+        {QStringLiteral("csv"), QCoreApplication::translate("CommandLine", "Answer in CSV.")},
+        {QStringLiteral("account"),
+         QCoreApplication::translate("CommandLine",
+                                     "The account (default: the running session's, else the last used)."),
          QStringLiteral("name")},
-        {QStringLiteral("user"), tr("log: only this user's sessions."), QStringLiteral("name")},
-        {QStringLiteral("from"), tr("log: from this day on (YYYY-MM-DD)."), QStringLiteral("date")},
-        {QStringLiteral("to"), tr("log: up to this day (YYYY-MM-DD)."), QStringLiteral("date")},
-        {QStringLiteral("alert"), tr("status: exit status 1 when a limit of the account is passed.")},
+        {QStringLiteral("user"),
+         QCoreApplication::translate("CommandLine", "log: only this user's sessions."),
+         QStringLiteral("name")},
+        {QStringLiteral("from"),
+         QCoreApplication::translate("CommandLine", "log: from this day on (YYYY-MM-DD)."),
+         QStringLiteral("date")},
+        {QStringLiteral("to"),
+         QCoreApplication::translate("CommandLine", "log: up to this day (YYYY-MM-DD)."),
+         QStringLiteral("date")},
+        {QStringLiteral("alert"),
+         QCoreApplication::translate("CommandLine",
+                                     "status: exit status 1 when a limit of the account is passed.")},
     });
     for (const ThresholdOption& threshold : Thresholds) {
         parser.addOption(
             {QLatin1StringView(threshold.name),
-             threshold.kind == UsageKind::Time ? tr("alert: a time limit (2h, 90m, 1:30:00).")
-                                               : tr("alert: a data limit (500MB, 1.5GB)."),
+             threshold.kind == UsageKind::Time
+                 ? QCoreApplication::translate("CommandLine", "alert: a time limit (2h, 90m, 1:30:00).")
+                 : QCoreApplication::translate("CommandLine", "alert: a data limit (500MB, 1.5GB)."),
              threshold.kind == UsageKind::Time ? QStringLiteral("duration") : QStringLiteral("amount")});
     }
 }
@@ -83,7 +89,9 @@ std::optional<QDate> dateOption(const QCommandLineParser& parser, const QString&
     if (const std::optional<QDate> date = parseIsoDate(text)) {
         return date;
     }
-    error = tr("--%1: \"%2\" is not a date; write it as YYYY-MM-DD, for example 2026-12-01.").arg(name, text);
+    error = QCoreApplication::translate(
+                "CommandLine", "--%1: \"%2\" is not a date; write it as YYYY-MM-DD, for example 2026-12-01.")
+                .arg(name, text);
     return std::nullopt;
 }
 
@@ -96,14 +104,16 @@ bool CommandLine::isCommand(const QStringList& arguments)
 
 QString CommandLine::usage()
 {
-    return tr("Usage: taviro status|log|totals|accounts|alert [--json|--csv] [options]\n"
-              "  status    whether Taviro records, the running session, today, the month and all time\n"
-              "  log       the sessions (--from, --to, --account, --user)\n"
-              "  totals    today, the month and all time of every account (or --account)\n"
-              "  accounts  the accounts of the usage log\n"
-              "  alert     exit status 1 when a limit is passed (--daily-data 500MB, --daily-time 2h,\n"
-              "            --session-, --monthly-, --total-; without any, the account's own limits)\n"
-              "Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be read.\n");
+    return QCoreApplication::translate(
+        "CommandLine",
+        "Usage: taviro status|log|totals|accounts|alert [--json|--csv] [options]\n"
+        "  status    whether Taviro records, the running session, today, the month and all time\n"
+        "  log       the sessions (--from, --to, --account, --user)\n"
+        "  totals    today, the month and all time of every account (or --account)\n"
+        "  accounts  the accounts of the usage log\n"
+        "  alert     exit status 1 when a limit is passed (--daily-data 500MB, --daily-time 2h,\n"
+        "            --session-, --monthly-, --total-; without any, the account's own limits)\n"
+        "Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be read.\n");
 }
 
 std::optional<CliRequest> CommandLine::parse(const QStringList& arguments, QString& error)
@@ -118,14 +128,17 @@ std::optional<CliRequest> CommandLine::parse(const QStringList& arguments, QStri
     const QStringList words = parser.positionalArguments();
     const std::optional<CliCommand> command = words.isEmpty() ? std::nullopt : commandNamed(words.first());
     if (!command || words.size() > 1) {
-        error = words.size() > 1 ? tr("Unexpected argument \"%1\".").arg(words.at(1))
-                                 : tr("Name a command: status, log, totals, accounts or alert.");
+        error =
+            words.size() > 1
+                ? QCoreApplication::translate("CommandLine", "Unexpected argument \"%1\".").arg(words.at(1))
+                : QCoreApplication::translate("CommandLine",
+                                              "Name a command: status, log, totals, accounts or alert.");
         return std::nullopt;
     }
     CliRequest request;
     request.command = *command;
     if (parser.isSet(QStringLiteral("json")) && parser.isSet(QStringLiteral("csv"))) {
-        error = tr("Choose one of --json and --csv.");
+        error = QCoreApplication::translate("CommandLine", "Choose one of --json and --csv.");
         return std::nullopt;
     }
     request.format = parser.isSet(QStringLiteral("json"))  ? OutputFormat::Json
@@ -133,7 +146,7 @@ std::optional<CliRequest> CommandLine::parse(const QStringList& arguments, QStri
                                                            : OutputFormat::Table;
     request.account = parser.value(QStringLiteral("account"));
     if (parser.isSet(QStringLiteral("account")) && request.account.trimmed().isEmpty()) {
-        error = tr("--account: the account's name is empty.");
+        error = QCoreApplication::translate("CommandLine", "--account: the account's name is empty.");
         return std::nullopt;
     }
     request.filter.user = parser.value(QStringLiteral("user"));
@@ -143,8 +156,8 @@ std::optional<CliRequest> CommandLine::parse(const QStringList& arguments, QStri
         return std::nullopt;
     }
     if (from->isValid() && to->isValid() && *from > *to) {
-        error =
-            tr("--from %1 comes after --to %2.").arg(from->toString(Qt::ISODate), to->toString(Qt::ISODate));
+        error = QCoreApplication::translate("CommandLine", "--from %1 comes after --to %2.")
+                    .arg(from->toString(Qt::ISODate), to->toString(Qt::ISODate));
         return std::nullopt;
     }
     request.filter.from = *from;
@@ -160,9 +173,13 @@ std::optional<CliRequest> CommandLine::parse(const QStringList& arguments, QStri
             option.kind == UsageKind::Time ? parseDuration(text) : parseDataAmount(text);
         if (!amount) {
             error = option.kind == UsageKind::Time
-                        ? tr("--%1: \"%2\" is not a duration; write for example 2h, 90m or 1:30:00.")
+                        ? QCoreApplication::translate(
+                              "CommandLine",
+                              "--%1: \"%2\" is not a duration; write for example 2h, 90m or 1:30:00.")
                               .arg(name, text)
-                        : tr("--%1: \"%2\" is not an amount of data; write for example 500MB or 1.5GB.")
+                        : QCoreApplication::translate(
+                              "CommandLine",
+                              "--%1: \"%2\" is not an amount of data; write for example 500MB or 1.5GB.")
                               .arg(name, text);
             return std::nullopt;
         }

@@ -14,11 +14,6 @@ namespace taviro {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 struct UnknownAccount
 {
     QString name;
@@ -107,7 +102,9 @@ CliOutcome CliRunner::run(const CliRequest& request) const
     } catch (const UnknownAccount& unknown) {
         return {CliOutcome::BadInput,
                 {},
-                tr("There is no account named \"%1\" in the usage log; \"taviro accounts\" lists them.")
+                QCoreApplication::translate(
+                    "CommandLine",
+                    "There is no account named \"%1\" in the usage log; \"taviro accounts\" lists them.")
                     .arg(unknown.name)};
     } catch (const UsageLogError& error) {
         return {CliOutcome::Unreadable, {}, error.message()};

@@ -13,11 +13,6 @@ namespace taviro {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CommandLine", text);
-}
-
 // Columns padded to their widest cell, two blanks apart.
 QString aligned(const QList<QStringList>& rows)
 {
@@ -60,12 +55,16 @@ QString remainingText(const PeriodFigures& figures)
 {
     QStringList parts;
     if (const auto seconds = figures.remainingSeconds()) {
-        parts.append(*seconds < 0 ? tr("time limit passed by %1").arg(timeOf(-*seconds))
-                                  : tr("%1 left").arg(timeOf(*seconds)));
+        parts.append(
+            *seconds < 0
+                ? QCoreApplication::translate("CommandLine", "time limit passed by %1").arg(timeOf(-*seconds))
+                : QCoreApplication::translate("CommandLine", "%1 left").arg(timeOf(*seconds)));
     }
     if (const auto bytes = figures.remainingBytes()) {
-        parts.append(*bytes < 0 ? tr("data limit passed by %1").arg(dataOf(-*bytes))
-                                : tr("%1 left").arg(dataOf(*bytes)));
+        parts.append(
+            *bytes < 0
+                ? QCoreApplication::translate("CommandLine", "data limit passed by %1").arg(dataOf(-*bytes))
+                : QCoreApplication::translate("CommandLine", "%1 left").arg(dataOf(*bytes)));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -79,20 +78,21 @@ QString periodCaption(UsagePeriod period)
 {
     switch (period) {
     case UsagePeriod::Session:
-        return tr("Session");
+        return QCoreApplication::translate("CommandLine", "Session");
     case UsagePeriod::Daily:
-        return tr("Today");
+        return QCoreApplication::translate("CommandLine", "Today");
     case UsagePeriod::Monthly:
-        return tr("Month");
+        return QCoreApplication::translate("CommandLine", "Month");
     case UsagePeriod::Total:
-        return tr("Total");
+        return QCoreApplication::translate("CommandLine", "Total");
     }
     return {};
 }
 
 QString kindCaption(UsageKind kind)
 {
-    return kind == UsageKind::Time ? tr("time") : tr("data");
+    return kind == UsageKind::Time ? QCoreApplication::translate("CommandLine", "time")
+                                   : QCoreApplication::translate("CommandLine", "data");
 }
 
 } // namespace
@@ -101,37 +101,43 @@ QString TableOutput::status(const StatusFigures& status)
 {
     QString text;
     if (!status.recording) {
-        text += tr("Not recording: no Taviro runs for this profile.") + u'\n';
+        text +=
+            QCoreApplication::translate("CommandLine", "Not recording: no Taviro runs for this profile.") +
+            u'\n';
     } else if (!status.online) {
-        text += tr("Recording, offline.") + u'\n';
+        text += QCoreApplication::translate("CommandLine", "Recording, offline.") + u'\n';
     } else {
-        text += tr("Online with %1 since %2, user %3.")
+        text += QCoreApplication::translate("CommandLine", "Online with %1 since %2, user %3.")
                     .arg(status.sessionAccount, longTimeText(status.sessionStart.time()), status.user) +
                 u'\n';
     }
     QList<QStringList> rows;
     if (status.session) {
-        rows.append(periodLine(tr("Session"), *status.session));
+        rows.append(periodLine(QCoreApplication::translate("CommandLine", "Session"), *status.session));
     }
     if (status.figures) {
         if (!status.online ||
             status.figures->account.compare(status.sessionAccount, Qt::CaseInsensitive) != 0) {
-            text += tr("Account %1:").arg(status.figures->account) + u'\n';
+            text += QCoreApplication::translate("CommandLine", "Account %1:").arg(status.figures->account) +
+                    u'\n';
         }
-        rows.append(periodLine(tr("Today"), status.figures->today));
-        rows.append(
-            periodLine(tr("Month from %1").arg(dayText(status.figures->month.from)), status.figures->month));
-        rows.append(periodLine(tr("Total"), status.figures->total));
+        rows.append(periodLine(QCoreApplication::translate("CommandLine", "Today"), status.figures->today));
+        rows.append(periodLine(QCoreApplication::translate("CommandLine", "Month from %1")
+                                   .arg(dayText(status.figures->month.from)),
+                               status.figures->month));
+        rows.append(periodLine(QCoreApplication::translate("CommandLine", "Total"), status.figures->total));
     } else {
-        text += tr("Nothing has been recorded yet.") + u'\n';
+        text += QCoreApplication::translate("CommandLine", "Nothing has been recorded yet.") + u'\n';
     }
     return text + aligned(rows);
 }
 
 QString TableOutput::totals(const QList<AccountFigures>& accounts)
 {
-    QList<QStringList> rows{
-        {tr("Account"), tr("Today"), QString(), tr("Month"), QString(), tr("Total"), QString()}};
+    QList<QStringList> rows{{QCoreApplication::translate("CommandLine", "Account"),
+                             QCoreApplication::translate("CommandLine", "Today"), QString(),
+                             QCoreApplication::translate("CommandLine", "Month"), QString(),
+                             QCoreApplication::translate("CommandLine", "Total"), QString()}};
     for (const AccountFigures& figures : accounts) {
         rows.append({figures.account, timeOf(figures.today.seconds), dataOf(figures.today.bytes),
                      timeOf(figures.month.seconds), dataOf(figures.month.bytes),
@@ -142,7 +148,10 @@ QString TableOutput::totals(const QList<AccountFigures>& accounts)
 
 QString TableOutput::accounts(const QList<AccountUse>& accounts)
 {
-    QList<QStringList> rows{{tr("Account"), tr("Sessions"), tr("First"), tr("Last")}};
+    QList<QStringList> rows{{QCoreApplication::translate("CommandLine", "Account"),
+                             QCoreApplication::translate("CommandLine", "Sessions"),
+                             QCoreApplication::translate("CommandLine", "First"),
+                             QCoreApplication::translate("CommandLine", "Last")}};
     for (const AccountUse& use : accounts) {
         rows.append({use.name, QString::number(use.rows), dayText(use.firstDate), dayText(use.lastDate)});
     }
@@ -151,8 +160,13 @@ QString TableOutput::accounts(const QList<AccountUse>& accounts)
 
 QString TableOutput::log(const QList<SessionRow>& rows)
 {
-    QList<QStringList> table{
-        {tr("Date"), tr("Log on"), tr("Log off"), tr("Time"), tr("Data"), tr("Account"), tr("User")}};
+    QList<QStringList> table{{QCoreApplication::translate("CommandLine", "Date"),
+                              QCoreApplication::translate("CommandLine", "Log on"),
+                              QCoreApplication::translate("CommandLine", "Log off"),
+                              QCoreApplication::translate("CommandLine", "Time"),
+                              QCoreApplication::translate("CommandLine", "Data"),
+                              QCoreApplication::translate("CommandLine", "Account"),
+                              QCoreApplication::translate("CommandLine", "User")}};
     for (const SessionRow& row : rows) {
         table.append({dayText(row.Date), longTimeText(row.TimeLogOn),
                       row.TimeLogOff ? longTimeText(*row.TimeLogOff) : QString(),
@@ -168,13 +182,16 @@ QString TableOutput::alert(const QString& account, const QList<AlertResult>& res
     QList<QStringList> rows;
     for (const AlertResult& result : results) {
         const bool time = result.threshold.kind == UsageKind::Time;
-        rows.append(
-            {periodCaption(result.threshold.period) + u' ' + kindCaption(result.threshold.kind),
-             time ? timeOf(result.used) : dataOf(result.used),
-             tr("of %1").arg(time ? timeOf(result.threshold.amount) : dataOf(result.threshold.amount)),
-             result.passed ? tr("passed") : tr("within")});
+        rows.append({periodCaption(result.threshold.period) + u' ' + kindCaption(result.threshold.kind),
+                     time ? timeOf(result.used) : dataOf(result.used),
+                     QCoreApplication::translate("CommandLine", "of %1")
+                         .arg(time ? timeOf(result.threshold.amount) : dataOf(result.threshold.amount)),
+                     result.passed ? QCoreApplication::translate("CommandLine", "passed")
+                                   : QCoreApplication::translate("CommandLine", "within")});
     }
-    const QString heading = anyPassed(results) ? tr("%1: a limit is passed.") : tr("%1: within every limit.");
+    const QString heading = anyPassed(results)
+                                ? QCoreApplication::translate("CommandLine", "%1: a limit is passed.")
+                                : QCoreApplication::translate("CommandLine", "%1: within every limit.");
     return heading.arg(account) + u'\n' + aligned(rows);
 }
 
