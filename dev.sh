@@ -2,6 +2,8 @@
 # The two set-up commands of Taviro:
 #   ./dev.sh run [ARGS]   install what is missing, build, start Taviro
 #   ./dev.sh test [ARGS]  install what is missing, build, run every test through ctest (ARGS go to ctest)
+#   ./dev.sh package      install what is missing, build for /usr without the tests, make the Debian
+#                         package (build-package/package/taviro_*.deb) and check it with lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -51,8 +53,19 @@ case "$command" in
         build
         exec ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" "$@"
         ;;
+    package)
+        install_missing_packages
+        package_dir=${TAVIRO_PACKAGE_DIR:-build-package}
+        cmake -S . -B "$package_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+            -DTAVIRO_TESTS=OFF
+        cmake --build "$package_dir" --parallel "$(nproc)"
+        (cd "$package_dir" && cpack -G DEB)
+        deb=$(ls -t "$package_dir"/package/taviro_*.deb | head -n 1)
+        echo "dev.sh: built $deb"
+        lintian --info "$deb" || true
+        ;;
     *)
-        echo "usage: ./dev.sh run [ARGS] | ./dev.sh test [CTEST ARGS]" >&2
+        echo "usage: ./dev.sh run [ARGS] | ./dev.sh test [CTEST ARGS] | ./dev.sh package" >&2
         exit 2
         ;;
 esac

@@ -1,14 +1,17 @@
+#include "CommandLine.h"
 #include "DesktopApplication.h"
-
 #include "HeadlessMain.h"
 #include "TerminationSignals.h"
 #include "base/SystemClock.h"
+#include "cli/CliRunner.h"
+#include "storage/ProfileFolder.h"
 #include "storage/SettingsStore.h"
 
 #include <QApplication>
 #include <QSessionManager>
 
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -25,6 +28,34 @@ bool asksFor(int argc, char* argv[], const char* option)
         }
     }
     return false;
+}
+
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// `taviro status`, `log`, `totals`, `accounts`, `alert`: reads the profile read-only beside a
+// running recorder; no display is needed and nothing is written.
+int runCommandLine(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    nameTheProgram();
+    QString error;
+    const std::optional<CliRequest> request = CommandLine::parse(QCoreApplication::arguments(), error);
+    if (!request) {
+        print(stderr, QStringLiteral("taviro: ") + error + u'\n' + CommandLine::usage());
+        return CliOutcome::BadInput;
+    }
+    SystemClock clock;
+    const CliOutcome outcome = CliRunner(ProfileFolder::path(), clock).run(*request);
+    print(stdout, outcome.output);
+    if (!outcome.errors.isEmpty()) {
+        print(stderr, QStringLiteral("taviro: ") + outcome.errors + u'\n');
+    }
+    return outcome.exitStatus;
 }
 
 // The recorder beside this program: `taviro --headless` becomes taviro-recorder, so that a
@@ -75,6 +106,19 @@ int runDesktop(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    // Answered before any application object, so that they need no display.
+    if (asksFor(argc, argv, "--version")) {
+        print(stdout, QStringLiteral("taviro " TAVIRO_VERSION "\n"));
+        return 0;
+    }
+    if (asksFor(argc, argv, "--help") || asksFor(argc, argv, "-h")) {
+        print(stdout, QStringLiteral("Usage: taviro [--minimized] | taviro --headless | taviro --version\n") +
+                          CommandLine::usage());
+        return 0;
+    }
+    if (CommandLine::isCommand(QStringList{QString(), QString::fromLocal8Bit(argc > 1 ? argv[1] : "")})) {
+        return runCommandLine(argc, argv);
+    }
     if (asksFor(argc, argv, "--headless")) {
         execRecorderBeside(argv);
         return runHeadless(argc, argv);

@@ -72,10 +72,24 @@ bool createPrivateFile(const QString& path)
 
 } // namespace
 
-SettingsStore::SettingsStore(const QString& filePath)
+SettingsStore::SettingsStore(const QString& filePath, Access access)
     : m_filePath(filePath)
 {
-    open();
+    if (access == Access::ReadOnly) {
+        openReadOnly();
+    } else {
+        open();
+    }
+}
+
+void SettingsStore::openReadOnly()
+{
+    if (!QFileInfo(m_filePath).isFile() ||
+        !m_connection.open(m_filePath, SqliteConnection::OpenMode::ReadOnly)) {
+        m_connection.close();
+        return;
+    }
+    m_connection.setBusyTimeout(BusyTimeout);
 }
 
 void SettingsStore::open()

@@ -24,7 +24,16 @@ class SettingsStore
 public:
     static constexpr qsizetype MaximumValueBytes = 1024;
 
-    explicit SettingsStore(const QString& filePath = ProfileFolder::filePath(QStringLiteral("settings.db")));
+    enum class Access
+    {
+        ReadWrite,
+        // For readers beside a running program: nothing is created, repaired or written, and a
+        // file that is missing reads as the defaults.
+        ReadOnly
+    };
+
+    explicit SettingsStore(const QString& filePath = ProfileFolder::filePath(QStringLiteral("settings.db")),
+                           Access access = Access::ReadWrite);
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -57,6 +66,7 @@ private:
     };
 
     void open();
+    void openReadOnly();
     OpenResult openFile();
     bool createOrMigrateSchema();
     QList<StoredSetting> salvage();

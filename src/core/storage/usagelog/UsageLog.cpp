@@ -139,6 +139,7 @@ void UsageLog::close()
     m_database.reset();
     m_path.clear();
     m_key.clear();
+    m_hasAccountTotals = true;
     notifyEverything();
 }
 
@@ -341,7 +342,7 @@ qint64 UsageLog::rowCount() const
 
 UsageSums UsageLog::sumsForAccount(const QString& ispName, const QDate& from, const QDate& to) const
 {
-    if (from.isValid() || to.isValid()) {
+    if (from.isValid() || to.isValid() || !m_hasAccountTotals) {
         return sums(SumsForAccount, ispName, from, to);
     }
     return UsageLogError::withContext(

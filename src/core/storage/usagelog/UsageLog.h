@@ -1,7 +1,9 @@
 #pragma once
 
+#include "storage/usagelog/AccountUse.h"
 #include "storage/usagelog/CategoryTotal.h"
 #include "storage/usagelog/HistorySort.h"
+#include "storage/usagelog/LogFilter.h"
 #include "storage/usagelog/ReportSums.h"
 #include "storage/usagelog/SessionRow.h"
 #include "storage/usagelog/UsageAggregate.h"
@@ -53,6 +55,9 @@ public:
     // Opens the log, closing any other first. A file that does not exist yet is created (mode
     // 0600) with the empty table.
     void open(const QString& path, const QString& key);
+    // Opens an existing log for reading only, beside a recorder that writes it: nothing is created,
+    // added or changed, and each read is one short statement. Throws Missing for no file.
+    void openReadOnly(const QString& path, const QString& key);
     void close();
     bool isOpen() const;
     QString path() const;
@@ -114,6 +119,10 @@ public:
     void forEachReportRow(const UsageFilter& filter,
                           const std::function<void(const SessionRow&)>& visit) const;
     ReportSums reportSums(const UsageFilter& filter) const;
+    // The rows that pass filter, oldest first.
+    QList<SessionRow> rows(const LogFilter& filter) const;
+    // Every account named in the log, by name without regard to letter case, with its use.
+    QList<AccountUse> accountUses() const;
 
     // Deletes the rows whose Date is before date; returns how many went.
     qint64 deleteRowsBefore(const QDate& date);
@@ -149,6 +158,8 @@ private:
     ChangeListener m_changeListener;
     QString m_path;
     QString m_key;
+    // Logs made before the account totals were kept have no such table when opened read-only.
+    bool m_hasAccountTotals = true;
 };
 
 } // namespace taviro

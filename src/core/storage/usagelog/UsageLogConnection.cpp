@@ -35,6 +35,17 @@ void ProveKey(SqliteConnection& connection)
 
 std::unique_ptr<SqliteConnection> UsageLogConnection::Open(const QString& path, const QString& key)
 {
+    return Open(path, key, false);
+}
+
+std::unique_ptr<SqliteConnection> UsageLogConnection::OpenReadOnly(const QString& path, const QString& key)
+{
+    return Open(path, key, true);
+}
+
+std::unique_ptr<SqliteConnection> UsageLogConnection::Open(const QString& path, const QString& key,
+                                                           bool readOnly)
+{
     if (key.isEmpty()) {
         // SQLCipher would take an empty key to mean no encryption at all.
         throw UsageLogError(
@@ -42,7 +53,11 @@ std::unique_ptr<SqliteConnection> UsageLogConnection::Open(const QString& path, 
             QStringLiteral("the database password is empty, and the usage log is always encrypted"));
     }
     auto connection = std::make_unique<SqliteConnection>();
-    UsageLogSql::require(connection->open(path, SqliteConnection::OpenMode::ReadWrite, key), *connection);
+    UsageLogSql::require(connection->open(path,
+                                          readOnly ? SqliteConnection::OpenMode::ReadOnly
+                                                   : SqliteConnection::OpenMode::ReadWrite,
+                                          key),
+                         *connection);
     connection->setBusyTimeout(BusyTimeout);
     try {
         ProveKey(*connection);

@@ -16,6 +16,11 @@ public:
     // and proves it. An unencrypted SQLite file throws NotADatabase; a key that does not fit or
     // any other file throws WrongKeyOrNotADatabase.
     static std::unique_ptr<SqliteConnection> Open(const QString& path, const QString& key);
+    // The same for a reader beside the recorder: the file is opened read-only and never written.
+    static std::unique_ptr<SqliteConnection> OpenReadOnly(const QString& path, const QString& key);
+
+private:
+    static std::unique_ptr<SqliteConnection> Open(const QString& path, const QString& key, bool readOnly);
 };
 
 } // namespace taviro

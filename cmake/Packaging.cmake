@@ -1,0 +1,52 @@
+# The Debian package (`./dev.sh package`, or `cpack -G DEB` in a build configured with
+# CMAKE_INSTALL_PREFIX=/usr): dependencies are worked out from the shared libraries the binary
+# links (dpkg-shlibdeps), so they follow whatever Qt and SQLCipher the system has.
+set(TAVIRO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/taviro)
+
+# Debian wants the manual page and the changelog compressed, reproducibly (no name, no time).
+find_program(GZIP_PROGRAM gzip REQUIRED)
+set(compressed)
+foreach(source docs/taviro.1 resources/debian/changelog)
+    get_filename_component(name ${source} NAME)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/package/${name}.gz
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package
+        COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_SOURCE_DIR}/${source} > ${CMAKE_BINARY_DIR}/package/${name}.gz
+        DEPENDS ${CMAKE_SOURCE_DIR}/${source} VERBATIM)
+    list(APPEND compressed ${CMAKE_BINARY_DIR}/package/${name}.gz)
+endforeach()
+add_custom_target(taviro_package_docs ALL DEPENDS ${compressed})
+
+install(FILES ${CMAKE_BINARY_DIR}/package/taviro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz resources/debian/copyright docs/command-line-json.md
+    DESTINATION ${TAVIRO_DOC_DIR})
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME taviro)
+set(CPACK_PACKAGE_VENDOR Orvelle)
+set(CPACK_PACKAGE_CONTACT "Orvelle <taviro@orvelle.org>")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Internet time and data tracker")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Taviro checks the Internet connection once a second and keeps an encrypted
+log of every session, with its time and data per account and per user. It
+shows the figures of the session, the day, the account's month and all time,
+warns at time and data limits and works out costs.
+.
+The recorder also runs without a window as a systemd user service, and the
+command line (taviro status, log, totals, accounts, alert) answers in JSON
+and CSV for status bars and scripts.")
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/orvelle/taviro)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so invisible to dpkg-shlibdeps: the window system's platform plugins and the
+# SVG image plugin for the icon.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# The autostart entry lives in /etc and so is a configuration file of the package.
+file(WRITE ${CMAKE_BINARY_DIR}/package/conffiles "${CMAKE_INSTALL_FULL_SYSCONFDIR}/xdg/autostart/taviro.desktop\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/package/conffiles)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+include(CPack)

@@ -1,0 +1,116 @@
+#include "cli/CliRunner.h"
+
+#include "cli/CsvOutput.h"
+#include "cli/JsonOutput.h"
+#include "cli/TableOutput.h"
+#include "cli/UsageReader.h"
+#include "storage/usagelog/UsageLogError.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+
+namespace taviro {
+
+namespace {
+
+struct UnknownAccount
+{
+    QString name;
+};
+
+QString knownAccount(const UsageReader& reader, const QString& name)
+{
+    if (name.isEmpty()) {
+        return {};
+    }
+    if (const std::optional<QString> known = reader.findAccount(name)) {
+        return *known;
+    }
+    throw UnknownAccount{name};
+}
+
+CliOutcome runOn(const UsageReader& reader, const CliRequest& request)
+{
+    CliOutcome outcome;
+    const OutputFormat format = request.format;
+    const QString account = knownAccount(reader, request.account);
+    switch (request.command) {
+    case CliCommand::Status: {
+        const StatusFigures status = reader.status(account);
+        outcome.output = format == OutputFormat::Json  ? JsonOutput::status(status)
+                         : format == OutputFormat::Csv ? CsvOutput::status(status)
+                                                       : TableOutput::status(status);
+        if (request.alert && anyPassed(checkThresholds(status, configuredLimits(status)))) {
+            outcome.exitStatus = CliOutcome::LimitPassed;
+        }
+        break;
+    }
+    case CliCommand::Alert: {
+        const StatusFigures status = reader.status(account);
+        const QList<AlertResult> results = checkThresholds(
+            status, request.thresholds.isEmpty() ? configuredLimits(status) : request.thresholds);
+        const QString shown = status.figures ? status.figures->account : QString();
+        outcome.output = format == OutputFormat::Json  ? JsonOutput::alert(shown, results)
+                         : format == OutputFormat::Csv ? CsvOutput::alert(shown, results)
+                                                       : TableOutput::alert(shown, results);
+        outcome.exitStatus = anyPassed(results) ? CliOutcome::LimitPassed : CliOutcome::Done;
+        break;
+    }
+    case CliCommand::Totals: {
+        QList<AccountFigures> accounts;
+        for (const QString& name : account.isEmpty() ? reader.accountNames() : QStringList{account}) {
+            accounts.append(reader.figuresOf(name));
+        }
+        outcome.output = format == OutputFormat::Json  ? JsonOutput::totals(accounts)
+                         : format == OutputFormat::Csv ? CsvOutput::totals(accounts)
+                                                       : TableOutput::totals(accounts);
+        break;
+    }
+    case CliCommand::Accounts: {
+        const QList<AccountUse> uses = reader.accountUses();
+        outcome.output = format == OutputFormat::Json  ? JsonOutput::accounts(uses)
+                         : format == OutputFormat::Csv ? CsvOutput::accounts(uses)
+                                                       : TableOutput::accounts(uses);
+        break;
+    }
+    case CliCommand::Log: {
+        LogFilter filter = request.filter;
+        filter.account = account;
+        const QList<SessionRow> rows = reader.rows(filter);
+        outcome.output = format == OutputFormat::Json  ? JsonOutput::log(rows)
+                         : format == OutputFormat::Csv ? CsvOutput::log(rows)
+                                                       : TableOutput::log(rows);
+        break;
+    }
+    }
+    return outcome;
+}
+
+} // namespace
+
+CliRunner::CliRunner(const QString& profileFolder, const Clock& clock)
+    : m_profileFolder(profileFolder)
+    , m_clock(clock)
+{}
+
+CliOutcome CliRunner::run(const CliRequest& request) const
+{
+    try {
+        const UsageReader reader(m_profileFolder, m_clock);
+        return runOn(reader, request);
+    } catch (const UnknownAccount& unknown) {
+        return {CliOutcome::BadInput,
+                {},
+                QCoreApplication::translate(
+                    "CommandLine",
+                    "There is no account named \"%1\" in the usage log; \"taviro accounts\" lists them.")
+                    .arg(unknown.name)};
+    } catch (const UsageLogError& error) {
+        return {CliOutcome::Unreadable, {}, error.message()};
+    } catch (const std::exception& error) {
+        return {CliOutcome::Unreadable, {}, QString::fromUtf8(error.what())};
+    }
+}
+
+} // namespace taviro

@@ -1,0 +1,139 @@
+#include "cli/CsvOutput.h"
+
+#include "cli/MachineNames.h"
+#include "cli/MachineValues.h"
+
+#include <QStringList>
+
+namespace taviro {
+
+namespace {
+
+QString field(const QString& value)
+{
+    if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r')) {
+        return value;
+    }
+    QString quoted = value;
+    quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+QString number(const std::optional<qint64>& value)
+{
+    return value ? QString::number(*value) : QString();
+}
+
+QString boolean(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString lines(const QList<QStringList>& rows)
+{
+    QString text;
+    for (const QStringList& row : rows) {
+        QStringList fields;
+        for (const QString& value : row) {
+            fields.append(field(value));
+        }
+        text += fields.join(u',') + QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+const QStringList PeriodHeader{QStringLiteral("account"),
+                               QStringLiteral("period"),
+                               QStringLiteral("from"),
+                               QStringLiteral("to"),
+                               QStringLiteral("seconds"),
+                               QStringLiteral("bytes"),
+                               QStringLiteral("limit_seconds"),
+                               QStringLiteral("limit_bytes"),
+                               QStringLiteral("remaining_seconds"),
+                               QStringLiteral("remaining_bytes")};
+
+QStringList periodRow(const QString& account, const PeriodFigures& figures)
+{
+    return {account,
+            periodName(figures.period),
+            isoDate(figures.from),
+            isoDate(figures.to),
+            QString::number(figures.seconds),
+            QString::number(figures.bytes),
+            number(figures.limitSeconds),
+            number(figures.limitBytes),
+            number(figures.remainingSeconds()),
+            number(figures.remainingBytes())};
+}
+
+} // namespace
+
+QString CsvOutput::status(const StatusFigures& status)
+{
+    // One row per period, each led by the recorder's state, so that a program can pick a period.
+    QList<QStringList> rows{QStringList{QStringLiteral("recording"), QStringLiteral("online"),
+                                        QStringLiteral("session_start"), QStringLiteral("user")} +
+                            PeriodHeader};
+    const QStringList state{boolean(status.recording), boolean(status.online),
+                            isoDateTime(status.sessionStart), status.user};
+    if (status.session) {
+        rows.append(state + periodRow(status.sessionAccount, *status.session));
+    }
+    if (status.figures) {
+        for (const PeriodFigures* period :
+             {&status.figures->today, &status.figures->month, &status.figures->total}) {
+            rows.append(state + periodRow(status.figures->account, *period));
+        }
+    }
+    return lines(rows);
+}
+
+QString CsvOutput::totals(const QList<AccountFigures>& accounts)
+{
+    QList<QStringList> rows{PeriodHeader};
+    for (const AccountFigures& figures : accounts) {
+        for (const PeriodFigures* period : {&figures.today, &figures.month, &figures.total}) {
+            rows.append(periodRow(figures.account, *period));
+        }
+    }
+    return lines(rows);
+}
+
+QString CsvOutput::accounts(const QList<AccountUse>& accounts)
+{
+    QList<QStringList> rows{{QStringLiteral("account"), QStringLiteral("sessions"), QStringLiteral("first"),
+                             QStringLiteral("last")}};
+    for (const AccountUse& use : accounts) {
+        rows.append({use.name, QString::number(use.rows), isoDate(use.firstDate), isoDate(use.lastDate)});
+    }
+    return lines(rows);
+}
+
+QString CsvOutput::log(const QList<SessionRow>& rows)
+{
+    QList<QStringList> table{{QStringLiteral("date"), QStringLiteral("start"), QStringLiteral("end"),
+                              QStringLiteral("seconds"), QStringLiteral("bytes"), QStringLiteral("account"),
+                              QStringLiteral("user")}};
+    for (const SessionRow& row : rows) {
+        table.append({isoDate(row.Date), isoDateTime(rowStart(row)), isoDateTime(rowEnd(row)),
+                      row.TotalSessionTime ? QString::number(secondsOf(*row.TotalSessionTime)) : QString(),
+                      row.TotalSessionData ? QString::number(bytesOf(*row.TotalSessionData)) : QString(),
+                      row.ISPName, row.User});
+    }
+    return lines(table);
+}
+
+QString CsvOutput::alert(const QString& account, const QList<AlertResult>& results)
+{
+    QList<QStringList> rows{{QStringLiteral("account"), QStringLiteral("period"), QStringLiteral("kind"),
+                             QStringLiteral("limit"), QStringLiteral("used"), QStringLiteral("passed")}};
+    for (const AlertResult& result : results) {
+        rows.append({account, periodName(result.threshold.period), kindName(result.threshold.kind),
+                     QString::number(result.threshold.amount), QString::number(result.used),
+                     boolean(result.passed)});
+    }
+    return lines(rows);
+}
+
+} // namespace taviro

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "cli/AlertCheck.h"
+#include "cli/StatusFigures.h"
+#include "storage/usagelog/AccountUse.h"
+#include "storage/usagelog/SessionRow.h"
+
+#include <QList>
+#include <QString>
+
+namespace taviro {
+
+// The command line's answers as CSV (RFC 4180: a header row, commas, quotes where a field needs
+// them, CRLF line ends) in the same machine units as the JSON.
+namespace CsvOutput {
+QString status(const StatusFigures& status);
+QString totals(const QList<AccountFigures>& accounts);
+QString accounts(const QList<AccountUse>& accounts);
+QString log(const QList<SessionRow>& rows);
+QString alert(const QString& account, const QList<AlertResult>& results);
+} // namespace CsvOutput
+
+} // namespace taviro

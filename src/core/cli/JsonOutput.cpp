@@ -1,0 +1,147 @@
+#include "cli/JsonOutput.h"
+
+#include "cli/MachineNames.h"
+#include "cli/MachineValues.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace taviro {
+
+namespace {
+
+QJsonValue numberOrNull(const std::optional<qint64>& number)
+{
+    return number ? QJsonValue(double(*number)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue textOrNull(const QString& text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
+}
+
+QJsonObject period(const PeriodFigures& figures)
+{
+    return {
+        {QStringLiteral("from"), textOrNull(isoDate(figures.from))},
+        {QStringLiteral("to"), textOrNull(isoDate(figures.to))},
+        {QStringLiteral("seconds"), double(figures.seconds)},
+        {QStringLiteral("bytes"), double(figures.bytes)},
+        {QStringLiteral("limit"), QJsonObject{{QStringLiteral("seconds"), numberOrNull(figures.limitSeconds)},
+                                              {QStringLiteral("bytes"), numberOrNull(figures.limitBytes)}}},
+        {QStringLiteral("remaining"),
+         QJsonObject{{QStringLiteral("seconds"), numberOrNull(figures.remainingSeconds())},
+                     {QStringLiteral("bytes"), numberOrNull(figures.remainingBytes())}}},
+    };
+}
+
+QJsonObject account(const AccountFigures& figures)
+{
+    return {
+        {QStringLiteral("account"), figures.account},
+        {QStringLiteral("startOfMonth"), figures.startOfMonth},
+        {QStringLiteral("today"), period(figures.today)},
+        {QStringLiteral("month"), period(figures.month)},
+        {QStringLiteral("total"), period(figures.total)},
+        {QStringLiteral("cost"), figures.cost ? QJsonValue(*figures.cost) : QJsonValue(QJsonValue::Null)},
+    };
+}
+
+QString text(const QJsonObject& object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+} // namespace
+
+QString JsonOutput::status(const StatusFigures& status)
+{
+    QJsonValue session = QJsonValue::Null;
+    if (status.session) {
+        QJsonObject object = period(*status.session);
+        object.remove(QStringLiteral("from"));
+        object.remove(QStringLiteral("to"));
+        object.insert(QStringLiteral("start"), isoDateTime(status.sessionStart));
+        object.insert(QStringLiteral("account"), status.sessionAccount);
+        object.insert(QStringLiteral("user"), status.user);
+        session = object;
+    }
+    QJsonObject object{
+        {QStringLiteral("recording"), status.recording},
+        {QStringLiteral("online"), status.online},
+        {QStringLiteral("session"), session},
+    };
+    if (status.figures) {
+        const QJsonObject figures = account(*status.figures);
+        for (auto it = figures.begin(); it != figures.end(); ++it) {
+            object.insert(it.key(), it.value());
+        }
+    } else {
+        object.insert(QStringLiteral("account"), QJsonValue::Null);
+    }
+    return text(object);
+}
+
+QString JsonOutput::totals(const QList<AccountFigures>& accounts)
+{
+    QJsonArray list;
+    for (const AccountFigures& figures : accounts) {
+        list.append(account(figures));
+    }
+    return text({{QStringLiteral("accounts"), list}});
+}
+
+QString JsonOutput::accounts(const QList<AccountUse>& accounts)
+{
+    QJsonArray list;
+    for (const AccountUse& use : accounts) {
+        list.append(QJsonObject{
+            {QStringLiteral("account"), use.name},
+            {QStringLiteral("sessions"), double(use.rows)},
+            {QStringLiteral("first"), textOrNull(isoDate(use.firstDate))},
+            {QStringLiteral("last"), textOrNull(isoDate(use.lastDate))},
+        });
+    }
+    return text({{QStringLiteral("accounts"), list}});
+}
+
+QString JsonOutput::log(const QList<SessionRow>& rows)
+{
+    QJsonArray list;
+    for (const SessionRow& row : rows) {
+        list.append(QJsonObject{
+            {QStringLiteral("date"), isoDate(row.Date)},
+            {QStringLiteral("start"), isoDateTime(rowStart(row))},
+            {QStringLiteral("end"), textOrNull(isoDateTime(rowEnd(row)))},
+            {QStringLiteral("seconds"),
+             numberOrNull(row.TotalSessionTime ? std::optional(secondsOf(*row.TotalSessionTime))
+                                               : std::nullopt)},
+            {QStringLiteral("bytes"),
+             numberOrNull(row.TotalSessionData ? std::optional(bytesOf(*row.TotalSessionData))
+                                               : std::nullopt)},
+            {QStringLiteral("account"), row.ISPName},
+            {QStringLiteral("user"), row.User},
+        });
+    }
+    return text({{QStringLiteral("sessions"), list}});
+}
+
+QString JsonOutput::alert(const QString& account, const QList<AlertResult>& results)
+{
+    QJsonArray checks;
+    for (const AlertResult& result : results) {
+        checks.append(QJsonObject{
+            {QStringLiteral("period"), periodName(result.threshold.period)},
+            {QStringLiteral("kind"), kindName(result.threshold.kind)},
+            {QStringLiteral("limit"), double(result.threshold.amount)},
+            {QStringLiteral("used"), double(result.used)},
+            {QStringLiteral("passed"), result.passed},
+        });
+    }
+    return text({{QStringLiteral("account"), textOrNull(account)},
+                 {QStringLiteral("passed"), anyPassed(results)},
+                 {QStringLiteral("checks"), checks}});
+}
+
+} // namespace taviro

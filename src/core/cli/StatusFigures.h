@@ -1,0 +1,25 @@
+#pragma once
+
+#include "cli/AccountFigures.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace taviro {
+
+// What `taviro status` tells: whether a recorder runs, whether it records a session now, the
+// running session and the figures of its account (or of the account asked for).
+struct StatusFigures
+{
+    bool recording = false;
+    bool online = false;
+    QString user;
+    // The running session: its start, time and data so far, and the account's session limits.
+    std::optional<PeriodFigures> session;
+    QDateTime sessionStart;
+    QString sessionAccount;
+    std::optional<AccountFigures> figures;
+};
+
+} // namespace taviro

@@ -1,0 +1,198 @@
+#include "cli/TableOutput.h"
+
+#include "base/DateTexts.h"
+#include "base/FigureTexts.h"
+#include "cli/MachineValues.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace taviro {
+
+namespace {
+
+// Columns padded to their widest cell, two blanks apart.
+QString aligned(const QList<QStringList>& rows)
+{
+    QList<qsizetype> widths;
+    for (const QStringList& row : rows) {
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            if (widths.size() <= column) {
+                widths.append(0);
+            }
+            widths[column] = std::max(widths[column], row[column].size());
+        }
+    }
+    QString text;
+    for (const QStringList& row : rows) {
+        QString line;
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            line += column + 1 < row.size() ? row[column].leftJustified(widths[column] + 2) : row[column];
+        }
+        text += line + u'\n';
+    }
+    return text;
+}
+
+QString timeOf(qint64 seconds)
+{
+    return timeText(hoursOf(seconds));
+}
+
+QString dataOf(qint64 bytes)
+{
+    return dataText(megabytesOf(bytes));
+}
+
+QString dayText(const QDate& date)
+{
+    return date.isValid() ? shortDateText(date) : QString();
+}
+
+QString remainingText(const PeriodFigures& figures)
+{
+    QStringList parts;
+    if (const auto seconds = figures.remainingSeconds()) {
+        parts.append(
+            *seconds < 0
+                ? QCoreApplication::translate("CommandLine", "time limit passed by %1").arg(timeOf(-*seconds))
+                : QCoreApplication::translate("CommandLine", "%1 left").arg(timeOf(*seconds)));
+    }
+    if (const auto bytes = figures.remainingBytes()) {
+        parts.append(
+            *bytes < 0
+                ? QCoreApplication::translate("CommandLine", "data limit passed by %1").arg(dataOf(-*bytes))
+                : QCoreApplication::translate("CommandLine", "%1 left").arg(dataOf(*bytes)));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList periodLine(const QString& caption, const PeriodFigures& figures)
+{
+    return {caption, timeOf(figures.seconds), dataOf(figures.bytes), remainingText(figures)};
+}
+
+QString periodCaption(UsagePeriod period)
+{
+    switch (period) {
+    case UsagePeriod::Session:
+        return QCoreApplication::translate("CommandLine", "Session");
+    case UsagePeriod::Daily:
+        return QCoreApplication::translate("CommandLine", "Today");
+    case UsagePeriod::Monthly:
+        return QCoreApplication::translate("CommandLine", "Month");
+    case UsagePeriod::Total:
+        return QCoreApplication::translate("CommandLine", "Total");
+    }
+    return {};
+}
+
+QString kindCaption(UsageKind kind)
+{
+    return kind == UsageKind::Time ? QCoreApplication::translate("CommandLine", "time")
+                                   : QCoreApplication::translate("CommandLine", "data");
+}
+
+} // namespace
+
+QString TableOutput::status(const StatusFigures& status)
+{
+    QString text;
+    if (!status.recording) {
+        text +=
+            QCoreApplication::translate("CommandLine", "Not recording: no Taviro runs for this profile.") +
+            u'\n';
+    } else if (!status.online) {
+        text += QCoreApplication::translate("CommandLine", "Recording, offline.") + u'\n';
+    } else {
+        text += QCoreApplication::translate("CommandLine", "Online with %1 since %2, user %3.")
+                    .arg(status.sessionAccount, longTimeText(status.sessionStart.time()), status.user) +
+                u'\n';
+    }
+    QList<QStringList> rows;
+    if (status.session) {
+        rows.append(periodLine(QCoreApplication::translate("CommandLine", "Session"), *status.session));
+    }
+    if (status.figures) {
+        if (!status.online ||
+            status.figures->account.compare(status.sessionAccount, Qt::CaseInsensitive) != 0) {
+            text += QCoreApplication::translate("CommandLine", "Account %1:").arg(status.figures->account) +
+                    u'\n';
+        }
+        rows.append(periodLine(QCoreApplication::translate("CommandLine", "Today"), status.figures->today));
+        rows.append(periodLine(QCoreApplication::translate("CommandLine", "Month from %1")
+                                   .arg(dayText(status.figures->month.from)),
+                               status.figures->month));
+        rows.append(periodLine(QCoreApplication::translate("CommandLine", "Total"), status.figures->total));
+    } else {
+        text += QCoreApplication::translate("CommandLine", "Nothing has been recorded yet.") + u'\n';
+    }
+    return text + aligned(rows);
+}
+
+QString TableOutput::totals(const QList<AccountFigures>& accounts)
+{
+    QList<QStringList> rows{{QCoreApplication::translate("CommandLine", "Account"),
+                             QCoreApplication::translate("CommandLine", "Today"), QString(),
+                             QCoreApplication::translate("CommandLine", "Month"), QString(),
+                             QCoreApplication::translate("CommandLine", "Total"), QString()}};
+    for (const AccountFigures& figures : accounts) {
+        rows.append({figures.account, timeOf(figures.today.seconds), dataOf(figures.today.bytes),
+                     timeOf(figures.month.seconds), dataOf(figures.month.bytes),
+                     timeOf(figures.total.seconds), dataOf(figures.total.bytes)});
+    }
+    return aligned(rows);
+}
+
+QString TableOutput::accounts(const QList<AccountUse>& accounts)
+{
+    QList<QStringList> rows{{QCoreApplication::translate("CommandLine", "Account"),
+                             QCoreApplication::translate("CommandLine", "Sessions"),
+                             QCoreApplication::translate("CommandLine", "First"),
+                             QCoreApplication::translate("CommandLine", "Last")}};
+    for (const AccountUse& use : accounts) {
+        rows.append({use.name, QString::number(use.rows), dayText(use.firstDate), dayText(use.lastDate)});
+    }
+    return aligned(rows);
+}
+
+QString TableOutput::log(const QList<SessionRow>& rows)
+{
+    QList<QStringList> table{{QCoreApplication::translate("CommandLine", "Date"),
+                              QCoreApplication::translate("CommandLine", "Log on"),
+                              QCoreApplication::translate("CommandLine", "Log off"),
+                              QCoreApplication::translate("CommandLine", "Time"),
+                              QCoreApplication::translate("CommandLine", "Data"),
+                              QCoreApplication::translate("CommandLine", "Account"),
+                              QCoreApplication::translate("CommandLine", "User")}};
+    for (const SessionRow& row : rows) {
+        table.append({dayText(row.Date), longTimeText(row.TimeLogOn),
+                      row.TimeLogOff ? longTimeText(*row.TimeLogOff) : QString(),
+                      row.TotalSessionTime ? timeText(*row.TotalSessionTime) : QString(),
+                      row.TotalSessionData ? dataText(*row.TotalSessionData) : QString(), row.ISPName,
+                      row.User});
+    }
+    return aligned(table);
+}
+
+QString TableOutput::alert(const QString& account, const QList<AlertResult>& results)
+{
+    QList<QStringList> rows;
+    for (const AlertResult& result : results) {
+        const bool time = result.threshold.kind == UsageKind::Time;
+        rows.append({periodCaption(result.threshold.period) + u' ' + kindCaption(result.threshold.kind),
+                     time ? timeOf(result.used) : dataOf(result.used),
+                     QCoreApplication::translate("CommandLine", "of %1")
+                         .arg(time ? timeOf(result.threshold.amount) : dataOf(result.threshold.amount)),
+                     result.passed ? QCoreApplication::translate("CommandLine", "passed")
+                                   : QCoreApplication::translate("CommandLine", "within")});
+    }
+    const QString heading = anyPassed(results)
+                                ? QCoreApplication::translate("CommandLine", "%1: a limit is passed.")
+                                : QCoreApplication::translate("CommandLine", "%1: within every limit.");
+    return heading.arg(account) + u'\n' + aligned(rows);
+}
+
+} // namespace taviro

@@ -1,0 +1,135 @@
+#include "cli/UsageReader.h"
+
+#include "accounts/AccountMonth.h"
+#include "base/Clock.h"
+#include "cli/MachineValues.h"
+#include "cli/RecorderPresence.h"
+#include "storage/settings/AccountSettings.h"
+#include "storage/settings/MirrorSettings.h"
+#include "storage/settings/OptionsSettings.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+
+namespace taviro {
+
+UsageReader::UsageReader(const QString& profileFolder, const Clock& clock)
+    : m_clock(clock)
+    , m_lockPath(QDir(profileFolder).filePath(QStringLiteral("taviro.lock")))
+    , m_settings(QDir(profileFolder).filePath(QStringLiteral("settings.db")), SettingsStore::Access::ReadOnly)
+{
+    const OptionsSettings options(m_settings);
+    m_log.openReadOnly(UsageLog::chooseDatabasePath(options.databasePath(), profileFolder),
+                       options.databasePassword());
+}
+
+QList<AccountUse> UsageReader::accountUses() const
+{
+    return m_log.accountUses();
+}
+
+QStringList UsageReader::accountNames() const
+{
+    QStringList names;
+    for (const AccountUse& use : m_log.accountUses()) {
+        names.append(use.name);
+    }
+    const MirrorSettings mirror(m_settings);
+    if (mirror.isMarked() && !mirror.account().isEmpty() &&
+        !names.contains(mirror.account(), Qt::CaseInsensitive)) {
+        names.append(mirror.account());
+    }
+    return names;
+}
+
+std::optional<QString> UsageReader::findAccount(const QString& name) const
+{
+    for (const QString& known : accountNames()) {
+        if (known.compare(name, Qt::CaseInsensitive) == 0 || known.toCaseFolded() == name.toCaseFolded()) {
+            return known;
+        }
+    }
+    return std::nullopt;
+}
+
+QString UsageReader::currentAccount() const
+{
+    const MirrorSettings mirror(m_settings);
+    if (mirror.isMarked() && isRecording()) {
+        return mirror.account();
+    }
+    const QList<AccountUse> uses = m_log.accountUses();
+    const auto last =
+        std::max_element(uses.begin(), uses.end(),
+                         [](const AccountUse& a, const AccountUse& b) { return a.lastDate < b.lastDate; });
+    return last == uses.end() ? QString() : last->name;
+}
+
+PeriodFigures UsageReader::periodOf(const QString& account, UsagePeriod period, const QDate& from,
+                                    const QDate& to) const
+{
+    const UsageSums sums = m_log.sumsForAccount(account, from, to);
+    const AccountSettings settings(m_settings, account);
+    PeriodFigures figures{period, from, to, secondsOf(sums.hours), bytesOf(sums.megabytes), {}, {}};
+    if (const double minutes = settings.timeLimitMinutes(period); minutes > 0) {
+        figures.limitSeconds = qint64(std::llround(minutes * 60));
+    }
+    if (const double megabytes = settings.dataLimit(period); megabytes > 0) {
+        figures.limitBytes = bytesOf(megabytes);
+    }
+    return figures;
+}
+
+AccountFigures UsageReader::figuresOf(const QString& account) const
+{
+    const QDate today = m_clock.now().date();
+    AccountFigures figures;
+    figures.account = account;
+    figures.startOfMonth = AccountSettings(m_settings, account).startOfMonth();
+    const AccountMonth month = AccountMonth::containing(today, figures.startOfMonth);
+    figures.today = periodOf(account, UsagePeriod::Daily, today, today);
+    figures.month = periodOf(account, UsagePeriod::Monthly, month.first, month.last);
+    figures.total = periodOf(account, UsagePeriod::Total, QDate(), QDate());
+    return figures;
+}
+
+bool UsageReader::isRecording() const
+{
+    return recorderRuns(m_lockPath);
+}
+
+StatusFigures UsageReader::status(const QString& account) const
+{
+    StatusFigures status;
+    status.recording = isRecording();
+    const MirrorSettings mirror(m_settings);
+    // A mirror left by a recorder that is gone is an interrupted session, entered at its next start.
+    if (status.recording && mirror.isMarked()) {
+        const std::optional<QDate> date = mirror.date();
+        const std::optional<QTime> logOn = mirror.timeLogOn();
+        if (date && logOn) {
+            status.online = true;
+            status.user = mirror.user();
+            status.sessionStart = QDateTime(*date, *logOn);
+            status.sessionAccount = mirror.account();
+            PeriodFigures session = periodOf(mirror.account(), UsagePeriod::Session, *date, *date);
+            session.seconds = secondsOf(mirror.hours());
+            session.bytes = bytesOf(mirror.megabytes());
+            status.session = session;
+        }
+    }
+    const QString shown = !account.isEmpty() ? account : status.online ? mirror.account() : currentAccount();
+    if (!shown.isEmpty()) {
+        status.figures = figuresOf(shown);
+    }
+    return status;
+}
+
+QList<SessionRow> UsageReader::rows(const LogFilter& filter) const
+{
+    return m_log.rows(filter);
+}
+
+} // namespace taviro

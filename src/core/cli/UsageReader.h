@@ -1,0 +1,51 @@
+#pragma once
+
+#include "cli/AccountFigures.h"
+#include "cli/StatusFigures.h"
+#include "storage/SettingsStore.h"
+#include "storage/usagelog/UsageLog.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace taviro {
+
+class Clock;
+
+// The program's figures read from a profile folder beside a recorder that may be writing it: the
+// settings and the usage log are opened read-only, nothing is ever written, and each read is one
+// short statement, so the recorder's once-a-second write never waits for long.
+class UsageReader
+{
+public:
+    // Throws UsageLogError when the log cannot be opened (none yet, a wrong key, damage).
+    UsageReader(const QString& profileFolder, const Clock& clock);
+
+    // The accounts of the log, and the running session's when it has no row yet.
+    QStringList accountNames() const;
+    QList<AccountUse> accountUses() const;
+    // The account's name as known, whatever its letter case; nothing for an unknown account.
+    std::optional<QString> findAccount(const QString& name) const;
+    // The running session's account, else the one used last; empty for an empty log.
+    QString currentAccount() const;
+
+    AccountFigures figuresOf(const QString& account) const;
+    // The recorder's state and the figures of account, or of currentAccount() when it is empty.
+    StatusFigures status(const QString& account = {}) const;
+    QList<SessionRow> rows(const LogFilter& filter) const;
+
+    QString logPath() const { return m_log.path(); }
+
+private:
+    PeriodFigures periodOf(const QString& account, UsagePeriod period, const QDate& from,
+                           const QDate& to) const;
+    bool isRecording() const;
+
+    const Clock& m_clock;
+    QString m_lockPath;
+    mutable SettingsStore m_settings;
+    UsageLog m_log;
+};
+
+} // namespace taviro

@@ -1,0 +1,140 @@
+#include "MockClock.h"
+#include "TempProfile.h"
+#include "cli/CliRunner.h"
+#include "cli/UsageReader.h"
+#include "storage/SettingsStore.h"
+#include "storage/settings/MirrorSettings.h"
+#include "storage/usagelog/UsageLog.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace taviro;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Key = u"Rb8Vq-Ge"_s;
+const QString Home = u"Home ISP"_s;
+
+QByteArray fileHash(const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+// The figures of the command line from a real log and settings, with the clock pinned, and the
+// promise that reading never changes a byte of the profile.
+class TestUsageReader : public QObject
+{
+    Q_OBJECT
+
+private:
+    TempProfile m_profile;
+    MockClock m_clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0))};
+
+    QString logPath() const { return m_profile.filePath(u"Taviro3.mdb"_s); }
+
+private slots:
+    void initTestCase()
+    {
+        UsageLog log;
+        log.open(logPath(), Key);
+        log.addRows({
+            {QDate(2026, 2, 9), QTime(8, 0, 0), 1.0, 100.0, QTime(9, 0, 0), Home, u"World"_s},
+            {QDate(2026, 2, 10), QTime(8, 0, 0), 2.0, 200.0, QTime(10, 0, 0), Home, u"World"_s},
+            {QDate(2026, 3, 14), QTime(8, 0, 0), 0.5, 50.0, QTime(8, 30, 0), Home, u"Alice"_s},
+            {QDate(2026, 3, 14), QTime(9, 0, 0), std::nullopt, std::nullopt, std::nullopt, Home, u"World"_s},
+        });
+        SettingsStore settings(m_profile.filePath(u"settings.db"_s));
+        settings.writeSetting(Home, u"StartOfMonth"_s, u"10"_s);
+        settings.writeSetting(Home, u"2LimitHour"_s, u"3"_s);
+        settings.writeSetting(Home, u"2LimitData"_s, u"1000"_s);
+    }
+
+    void figuresOfAnAccountsMonthAndLimits()
+    {
+        const UsageReader reader(m_profile.path(), m_clock);
+        const AccountFigures figures = reader.figuresOf(Home);
+        QCOMPARE(figures.startOfMonth, 10);
+        // The month from the 10th: the row of 10 February belongs to the month before.
+        QCOMPARE(figures.month.from, QDate(2026, 3, 10));
+        QCOMPARE(figures.month.to, QDate(2026, 3, 31));
+        QCOMPARE(figures.month.seconds, qint64(1800));
+        QCOMPARE(figures.month.bytes, qint64(50) * 1048576);
+        QCOMPARE(figures.month.limitSeconds, std::optional<qint64>(3 * 3600));
+        QCOMPARE(figures.month.remainingSeconds(), std::optional<qint64>(9000));
+        QCOMPARE(figures.month.remainingBytes(), std::optional<qint64>(qint64(950) * 1048576));
+        QCOMPARE(figures.today.seconds, qint64(1800));
+        QVERIFY(!figures.today.limitBytes);
+        QCOMPARE(figures.total.bytes, qint64(350) * 1048576);
+        QVERIFY(!figures.cost);
+    }
+
+    void findsAccountsWithoutRegardToCase()
+    {
+        const UsageReader reader(m_profile.path(), m_clock);
+        QCOMPARE(reader.findAccount(u"HOME isp"_s), std::optional<QString>(Home));
+        QVERIFY(!reader.findAccount(u"Nobody"_s));
+        QCOMPARE(reader.accountUses().size(), 1);
+        QCOMPARE(reader.accountUses().first().rows, 4);
+        QCOMPARE(reader.rows({QDate(2026, 3, 14), QDate(2026, 3, 14), {}, u"alice"_s}).size(), 1);
+    }
+
+    // A mirror left by a recorder that is gone is no running session.
+    void aStaleMirrorIsNotOnline()
+    {
+        {
+            SettingsStore settings(m_profile.filePath(u"settings.db"_s));
+            MirrorSettings mirror(settings);
+            mirror.setAccount(Home);
+            mirror.setTimeLogOn(QTime(9, 0, 0));
+            mirror.setDate(QDate(2026, 3, 14));
+        }
+        const StatusFigures status = UsageReader(m_profile.path(), m_clock).status();
+        QVERIFY(!status.recording);
+        QVERIFY(!status.online);
+        QVERIFY(!status.session);
+        QCOMPARE(status.figures->account, Home);
+    }
+
+    void readingChangesNothing()
+    {
+        const QStringList before = QDir(m_profile.path()).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray log = fileHash(logPath());
+        const QByteArray settings = fileHash(m_profile.filePath(u"settings.db"_s));
+        const CliRunner runner(m_profile.path(), m_clock);
+        for (const CliCommand command : {CliCommand::Status, CliCommand::Log, CliCommand::Totals,
+                                         CliCommand::Accounts, CliCommand::Alert}) {
+            CliRequest request;
+            request.command = command;
+            request.format = OutputFormat::Json;
+            const CliOutcome outcome = runner.run(request);
+            QVERIFY2(outcome.errors.isEmpty(), qPrintable(outcome.errors));
+            QVERIFY(QJsonDocument::fromJson(outcome.output.toUtf8()).isObject());
+        }
+        QCOMPARE(fileHash(logPath()), log);
+        QCOMPARE(fileHash(m_profile.filePath(u"settings.db"_s)), settings);
+        QCOMPARE(QDir(m_profile.path()).entryList(QDir::Files | QDir::Hidden), before);
+    }
+
+    void aMissingLogIsReportedNotCreated()
+    {
+        TempProfile empty;
+        CliRequest request;
+        const CliOutcome outcome = CliRunner(empty.path(), m_clock).run(request);
+        QCOMPARE(outcome.exitStatus, int(CliOutcome::Unreadable));
+        QVERIFY(!outcome.errors.isEmpty());
+        QVERIFY(QDir(empty.path()).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUsageReader)
+#include "tst_usagereader.moc"
