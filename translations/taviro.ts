@@ -28,6 +28,213 @@
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>Answer in JSON.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer in CSV.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account (default: the running session&apos;s, else the last used).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>log: only this user&apos;s sessions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>log: from this day on (YYYY-MM-DD).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>log: up to this day (YYYY-MM-DD).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>status: exit status 1 when a limit of the account is passed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alert: a time limit (2h, 90m, 1:30:00).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alert: a data limit (500MB, 1.5GB).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1: &quot;%2&quot; is not a date; write it as YYYY-MM-DD, for example 2026-12-01.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: taviro status|log|totals|accounts|alert [--json|--csv] [options]
+  status    whether Taviro records, the running session, today, the month and all time
+  log       the sessions (--from, --to, --account, --user)
+  totals    today, the month and all time of every account (or --account)
+  accounts  the accounts of the usage log
+  alert     exit status 1 when a limit is passed (--daily-data 500MB, --daily-time 2h,
+            --session-, --monthly-, --total-; without any, the account&apos;s own limits)
+Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be read.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unexpected argument &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name a command: status, log, totals, accounts or alert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose one of --json and --csv.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--account: the account&apos;s name is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--from %1 comes after --to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1: &quot;%2&quot; is not a duration; write for example 2h, 90m or 1:30:00.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1: &quot;%2&quot; is not an amount of data; write for example 500MB or 1.5GB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no account named &quot;%1&quot; in the usage log; &quot;taviro accounts&quot; lists them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time limit passed by %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data limit passed by %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not recording: no Taviro runs for this profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording, offline.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online with %1 since %2, user %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account %1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month from %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing has been recorded yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log on</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>passed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>within</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: a limit is passed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: within every limit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ConnectCommands</name>
     <message>
         <source>You must first select an Account before connecting.</source>
@@ -489,6 +696,55 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Taviro Usage Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemainingFigures</name>
+    <message>
+        <source>Over Time!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Over Data!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportPreviewDialog</name>
+    <message>
+        <source>Taviro Usage Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print this report on your printer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scroll through the pages to display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page 1 of 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close this Preview window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SingleInstance</name>
     <message>
         <source>Only one instance of Taviro can exist at any one time to avoid data corruption.  This instance will now exit.</source>
@@ -566,6 +822,208 @@
     </message>
 </context>
 <context>
+    <name>UsageChartFrame</name>
+    <message>
+        <source>View Usage Chart By:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The information to display in the chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chart Type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The type of chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display/Remove Chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show or Hide the usage chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageFigures</name>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageLimitDialog</name>
+    <message>
+        <source>Taviro Usage Limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage Limit Warning...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have exceeded...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30 Seconds Until Disconnection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageQueryFrame</name>
+    <message>
+        <source>Select the parameters for your query...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculations are only based on the selected Internet account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the selected User&apos;s usage is included in the calculation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Field:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The field to analyse in the usage database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculation:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The calculation to perform on a field in the usage database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only consider usage recorded between:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The start date of the period of usage you wish to analyse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The end date of the period of usage you wish to analyse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculate Query:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculates and displays the query result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays the answer to your query</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageReport</name>
+    <message>
+        <source>Taviro Usage Report: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageReportFrame</name>
+    <message>
+        <source>Generate a report for this account:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The report will be generated with records created using this account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only consider usage incurred by:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only consider usage recorded between:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a date for the start of the report range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a date for the end of the report range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pre&amp;view</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview the report in the window below</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print the report on your printer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Export to HTML</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Not recording: %1</source>
@@ -580,6 +1038,72 @@
     </message>
     <message>
         <source>Version </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ChartWindow</name>
+    <message>
+        <source>Taviro Usage Chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3D charts need OpenGL, which this display lacks: the chart is shown in 2D.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hold down the right mouse button and move the mouse to rotate the chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::LimitRules</name>
+    <message>
+        <source>Session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monthly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Limit Exceeded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have exceeded your %1 Time Limit!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Limit Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have less than %1 minutes online until you reach your %2 Time Limit!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Limit Exceeded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have exceeded your %1 Data Limit!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Limit Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have less than %1 MB available to download until you reach your %2 Data Limit!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -618,6 +1142,121 @@
     </message>
 </context>
 <context>
+    <name>taviro::ReportCells</name>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LogOn Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LogOff Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ReportHtml</name>
+    <message>
+        <source>Taviro Usage Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source># of sessions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright &amp;copy; Orvelle. All rights reserved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ReportPageWidget</name>
+    <message>
+        <source>A preview of how your report will look on paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ReportPreviewDialog</name>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::StatisticsController</name>
+    <message>
+        <source>Taviro cannot list your accounts.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot read the usage database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The query could not be completed - is the Database functioning?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The date you have selected is prior to any usage information in the database.  The Date has been changed to when the oldest information in the database was logged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The date you have selected is more recent than any usage information in the database.  The Date has been changed to when the most recent information in the database was logged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must choose the information to be displayed in the chart first, please try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot display your chosen Usage Statistics.  Please select a different statistics option.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot print preview your report at this time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot display the preview page.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot print your report at this time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot export your report at this time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save an Taviro Usage Report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTML Documents (*.htm *.html)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>taviro::TrayIcon</name>
     <message>
         <source>&amp;Restore Taviro</source>
@@ -625,6 +1264,133 @@
     </message>
     <message>
         <source>&amp;Exit Taviro</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::UsageChart</name>
+    <message>
+        <source>Day of Week (Time Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month of Year (Time Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account (Time Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User (Time Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day of Week (Data Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month of Year (Data Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account (Data Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User (Data Usage)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chart Description:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Megabytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::UsageLimitDialog</name>
+    <message>
+        <source>%1 Seconds Until Disconnection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::UsageLimits</name>
+    <message>
+        <source>You have chosen to connect to &apos;%1&apos;, however the usage limits for this account have been exceeded.  To continue you must supply the Supervisor password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Would you like to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::UsageQuery</name>
+    <message>
+        <source>Sum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Average</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minimum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source># of sessions, days or months</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monthly Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monthly Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(all)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::UsageReport</name>
+    <message>
+        <source>0 MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source># of Sessions</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -22,15 +22,15 @@ private slots:
     {
         QFETCH(quint64, newDeviceRaw);
         CounterContinuity counter;
-        QCOMPARE(counter.report(QStringLiteral("wlan0"), 1000), quint64(1000));
-        QCOMPARE(counter.report(QStringLiteral("wlan0"), 5000), quint64(5000));
+        QCOMPARE(counter.report({quint64(1000), {QStringLiteral("wlan0")}}), quint64(1000));
+        QCOMPARE(counter.report({quint64(5000), {QStringLiteral("wlan0")}}), quint64(5000));
         // The connection moves: the new device's earlier traffic is not the session's.
-        QCOMPARE(counter.report(QStringLiteral("eth0"), newDeviceRaw), quint64(5000));
-        QCOMPARE(counter.report(QStringLiteral("eth0"), newDeviceRaw + 700), quint64(5700));
+        QCOMPARE(counter.report({quint64(newDeviceRaw), {QStringLiteral("eth0")}}), quint64(5000));
+        QCOMPARE(counter.report({quint64(newDeviceRaw + 700), {QStringLiteral("eth0")}}), quint64(5700));
         // A recreated device counts from zero again; the total still only grows.
-        QCOMPARE(counter.report(QStringLiteral("eth0"), 10), quint64(5710));
+        QCOMPARE(counter.report({quint64(10), {QStringLiteral("eth0")}}), quint64(5710));
         counter.reset();
-        QCOMPARE(counter.report(QStringLiteral("ppp0"), 42), quint64(42));
+        QCOMPARE(counter.report({quint64(42), {QStringLiteral("ppp0")}}), quint64(42));
     }
 };
 
