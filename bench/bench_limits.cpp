@@ -57,7 +57,7 @@ MonitorRig& OnlineRigWithRows(qint64 rows)
             for (qint64 number = start; number < std::min(rows, start + BatchRows); ++number) {
                 SessionRow row = bench::NumberedRow(number);
                 // Into the billed range of 1999 on.
-                row.Date = row.Date.addYears(100);
+                row.Date = row.Date.addDays(36524);
                 batch.append(row);
             }
             rig->log().addRows(batch);
