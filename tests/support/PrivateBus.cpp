@@ -4,6 +4,7 @@
 #include <QDBusError>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace taviro {
@@ -105,7 +106,7 @@ bool PrivateBus::startTemplate(QProcess& process, const QString& templateName, c
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(logPath(templateName));
+    process.setStandardErrorFile(logPath(QFileInfo(templateName).baseName()));
     process.start(Python, QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"),
                                       QStringLiteral("--template"), templateName} +
                               arguments);

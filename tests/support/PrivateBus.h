@@ -25,14 +25,16 @@ public:
 
     // Starts the daemon and connects to it; false with `problem` set when it does not come up.
     bool start(QString* problem);
-    // Starts dbusmock's template `templateName` in `process`, with `arguments` after it; its
-    // standard error goes to logPath(templateName).
+    // Starts dbusmock's template `templateName` (a name, or the path of a template file) in
+    // `process`, with `arguments` after it; its standard error goes to logPath() of its base name.
     bool startTemplate(QProcess& process, const QString& templateName, const QStringList& arguments,
                        QString* problem);
     // Waits until `service` has its name on the bus.
     bool waitForService(const QString& service, const QProcess& process, QString* problem) const;
 
     QString connectionName() const { return m_connectionName; }
+    // The daemon's address, for programs that should take it as their system bus.
+    QString address() const { return m_address; }
     QDBusConnection bus() const { return QDBusConnection(m_connectionName); }
     QString logPath(const QString& templateName) const;
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
