@@ -49,6 +49,7 @@ int runHeadless(int argc, char* argv[])
     if (taviro.start() == StartupSequence::Result::AlreadyRunning) {
         return 1;
     }
+    taviro.superviseUnattended();
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
                      [&taviro, &app, &termination] {
                          if (taviro.exit(ExitReason::EndedBySignal) != ExitDecision::Cancel) {

@@ -17,6 +17,15 @@ std::optional<QString> ScriptedPrompts::askText(const TextRequest& request)
     return m_texts.isEmpty() ? std::nullopt : m_texts.dequeue();
 }
 
+std::optional<UsageLimitAnswer> ScriptedPrompts::askUsageLimit(const UsageLimitRequest& request)
+{
+    m_limitRequests.append(request);
+    if (m_whileLimitOpen) {
+        std::exchange(m_whileLimitOpen, nullptr)();
+    }
+    return m_limitAnswers.isEmpty() ? UsageLimitAnswer::Continue : m_limitAnswers.dequeue();
+}
+
 qsizetype ScriptedPrompts::count(const QString& text) const
 {
     return std::count_if(m_messages.cbegin(), m_messages.cend(),

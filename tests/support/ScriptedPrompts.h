@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 namespace taviro {
 
 // Prompts answered from a script: queued answers in order, and the safe answer once the queue is
@@ -14,12 +16,18 @@ class ScriptedPrompts final : public Prompts
 public:
     MessageAnswer showMessage(const PromptMessage& message) override;
     std::optional<QString> askText(const TextRequest& request) override;
+    // Queued limit answers in order, Continue once the queue is empty.
+    std::optional<UsageLimitAnswer> askUsageLimit(const UsageLimitRequest& request) override;
 
     void queueAnswer(MessageAnswer answer) { m_answers.enqueue(answer); }
     void queueText(const std::optional<QString>& text) { m_texts.enqueue(text); }
+    void queueLimitAnswer(std::optional<UsageLimitAnswer> answer) { m_limitAnswers.enqueue(answer); }
+    // Runs while a limit dialog is open, as events would (a tick, another request).
+    void whileLimitDialogOpen(std::function<void()> work) { m_whileLimitOpen = std::move(work); }
 
     const QList<PromptMessage>& messages() const { return m_messages; }
     const QList<TextRequest>& requests() const { return m_requests; }
+    const QList<UsageLimitRequest>& limitRequests() const { return m_limitRequests; }
     // How many messages shown so far contain `text`.
     qsizetype count(const QString& text) const;
     qsizetype errorReports() const;
@@ -27,6 +35,7 @@ public:
     {
         m_messages.clear();
         m_requests.clear();
+        m_limitRequests.clear();
     }
 
 private:
@@ -34,6 +43,9 @@ private:
     QQueue<std::optional<QString>> m_texts;
     QList<PromptMessage> m_messages;
     QList<TextRequest> m_requests;
+    QQueue<std::optional<UsageLimitAnswer>> m_limitAnswers;
+    QList<UsageLimitRequest> m_limitRequests;
+    std::function<void()> m_whileLimitOpen;
 };
 
 } // namespace taviro

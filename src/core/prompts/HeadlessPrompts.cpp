@@ -47,4 +47,15 @@ std::optional<QString> HeadlessPrompts::askText(const TextRequest& request)
     return std::nullopt;
 }
 
+std::optional<UsageLimitAnswer> HeadlessPrompts::askUsageLimit(const UsageLimitRequest& request)
+{
+    const UsageLimitAnswer answer =
+        request.countdown ? UsageLimitAnswer::Disconnect : UsageLimitAnswer::Continue;
+    writeLine(
+        request.title + QStringLiteral(": ") + request.message + QStringLiteral(" [answered ") +
+        (answer == UsageLimitAnswer::Continue ? QStringLiteral("Continue") : QStringLiteral("Disconnect")) +
+        QLatin1Char(']'));
+    return answer;
+}
+
 } // namespace taviro

@@ -11,6 +11,9 @@ class HeadlessPrompts final : public Prompts
 public:
     MessageAnswer showMessage(const PromptMessage& message) override;
     std::optional<QString> askText(const TextRequest& request) override;
+    // Continue, which leaves the connection as it is; with a countdown, which nobody here can
+    // stop, Disconnect.
+    std::optional<UsageLimitAnswer> askUsageLimit(const UsageLimitRequest& request) override;
 };
 
 } // namespace taviro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "prompts/UsageLimitRequest.h"
+
 #include <QString>
 
 #include <optional>
@@ -79,6 +81,8 @@ public:
     virtual MessageAnswer showMessage(const PromptMessage& message) = 0;
     // The typed text, or nothing when the box was cancelled.
     virtual std::optional<QString> askText(const TextRequest& request) = 0;
+    // The usage-limit dialog; nothing when one is open already (it exists once).
+    virtual std::optional<UsageLimitAnswer> askUsageLimit(const UsageLimitRequest& request) = 0;
 
     // A plain information box titled "Taviro".
     void inform(const QString& text) { showMessage(PromptMessage(text)); }

@@ -2,6 +2,7 @@
 
 #include "qtprompts/InputBox.h"
 #include "qtprompts/MessageBox.h"
+#include "qtprompts/UsageLimitQuestion.h"
 
 namespace taviro {
 
@@ -79,6 +80,11 @@ MessageAnswer QtPrompts::showMessage(const PromptMessage& message)
                          boxButtons(message.buttons), QMessageBox::NoButton, message.systemModal);
     // A box closed some other way (the desktop ending) counts as the answer that changes nothing.
     return answerOf(button).value_or(message.answerWhenNobodyAsks());
+}
+
+std::optional<UsageLimitAnswer> QtPrompts::askUsageLimit(const UsageLimitRequest& request)
+{
+    return UsageLimitQuestion::ask(dialogParent(), request);
 }
 
 std::optional<QString> QtPrompts::askText(const TextRequest& request)

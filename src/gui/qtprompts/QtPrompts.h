@@ -18,6 +18,7 @@ public:
 
     MessageAnswer showMessage(const PromptMessage& message) override;
     std::optional<QString> askText(const TextRequest& request) override;
+    std::optional<UsageLimitAnswer> askUsageLimit(const UsageLimitRequest& request) override;
 
 private:
     QWidget* dialogParent() const;
