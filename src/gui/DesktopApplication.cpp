@@ -29,6 +29,7 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     , m_settings(settings)
     , m_core(settings, clock, m_prompts, dateService)
     , m_controller(m_window, m_core)
+    , m_users(m_core, m_prompts, m_window)
 {
     m_prompts.setWindow(&m_window);
     MessageBox::setUnattended(nobodyCanSeeDialogs());
@@ -44,6 +45,7 @@ bool DesktopApplication::start()
         return false;
     }
     m_controller.loadWindow();
+    m_users.loadWindow(!nobodyCanSeeDialogs());
     m_window.centreOnScreen();
     if (FirstRun::showFirstRunMessage(m_settings, m_prompts)) {
         m_window.show();

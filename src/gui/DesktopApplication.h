@@ -3,6 +3,7 @@
 #include "main/MainWindow.h"
 #include "main/MainWindowController.h"
 #include "qtprompts/QtPrompts.h"
+#include "users/UsersController.h"
 
 #include "app/Application.h"
 
@@ -39,6 +40,7 @@ public:
     MainWindow& window() { return m_window; }
     Application& core() { return m_core; }
     MainWindowController& controller() { return m_controller; }
+    UsersController& users() { return m_users; }
 
 signals:
     // The program has ended its work and its event loop may stop.
@@ -52,6 +54,7 @@ private:
     Application m_core;
     MainWindow m_window;
     MainWindowController m_controller;
+    UsersController m_users;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<ExitReason> m_forcedWhileAsking;

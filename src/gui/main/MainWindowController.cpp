@@ -51,9 +51,8 @@ void MainWindowController::loadWindow()
                           [this] { m_window.setAccounts(m_core.connection().listEntries()); });
     m_window.setUsersEnabled(m_core.supervision().usersEnabled());
     m_window.setActiveUser(m_core.supervision().currentUser());
-    // Options, the login and the database menu are not there yet.
+    // Options and the database menu are not there yet; the users' controller sets "User...".
     m_window.setCommandEnabled(MainWindow::Command::Options, false);
-    m_window.setCommandEnabled(MainWindow::Command::User, false);
     m_window.setCommandEnabled(MainWindow::Command::Database, false);
     showOnline(m_core.monitor().isOnline());
     fillHistory(message);
