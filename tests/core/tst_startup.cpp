@@ -1,4 +1,5 @@
 #include "MonitorRig.h"
+#include "storage/settings/UsersSettings.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
 #include "storage/ProfileFolder.h"
@@ -99,8 +100,8 @@ private slots:
     {
         MonitorRig rig;
         QVERIFY(!rig.app().supervision().usersEnabled());
-        rig.settings->writeSetting(QStringLiteral("Options"), QStringLiteral("DefineUsers"),
-                                   QStringLiteral("1"));
+        // Kept in the user store under its scrambled name.
+        UsersSettings(*rig.settings).setIdentificationRequired(true);
         rig.startProgram();
         QVERIFY(rig.app().supervision().usersEnabled());
         QCOMPARE(rig.app().supervision().currentUser(), Supervision::World);

@@ -61,7 +61,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_recovery(settings, m_mirror, m_log, prompts, m_errors)
     , m_monitor(clock, *m_connection, m_recorder, m_totals, m_refresh, m_supervision, m_dateGuard, m_log,
                 m_hooks, m_errors)
-    , m_sessionLogin(m_supervision, m_recorder, m_monitor)
+    , m_sessionLogin(clock, m_supervision, m_recorder, m_monitor)
     , m_instance(settings)
     , m_startup(m_supervision, settings, m_log, m_instance, m_recovery, prompts, m_errors)
     , m_exitRules(m_monitor, m_supervision, settings, m_log, m_mirror, m_recorder, prompts, m_errors, m_hooks)

@@ -1,14 +1,17 @@
 #include "session/SessionLogin.h"
 
+#include "base/Clock.h"
+#include "base/WholeSecond.h"
 #include "session/Monitor.h"
 #include "session/SessionRecorder.h"
 #include "users/Supervision.h"
 
 namespace taviro {
 
-SessionLogin::SessionLogin(Supervision& supervision, SessionRecorder& recorder, const Monitor& monitor,
-                           QObject* parent)
+SessionLogin::SessionLogin(const Clock& clock, Supervision& supervision, SessionRecorder& recorder,
+                           const Monitor& monitor, QObject* parent)
     : QObject(parent)
+    , m_clock(clock)
     , m_supervision(supervision)
     , m_recorder(recorder)
     , m_monitor(monitor)
@@ -25,7 +28,11 @@ void SessionLogin::logIn(const QString& user, bool forced)
     if (!m_recorder.runningRow()) {
         return;
     }
-    if (forced) {
+    // A login in the very second the row started takes that row: a split would give a second row
+    // with the same key.
+    const bool sameSecond = m_recorder.runningRow()->TimeLogOn == toWholeSecond(m_clock.now()).time() &&
+                            m_recorder.runningRow()->Date == m_clock.now().date();
+    if (forced || sameSecond) {
         // The row takes the user at its next update.
         m_recorder.setRunningRowUser(user);
     } else {

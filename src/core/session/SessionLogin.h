@@ -4,6 +4,7 @@
 
 namespace taviro {
 
+class Clock;
 class Monitor;
 class SessionRecorder;
 class Supervision;
@@ -17,8 +18,8 @@ class SessionLogin : public QObject
     Q_OBJECT
 
 public:
-    SessionLogin(Supervision& supervision, SessionRecorder& recorder, const Monitor& monitor,
-                 QObject* parent = nullptr);
+    SessionLogin(const Clock& clock, Supervision& supervision, SessionRecorder& recorder,
+                 const Monitor& monitor, QObject* parent = nullptr);
 
     // `user` is the display name; `forced` marks the login asked for on going online.
     void logIn(const QString& user, bool forced);
@@ -27,6 +28,7 @@ signals:
     void currentUserChanged(const QString& user);
 
 private:
+    const Clock& m_clock;
     Supervision& m_supervision;
     SessionRecorder& m_recorder;
     const Monitor& m_monitor;
