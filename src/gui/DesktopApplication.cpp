@@ -49,8 +49,7 @@ DesktopApplication::~DesktopApplication() = default;
 bool DesktopApplication::start()
 {
     if (runningInstanceHolder(SingleInstance::defaultLockPath()) == InstanceHolder::Recorder) {
-        startWatching();
-        return true;
+        return startWatching();
     }
     if (m_core.start() != StartupSequence::Result::Started) {
         return false;
@@ -74,8 +73,15 @@ bool DesktopApplication::start()
     return true;
 }
 
-void DesktopApplication::startWatching()
+bool DesktopApplication::startWatching()
 {
+    m_watchLock = std::make_unique<QLockFile>(ProfileFolder::filePath(QStringLiteral("taviro-window.lock")));
+    m_watchLock->setStaleLockTime(0);
+    // A profile folder that takes no lock at all is only watched: nothing here writes to it.
+    if (!m_watchLock->tryLock(0) && m_watchLock->error() == QLockFile::LockFailedError) {
+        m_prompts.inform(SingleInstance::alreadyRunningMessage());
+        return false;
+    }
     // The service's log, read-only, for the history and the statistics; the program's own start-up
     // (the lock, repairs, crash recovery, the welcome) and its monitor never run.
     try {
@@ -101,6 +107,7 @@ void DesktopApplication::startWatching()
         m_window.show();
     }
     m_watch->start();
+    return true;
 }
 
 ExitDecision DesktopApplication::requestExit(ExitReason mode)

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "cli/RecorderWatch.h"
 
+#include <QLockFile>
 #include <QObject>
 
 #include <memory>
@@ -57,7 +58,8 @@ signals:
 
 private:
     ExitDecision runExitRules(ExitReason mode);
-    void startWatching();
+    // False when another desktop program watches already (it has been told).
+    bool startWatching();
 
     SettingsStore& m_settings;
     const Clock& m_clock;
@@ -66,6 +68,8 @@ private:
     MainWindow m_window;
     MainWindowController m_controller;
     StatisticsController m_statistics;
+    // One desktop program watches at a time, as one records at a time.
+    std::unique_ptr<QLockFile> m_watchLock;
     std::unique_ptr<RecorderWatch> m_watch;
     std::unique_ptr<ServiceWatchController> m_watchController;
     bool m_asking = false;

@@ -86,6 +86,12 @@ private slots:
         QVERIFY(!window.findChild<QPushButton*>(u"cmddisconnect"_s)->isEnabled());
         QVERIFY(!window.findChild<QPushButton*>(u"cmdConnect"_s)->isEnabled());
         QCOMPARE(window.findChild<QLineEdit*>(u"txtConnectionName"_s)->text(), Home);
+        {
+            // One desktop program at a time watches, as one records.
+            DesktopApplication second(settings, clock, &systemDate);
+            QVERIFY(!second.start());
+            QVERIFY(!second.isWatching());
+        }
 
         // The service counts 3 MB: the window follows, today's remaining amount and the cost too.
         network.setCounters(3 * Megabyte, 0);
@@ -110,12 +116,14 @@ private slots:
         QVERIFY(!runningInstanceHolder(SingleInstance::defaultLockPath()));
         QVERIFY(!window.findChild<QPushButton*>(u"cmdConnect"_s)->isEnabled());
 
-        // Watching on, the desktop program writes nothing: not the log, the settings or a lock.
+        // Watching on, the desktop program writes nothing but the lock of its window: not the log,
+        // the settings or the instance lock.
         const QMap<QString, QByteArray> before = digestsOf(profile.path());
         QSignalSpy refreshed(desktop.watch(), &RecorderWatch::refreshed);
         QTRY_VERIFY_WITH_TIMEOUT(refreshed.count() >= 3, 10'000);
         QCOMPARE(digestsOf(profile.path()), before);
         QVERIFY(!QFile::exists(SingleInstance::defaultLockPath()));
+        QVERIFY(before.contains(u"taviro-window.lock"_s));
         // The last figures stay shown, and an exit asks nothing.
         QCOMPARE(window.figure(1, Kind::CurrentData), dataText(3.0));
         QCOMPARE(desktop.requestExit(ExitReason::CloseBox), ExitDecision::End);
