@@ -93,7 +93,7 @@ bool DesktopApplication::startWatching()
     m_watch = std::make_unique<RecorderWatch>(ProfileFolder::path(), m_clock, m_core.figures(),
                                               m_core.remaining(), m_core.costs());
     m_watchController = std::make_unique<ServiceWatchController>(m_window, m_controller, m_core, *m_watch);
-    m_watch->refresh();
+    m_watch->start();
     m_watchController->loadWindow();
     if (m_core.usageLog().isOpen()) {
         m_statistics.loadFrames();
@@ -106,7 +106,6 @@ bool DesktopApplication::startWatching()
     } else {
         m_window.show();
     }
-    m_watch->start();
     return true;
 }
 

@@ -81,7 +81,7 @@ private slots:
         QVERIFY(window.isVisible());
         auto* statusLine = window.findChild<QLabel*>(u"lblNotRecording"_s);
         QVERIFY(statusLine->isVisible());
-        QVERIFY(statusLine->text().startsWith(u"Recorded by the Taviro service"_s));
+        QVERIFY(statusLine->text().contains(u"Recorded by the Taviro service"_s));
         QVERIFY(window.trayTip().contains(u"Recorded by the Taviro service"_s));
         QVERIFY(!window.findChild<QPushButton*>(u"cmddisconnect"_s)->isEnabled());
         QVERIFY(!window.findChild<QPushButton*>(u"cmdConnect"_s)->isEnabled());
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(service.endWith(SIGTERM), 0);
         QTRY_VERIFY_WITH_TIMEOUT(window.watchingText() == ServiceWatchController::serviceStoppedText(),
                                  5'000);
-        QVERIFY(statusLine->text().startsWith(u"The Taviro service has stopped"_s));
+        QVERIFY(statusLine->text().contains(u"The Taviro service has stopped"_s));
         QVERIFY(!runningInstanceHolder(SingleInstance::defaultLockPath()));
         QVERIFY(!window.findChild<QPushButton*>(u"cmdConnect"_s)->isEnabled());
 

@@ -333,12 +333,13 @@ void MainWindow::setNotRecording(const QString& reason)
     m_tray->changeToolTip(trayTip());
 }
 
-void MainWindow::setWatching(const QString& statusText)
+void MainWindow::setWatching(const QString& headline, const QString& detail)
 {
-    m_watching = statusText;
-    m_ui->lblNotRecording->setText(statusText.toHtmlEscaped());
-    m_ui->lblNotRecording->setVisible(!statusText.isEmpty());
-    const bool recordsHere = statusText.isEmpty();
+    m_watching = headline;
+    m_ui->lblNotRecording->setText(QStringLiteral("<b>") + headline.toHtmlEscaped() +
+                                   QStringLiteral("</b> ") + detail.toHtmlEscaped());
+    m_ui->lblNotRecording->setVisible(!headline.isEmpty());
+    const bool recordsHere = headline.isEmpty();
     for (QWidget* control : std::initializer_list<QWidget*>{m_ui->cmbConnections, m_ui->cmdConnect,
                                                             m_ui->cmddisconnect, m_ui->cmdAddNew}) {
         control->setEnabled(recordsHere);

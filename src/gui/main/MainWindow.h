@@ -83,9 +83,10 @@ public:
     // Why no session is being recorded, shown above everything and in the tray tip; empty while
     // recording works.
     void setNotRecording(const QString& reason);
-    // While another Taviro (the service) records: `statusText` says so above everything and in the
-    // tray tip, and the controls that would dial, hang up or change the log are disabled.
-    void setWatching(const QString& statusText);
+    // While another Taviro (the service) records: `headline` (in bold) and `detail` say so above
+    // everything, the headline also in the tray tip, and the controls that would dial, hang up or
+    // change the log are disabled.
+    void setWatching(const QString& headline, const QString& detail);
     QString watchingText() const { return m_watching; }
     TrayIcon* trayIcon() const;
     QString trayTip() const;

@@ -29,14 +29,12 @@ ServiceWatchController::ServiceWatchController(MainWindow& window, MainWindowCon
 
 QString ServiceWatchController::recordedByServiceText()
 {
-    return tr("Recorded by the Taviro service. This window shows its figures; connecting, hanging up and "
-              "changes to the usage log are the service's.");
+    return tr("Recorded by the Taviro service.");
 }
 
 QString ServiceWatchController::serviceStoppedText()
 {
-    return tr("The Taviro service has stopped: nothing is being recorded. These are the figures it recorded "
-              "last; start the service again, or quit Taviro and start it again to record here.");
+    return tr("The Taviro service has stopped.");
 }
 
 void ServiceWatchController::loadWindow()
@@ -71,7 +69,17 @@ void ServiceWatchController::showSession()
 
 void ServiceWatchController::showRecorder(bool runs)
 {
-    m_window.setWatching(runs ? recordedByServiceText() : serviceStoppedText());
+    if (runs) {
+        m_window.setWatching(
+            recordedByServiceText(),
+            tr("This window shows its figures; connecting, hanging up and changes to the usage "
+               "log are the service's."));
+    } else {
+        m_window.setWatching(
+            serviceStoppedText(),
+            tr("Nothing is being recorded. These are the figures it recorded last; start the "
+               "service again, or quit Taviro and start it again to record here."));
+    }
 }
 
 void ServiceWatchController::fillHistory()

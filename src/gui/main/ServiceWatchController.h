@@ -25,6 +25,7 @@ public:
     // Fills the window once; the watch's signals keep it current.
     void loadWindow();
 
+    // The headlines of the line above everything.
     static QString recordedByServiceText();
     static QString serviceStoppedText();
 
