@@ -5,6 +5,7 @@
 #include "main/ServiceWatchController.h"
 #include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
+#include "users/UsersController.h"
 
 #include "app/Application.h"
 #include "cli/RecorderWatch.h"
@@ -51,6 +52,7 @@ public:
     Application& core() { return m_core; }
     MainWindowController& controller() { return m_controller; }
     StatisticsController& statistics() { return m_statistics; }
+    UsersController& users() { return m_users; }
 
 signals:
     // The program has ended its work and its event loop may stop.
@@ -68,6 +70,7 @@ private:
     MainWindow m_window;
     MainWindowController m_controller;
     StatisticsController m_statistics;
+    UsersController m_users;
     // One desktop program watches at a time, as one records at a time.
     std::unique_ptr<QLockFile> m_watchLock;
     std::unique_ptr<RecorderWatch> m_watch;
