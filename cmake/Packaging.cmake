@@ -16,7 +16,10 @@ foreach(source docs/taviro.1 resources/debian/changelog)
 endforeach()
 add_custom_target(taviro_package_docs ALL DEPENDS ${compressed})
 
-install(FILES ${CMAKE_BINARY_DIR}/package/taviro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# taviro-recorder is `taviro --headless`: its page is taviro's.
+file(CREATE_LINK taviro.1.gz ${CMAKE_BINARY_DIR}/package/taviro-recorder.1.gz SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/package/taviro.1.gz ${CMAKE_BINARY_DIR}/package/taviro-recorder.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz resources/debian/copyright docs/command-line-json.md
     DESTINATION ${TAVIRO_DOC_DIR})
 
