@@ -114,6 +114,12 @@ bool NetworkManagerMock::startNetworkManager(QString* problem, bool startingUp)
     return false;
 }
 
+bool NetworkManagerMock::restartBus(QString* problem)
+{
+    PrivateBus::stop(m_networkManager);
+    return m_bus.restart(problem);
+}
+
 void NetworkManagerMock::stopNetworkManager()
 {
     PrivateBus::stop(m_networkManager);

@@ -38,6 +38,9 @@ public:
     // Startup property from its first answer on (true until it has taken over the links).
     bool startNetworkManager(QString* problem, bool startingUp = false);
 
+    // Restarts the bus daemon, which ends the stand-in; startNetworkManager() brings it back.
+    bool restartBus(QString* problem);
+
     QString connectionName() const { return m_bus.connectionName(); }
     // The private bus's address, to hand to a program as its system bus.
     QString busAddress() const { return m_bus.address(); }
