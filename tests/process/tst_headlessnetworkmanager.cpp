@@ -174,27 +174,47 @@ private slots:
         verifyOneRowWithTheKernelsBytes(HomeIsp);
     }
 
-    // A package upgrade restarts NetworkManager while the link stays up.
-    void aNetworkManagerRestartKeepsTheSessionAndItsBytes()
+    void aRestartKeepsTheSessionAndItsBytes_data()
     {
+        QTest::addColumn<bool>("bus"); // the system bus restarts, not only NetworkManager
+
+        // A package upgrade restarts NetworkManager while the link stays up.
+        QTest::newRow("NetworkManager away for 4 s") << false;
+        // Every connection to the bus is lost, NetworkManager's too, which comes back as after a
+        // restart of its own.
+        QTest::newRow("the system bus") << true;
+    }
+
+    void aRestartKeepsTheSessionAndItsBytes()
+    {
+        QFETCH(bool, bus);
         connectOverTheLink(HomeIsp);
         QVERIFY(startRecording(QStringLiteral("networkmanager"), HomeIsp));
         QVERIFY(traffic(1000, 4));
         QVERIFY(waitForTheKernelsBytes());
 
-        m_mock->stopNetworkManager();
-        for (int second = 0; second < 4; ++second) {
-            QVERIFY(traffic(1400, 10));
-            QTest::qWait(1000);
-        }
         QString problem;
+        if (bus) {
+            QVERIFY2(m_mock->restartBus(&problem), qPrintable(problem));
+            QVERIFY(traffic(1400, 10));
+        } else {
+            m_mock->stopNetworkManager();
+            for (int second = 0; second < 4; ++second) {
+                QVERIFY(traffic(1400, 10));
+                QTest::qWait(1000);
+            }
+        }
         QVERIFY2(m_mock->startNetworkManager(&problem, true), qPrintable(problem));
         // It takes the link over under new object paths, then ends its start-up.
-        connectOverTheLink(HomeIsp);
+        const QString again = connectOverTheLink(HomeIsp);
         m_mock->setProperty(NetworkManagerMock::ManagerPath, NetworkManagerMock::ManagerInterface,
                             QStringLiteral("Startup"), false);
         QVERIFY(traffic(1000, 4));
         QVERIFY(waitForTheKernelsBytes());
+        // Its news reach the program again: the Wi-Fi drops.
+        m_mock->setPrimaryConnection(QStringLiteral("/"));
+        m_mock->setActiveState(again, Deactivated);
+        QVERIFY(m_recorder->waitUntilOffline());
         verifyOneRowWithTheKernelsBytes(HomeIsp);
         QVERIFY2(!m_recorder->program().output().contains(QStringLiteral("IsConnected")),
                  qPrintable(m_recorder->program().output()));
