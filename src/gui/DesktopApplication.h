@@ -2,6 +2,7 @@
 
 #include "main/MainWindow.h"
 #include "main/MainWindowController.h"
+#include "options/OptionsController.h"
 #include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
 #include "users/UsersController.h"
@@ -45,6 +46,7 @@ public:
     MainWindowController& controller() { return m_controller; }
     StatisticsController& statistics() { return m_statistics; }
     UsersController& users() { return m_users; }
+    OptionsController& options() { return m_options; }
 
 signals:
     // The program has ended its work and its event loop may stop.
@@ -60,6 +62,7 @@ private:
     MainWindowController m_controller;
     StatisticsController m_statistics;
     UsersController m_users;
+    OptionsController m_options;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<ExitReason> m_forcedWhileAsking;
