@@ -479,6 +479,60 @@ private slots:
         }
         QVERIFY(rig.window().isRemainingOver(0, MainWindow::FigureKind::RemainingData));
     }
+
+    // Not a check: tools/take-options-screenshots.sh runs it under Xvfb to draw every tab into
+    // the folder named by TAVIRO_SCREENSHOTS, with the suffix of TAVIRO_SCREENSHOT_SUFFIX.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("TAVIRO_SCREENSHOTS");
+        if (folder.isEmpty()) {
+            QSKIP("Screenshots are taken by tools/take-options-screenshots.sh");
+        }
+        const QString suffix = qEnvironmentVariable("TAVIRO_SCREENSHOT_SUFFIX");
+        addTariffs({u"Local calls"_s, u"Long distance"_s});
+        UserStore(*m_rig->settings).saveUserPassword(UserStore::Supervisor, u"boss"_s);
+        UserStore(*m_rig->settings).saveUserPassword(u"john"_s, u"pw"_s);
+        UserStore(*m_rig->settings).saveUserPassword(u"mary"_s, u"pw"_s);
+        m_rig->app().supervision().setUsersEnabled(true);
+        m_rig->app().hooks().setSupervisor(std::make_unique<DesktopSupervisorGate>(*m_login));
+        connect(m_login.get(), &LoginController::dialogOpened, this, [](LoginDialog* dialog) {
+            dialog->findChild<QLineEdit*>(u"txtPassword"_s)->setText(u"boss"_s);
+            dialog->findChild<QPushButton*>(u"cmdOK"_s)->click();
+        });
+        const auto shoot = [&](const QString& name) {
+            OptionsDialog* dialog = m_options->openDialog();
+            dialog->adjustSize();
+            QTest::qWait(300);
+            QVERIFY(dialog->grab().save(folder + u"/options-"_s + name + suffix + u".png"_s));
+        };
+        QVERIFY(withOptions([&] {
+            OptionsDialog* dialog = m_options->openDialog();
+            auto* users = find<QListWidget>(u"lstUsers"_s);
+            users->setCurrentRow(0);
+            emit users->itemClicked(users->item(0));
+            shoot(u"users"_s);
+            auto* tabs = find<QTabWidget>(u"sstOptions"_s);
+            tabs->setCurrentIndex(1);
+            chooseAccount();
+            type(find<QLineEdit>(u"txtLimitHour_1"_s), u"2"_s);
+            type(find<QLineEdit>(u"txtLimitMinute_0"_s), u"30"_s);
+            type(find<QLineEdit>(u"txtLimitData_2"_s), u"800"_s);
+            shoot(u"account-usage"_s);
+            auto* inner = find<QTabWidget>(u"sstUsageBilling"_s);
+            inner->setCurrentIndex(1);
+            type(find<QLineEdit>(u"txtPeriodBilling_1"_s), u"29.95"_s);
+            type(find<QLineEdit>(u"txtPeriodBilling_0"_s), u"10"_s);
+            shoot(u"account-billing"_s);
+            choose(find<QComboBox>(u"cmbBillingType"_s), u"Peak (By Time)"_s);
+            shoot(u"account-billing-peak"_s);
+            tabs->setCurrentIndex(2);
+            auto* list = find<QListWidget>(u"lstTariff"_s);
+            list->setCurrentRow(0);
+            emit list->itemClicked(list->item(0));
+            shoot(u"tariffs"_s);
+            Q_UNUSED(dialog);
+        }));
+    }
 };
 
 QTEST_MAIN(TestOptionsDialog)
