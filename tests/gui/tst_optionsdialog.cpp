@@ -76,6 +76,7 @@ private:
     std::unique_ptr<AddUserController> m_addUser;
     std::unique_ptr<OptionsController> m_options;
     int m_accountRefreshes = 0;
+    int m_helpOpened = 0;
 
     template <typename T = QWidget> T* find(const QString& name)
     {
@@ -131,7 +132,11 @@ private slots:
                                                             ++m_accountRefreshes;
                                                             return QStringList{Account, u"Work"_s};
                                                         });
-        m_options->setHelpOpener([] { return true; });
+        m_helpOpened = 0;
+        m_options->setHelpOpener([this] {
+            ++m_helpOpened;
+            return true;
+        });
     }
 
     void cleanup()
@@ -157,8 +162,10 @@ private slots:
             QVERIFY(find(u"sstUsageBilling"_s)->isHidden());
             QVERIFY(find(u"cmbStartMonth"_s)->isHidden());
             QVERIFY(find(u"fmeUsers_0"_s)->isHidden());
+            find<QPushButton>(u"cmdHelp"_s)->click();
         }));
         QCOMPARE(m_accountRefreshes, 1);
+        QCOMPARE(m_helpOpened, 1);
     }
 
     void numberFields_data()
