@@ -37,12 +37,15 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     , m_controller(m_window, m_core)
     , m_statistics(m_window, m_core, clock)
     , m_users(m_core, m_prompts, m_window)
+    , m_options(m_core, m_prompts, m_window, m_users.addUser(), m_users.login(),
+                [this] { return m_statistics.refreshAccounts(); })
 {
     m_prompts.setWindow(&m_window);
     MessageBox::setUnattended(nobodyCanSeeDialogs());
     InputBox::setUnattended(nobodyCanSeeDialogs());
     m_prompts.limitAsker().setUnattended(nobodyCanSeeDialogs());
     connect(&m_window, &MainWindow::exitRequested, this, [this] { requestExit(ExitReason::CloseBox); });
+    connect(&m_window, &MainWindow::optionsRequested, &m_options, &OptionsController::open);
 }
 
 DesktopApplication::~DesktopApplication() = default;

@@ -3,6 +3,7 @@
 #include "main/MainWindow.h"
 #include "main/MainWindowController.h"
 #include "main/ServiceWatchController.h"
+#include "options/OptionsController.h"
 #include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
 #include "users/UsersController.h"
@@ -53,6 +54,7 @@ public:
     MainWindowController& controller() { return m_controller; }
     StatisticsController& statistics() { return m_statistics; }
     UsersController& users() { return m_users; }
+    OptionsController& options() { return m_options; }
 
 signals:
     // The program has ended its work and its event loop may stop.
@@ -71,6 +73,7 @@ private:
     MainWindowController m_controller;
     StatisticsController m_statistics;
     UsersController m_users;
+    OptionsController m_options;
     // One desktop program watches at a time, as one records at a time.
     std::unique_ptr<QLockFile> m_watchLock;
     std::unique_ptr<RecorderWatch> m_watch;

@@ -94,9 +94,20 @@ ChartWindow* StatisticsController::chartWindow() const
 
 void StatisticsController::loadFrames()
 {
+    refreshAccounts();
+    const QDate today = m_clock.now().date();
+    m_report->setRange(today.addMonths(-1), today);
+    m_query->setChoices(m_defaults.queryCalculation(), m_defaults.queryField());
+    m_chart->setIn3D(m_defaults.chartIn3D());
+    m_chart->setKind(m_defaults.chartKind());
+    fillUsageFilters();
+}
+
+QStringList StatisticsController::refreshAccounts()
+{
+    QStringList accounts;
     m_core.errors().guard(QStringLiteral("ListDialUpEntries"), tr("Taviro cannot list your accounts."), false,
-                          [this] {
-                              QStringList accounts;
+                          [this, &accounts] {
                               for (const QString& entry : m_core.connection().listEntries()) {
                                   accounts.append(stripApostrophes(entry));
                               }
@@ -104,12 +115,7 @@ void StatisticsController::loadFrames()
                               m_query->setAccounts(accounts);
                               m_report->setAccounts(accounts);
                           });
-    const QDate today = m_clock.now().date();
-    m_report->setRange(today.addMonths(-1), today);
-    m_query->setChoices(m_defaults.queryCalculation(), m_defaults.queryField());
-    m_chart->setIn3D(m_defaults.chartIn3D());
-    m_chart->setKind(m_defaults.chartKind());
-    fillUsageFilters();
+    return accounts;
 }
 
 void StatisticsController::fillUsageFilters()

@@ -35,6 +35,8 @@ public:
 
     // Fills the lists and dates once the program has started, and restores the saved choices.
     void loadFrames();
+    // Refills the lists of accounts from the connection's entries; returns the accounts.
+    QStringList refreshAccounts();
 
     UsageQueryFrame& queryFrame() { return *m_query; }
     UsageChartFrame& chartFrame() { return *m_chart; }
