@@ -1,5 +1,6 @@
 #include "DesktopApplication.h"
 
+#include "qtprompts/FileDialog.h"
 #include "qtprompts/InputBox.h"
 #include "qtprompts/MessageBox.h"
 #include "tray/TrayIcon.h"
@@ -30,10 +31,13 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     , m_core(settings, clock, m_prompts, dateService)
     , m_controller(m_window, m_core)
     , m_statistics(m_window, m_core, clock)
+    , m_databaseMenu(m_window, m_core)
+    , m_addMissed(m_window, m_core, clock)
 {
     m_prompts.setWindow(&m_window);
     MessageBox::setUnattended(nobodyCanSeeDialogs());
     InputBox::setUnattended(nobodyCanSeeDialogs());
+    FileDialog::setUnattended(nobodyCanSeeDialogs());
     m_prompts.limitAsker().setUnattended(nobodyCanSeeDialogs());
     connect(&m_window, &MainWindow::exitRequested, this, [this] { requestExit(ExitReason::CloseBox); });
 }
@@ -46,6 +50,7 @@ bool DesktopApplication::start()
         return false;
     }
     m_controller.loadWindow();
+    m_core.databaseCommands().remindObsoleteRecords();
     m_statistics.loadFrames();
     m_window.centreOnScreen();
     const bool firstRun = FirstRun::showFirstRunMessage(m_settings, m_prompts);

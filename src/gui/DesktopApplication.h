@@ -1,7 +1,9 @@
 #pragma once
 
+#include "database/DatabaseMenuController.h"
 #include "main/MainWindow.h"
 #include "main/MainWindowController.h"
+#include "missed/AddMissedController.h"
 #include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
 
@@ -43,6 +45,8 @@ public:
     Application& core() { return m_core; }
     MainWindowController& controller() { return m_controller; }
     StatisticsController& statistics() { return m_statistics; }
+    DatabaseMenuController& databaseMenu() { return m_databaseMenu; }
+    AddMissedController& addMissed() { return m_addMissed; }
 
 signals:
     // The program has ended its work and its event loop may stop.
@@ -57,6 +61,8 @@ private:
     MainWindow m_window;
     MainWindowController m_controller;
     StatisticsController m_statistics;
+    DatabaseMenuController m_databaseMenu;
+    AddMissedController m_addMissed;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<ExitReason> m_forcedWhileAsking;

@@ -7,6 +7,8 @@
 #include "app/ExitRules.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
+#include "maintenance/DatabaseCommands.h"
+#include "maintenance/MissedSessions.h"
 #include "prompts/ErrorReporter.h"
 #include "session/CrashRecovery.h"
 #include "session/Monitor.h"
@@ -76,6 +78,8 @@ public:
     StartupSequence& startup() { return m_startup; }
     SettingsStore& settings() { return m_settings; }
     Prompts& prompts() { return m_prompts; }
+    DatabaseCommands& databaseCommands() { return m_databaseCommands; }
+    MissedSessions& missedSessions() { return m_missedSessions; }
 
 signals:
     // Rows of the log were added or replaced outside the running row.
@@ -110,6 +114,8 @@ private:
     SystemDateGuard m_dateGuard;
     CrashRecovery m_recovery;
     Monitor m_monitor;
+    DatabaseCommands m_databaseCommands;
+    MissedSessions m_missedSessions;
     SingleInstance m_instance;
     StartupSequence m_startup;
     ExitRules m_exitRules;
