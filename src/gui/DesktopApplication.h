@@ -6,6 +6,7 @@
 #include "missed/AddMissedController.h"
 #include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
+#include "users/UsersController.h"
 
 #include "app/Application.h"
 
@@ -47,6 +48,7 @@ public:
     StatisticsController& statistics() { return m_statistics; }
     DatabaseMenuController& databaseMenu() { return m_databaseMenu; }
     AddMissedController& addMissed() { return m_addMissed; }
+    UsersController& users() { return m_users; }
 
 signals:
     // The program has ended its work and its event loop may stop.
@@ -63,6 +65,7 @@ private:
     StatisticsController m_statistics;
     DatabaseMenuController m_databaseMenu;
     AddMissedController m_addMissed;
+    UsersController m_users;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<ExitReason> m_forcedWhileAsking;

@@ -6,6 +6,7 @@
 #include "app/Application.h"
 #include "base/Clock.h"
 #include "net/ConnectionLayer.h"
+#include "users/UserStore.h"
 
 namespace taviro {
 
@@ -28,7 +29,7 @@ void AddMissedController::open()
     AddMissedDialog dialog(&m_window);
     dialog.clear(m_clock.now().date());
     dialog.setChoices(MissedSessions::accountChoices(m_core.connection().listEntries()),
-                      MissedSessions::userChoices({}));
+                      MissedSessions::userChoices(UserStore(m_core.settings()).users()));
     connect(&dialog, &AddMissedDialog::addRequested, &dialog, [&] {
         if (missed.add(dialog.session())) {
             dialog.clear(m_clock.now().date());
