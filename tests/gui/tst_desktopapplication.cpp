@@ -143,10 +143,10 @@ private slots:
         QCOMPARE(accounts->currentIndex(), -1);
         QCOMPARE(find<QLineEdit>("txtUser")->text(), Supervision::World);
         QCOMPARE(window().trayIcon()->toolTip(), QStringLiteral("Taviro (World)"));
-        for (const char* later : {"options", "user", "db"}) {
+        for (const char* later : {"options", "user"}) {
             QVERIFY2(!find<QToolButton>(later)->isEnabled(), later);
         }
-        for (const char* ready : {"about", "help", "minimise"}) {
+        for (const char* ready : {"about", "help", "db", "minimise"}) {
             QVERIFY2(find<QToolButton>(ready)->isEnabled(), ready);
         }
     }
