@@ -363,6 +363,53 @@ private slots:
         QCOMPARE(ObsoleteRecords::cutOffDay(today, months), cutOff);
     }
 
+    void aLogOfAnEarlierVersionAtStartOffersAnotherOrANewLog_data()
+    {
+        QTest::addColumn<bool>("chooseAnother");
+        QTest::newRow("another log chosen") << true;
+        QTest::newRow("a new, empty log") << false;
+    }
+
+    void aLogOfAnEarlierVersionAtStartOffersAnotherOrANewLog()
+    {
+        QFETCH(bool, chooseAnother);
+        MonitorRig rig;
+        const QString path = rig.app().startup().databasePath();
+        rig.app().exit(ExitReason::ByCode);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::remove(DatabaseBackup::backupPathFor(path)));
+        makeFileOfEarlierVersion(path);
+        const QByteArray before = bytesOf(path);
+        const QString other = rig.profile.filePath(QStringLiteral("Other.mdb"));
+        {
+            UsageLog log;
+            log.open(other, Key);
+            log.addRow(rowOn(QDate(2025, 1, 1)));
+        }
+        rig.prompts.clear();
+        if (chooseAnother) {
+            rig.prompts.queueFile(other);
+        } else {
+            rig.prompts.queueFile(std::nullopt);
+            rig.prompts.queueAnswer(MessageAnswer::Yes);
+        }
+
+        Application again(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
+        QCOMPARE(again.start(), StartupSequence::Result::Started);
+        QCOMPARE(rig.prompts.count(StartupSequence::earlierVersionMessage()), 1);
+        QCOMPARE(rig.prompts.fileRequests().size(), 1);
+        const QString expected =
+            chooseAnother ? other : rig.profile.filePath(QStringLiteral("Taviro3-2.mdb"));
+        QVERIFY(again.usageLog().isOpen());
+        QCOMPARE(again.usageLog().path(), expected);
+        QCOMPARE(again.usageLog().rowCount(), chooseAnother ? 1 : 0);
+        QCOMPARE(again.startup().databasePath(), expected);
+        QCOMPARE(OptionsSettings(*rig.settings).databasePath(), expected);
+        QVERIFY(again.notRecordingReason().isEmpty());
+        again.exit(ExitReason::ByCode);
+        QCOMPARE(bytesOf(path), before);
+    }
+
     void remindsOnceInALaterMonthAndNeverOnTheFirstRun()
     {
         MonitorRig rig(QDateTime(QDate(2024, 1, 31), QTime(10, 0)));
