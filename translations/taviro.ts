@@ -17,6 +17,121 @@
     </message>
 </context>
 <context>
+    <name>AddMissedDialog</name>
+    <message>
+        <source>Taviro Add Missed Session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you used the Internet without Taviro running, you can manually add the sessions Taviro missed...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Missed Session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The date when the session occurred</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LogOn Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The time when the session started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The hours of usage in the session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hrs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The minutes of usage in the session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LogOff Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The time when the session ended - this will be calculated automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session Data:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data transferred in the session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account which was used for the session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user who incurred the usage in the session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add this session to the database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clea&amp;r</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear all the session values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close this window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AddUserDialog</name>
     <message>
         <source>Taviro Add/Edit User</source>
@@ -803,6 +918,41 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>ObsoleteRecords</name>
+    <message>
+        <source>It has been at least a month since you last removed obsolete records from the Taviro database.  Removing obsolete records allows your Internet usage to be logged with greater efficiency.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To do this you must supply the Supervisor password.  Would you like to do this now? (Highly Recommended)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Would you like to remove obsolete records now? (Highly Recommended)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When obsolete records are removed, the usage data they contain is no longer included in usage statistics. Please ensure the obsolete age you select exceeds the time since your account(s) last rolled over to a new period.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter the age (in months) records are, to be considered obsolete:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Age of Obsolete Records?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have already removed obsolete records from %1 and before!  This operation will not continue.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Obsolete records from %1 and before have been removed and saved in the database: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProfileFolder</name>
     <message>
         <source>the folder %1 cannot be written (%2)</source>
@@ -917,6 +1067,10 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>The database password does not open the usage log %1. Please enter its password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start a new, empty usage log %1 and use it from now on? %2 is left as it is.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1278,6 +1432,124 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>taviro::DatabaseCommands</name>
+    <message>
+        <source>All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no usage log is open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro cannot perform the database operation.  Please ensure you have sufficient disk space on the destination disk, and that the disk is not corrupted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database you have selected was intended for an earlier version of Taviro.  You must select a v%1 database to use. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup database you have selected was intended for an earlier version of Taviro.  You must select a v%1 database to use. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro is currently using the following database:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database password does not open %1, so it cannot be used.  It has been left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be used (%2).  It has been left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new database cannot be opened during an online session.  Please open a new database when you are offline.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open an Taviro Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro Database (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro Databases (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Backup has been created as: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A database cannot be restored during an online session.  Please restore a database when you are offline.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an Taviro Backup Database to Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup Taviro Database (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup Taviro Databases (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not named as a backup of a Taviro database (its name ends in &quot;ackup&quot;).  Nothing has been changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To restore this database, an existing Taviro Database of the same name (%1) must be overwritten.  Continue by overwriting this file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Backup has been restored to: %1 (which is now open)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was successfully repaired!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::DatabaseMenu</name>
+    <message>
+        <source>DBase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Database &amp;Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open New Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Backup Current Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Restore and Open a Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R&amp;epair Current Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup and Remove &amp;Obsolete Records</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>taviro::LimitRules</name>
     <message>
         <source>Session</source>
@@ -1398,6 +1670,33 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     <name>taviro::MainWindowController</name>
     <message>
         <source>(Unknown)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::MissedSessions</name>
+    <message>
+        <source>Cannot add the missed Internet session.  Please check that the Date and TimeLogOn pair you entered does not already exist in the database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The session&apos;s time and data must be numbers of zero or more.  No changes have been made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The session you are trying to add has not ended yet: a missed session must lie in the past.  No changes have been made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The session you are trying to add already exists in the database!  No changes have been made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The session you are trying to add overlaps the session of %1 that started at %2.  Both would be counted in every total of the account.  Add it anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your missed Internet session has been added!  You can now add another missed session or Close this window.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
