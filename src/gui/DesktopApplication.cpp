@@ -102,6 +102,8 @@ bool DesktopApplication::startWatching()
     m_watchController = std::make_unique<ServiceWatchController>(m_window, m_controller, m_core, *m_watch);
     m_watch->start();
     m_watchController->loadWindow();
+    // The service owns the log: nothing here changes it.
+    m_window.setCommandEnabled(MainWindow::Command::Database, false);
     if (m_core.usageLog().isOpen()) {
         m_statistics.loadFrames();
     }

@@ -278,6 +278,28 @@ private slots:
         QVERIFY(!QFile::exists(DatabaseBackup::backupPathFor(rig.log().path())));
     }
 
+    void aLogOnlyReadBesideTheServiceIsNeverChanged()
+    {
+        MonitorRig rig(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        rig.log().addRow(rowOn(QDate(2023, 1, 1)));
+        const QString path = rig.log().path();
+        rig.log().openReadOnly(path, Key);
+        const QStringList files = logFilesIn(rig.profile.path());
+        const QByteArray before = bytesOf(path);
+        DatabaseCommands& commands = rig.app().databaseCommands();
+        rig.prompts.queueText(QStringLiteral("2"));
+        commands.removeObsoleteRecords();
+        commands.openNewDatabase();
+        commands.backupNow();
+        commands.restoreBackup();
+        commands.repair();
+        QVERIFY(!rig.app().missedSessions().mayOpen());
+        QCOMPARE(rig.prompts.count(QStringLiteral("Stop the service to change the usage log.")), 6);
+        QVERIFY(rig.prompts.fileRequests().isEmpty());
+        QCOMPARE(logFilesIn(rig.profile.path()), files);
+        QCOMPARE(bytesOf(path), before);
+    }
+
     void removesRowsUpToTheCutOffIntoAnArchive()
     {
         MonitorRig rig(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));

@@ -119,6 +119,9 @@ bool DatabaseCommands::useLog(const QString& path)
 
 bool DatabaseCommands::openNewDatabase()
 {
+    if (!logMayChange(m_parts)) {
+        return false;
+    }
     if (!supervisorAllows(m_parts)) {
         return false;
     }
@@ -152,6 +155,9 @@ bool DatabaseCommands::openNewDatabase()
 
 void DatabaseCommands::backupNow()
 {
+    if (!logMayChange(m_parts)) {
+        return;
+    }
     if (!supervisorAllows(m_parts)) {
         return;
     }
@@ -164,6 +170,9 @@ void DatabaseCommands::backupNow()
 
 void DatabaseCommands::restoreBackup()
 {
+    if (!logMayChange(m_parts)) {
+        return;
+    }
     if (!supervisorAllows(m_parts)) {
         return;
     }
@@ -230,6 +239,9 @@ void DatabaseCommands::restoreBackup()
 
 void DatabaseCommands::repair()
 {
+    if (!logMayChange(m_parts)) {
+        return;
+    }
     m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
         requireOpen(m_parts.log);
         const RepairOutcome outcome = m_parts.log.repair();
@@ -245,6 +257,9 @@ void DatabaseCommands::repair()
 
 void DatabaseCommands::removeObsoleteRecords()
 {
+    if (!logMayChange(m_parts)) {
+        return;
+    }
     if (!supervisorAllows(m_parts)) {
         return;
     }

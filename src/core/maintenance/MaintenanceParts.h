@@ -27,5 +27,7 @@ struct MaintenanceParts
 
 // Asks for the supervisor password when users must be identified; true when the action may go on.
 bool supervisorAllows(const MaintenanceParts& parts);
+// The log is only read here while the service records into it: says so and returns false.
+bool logMayChange(const MaintenanceParts& parts);
 
 } // namespace taviro

@@ -161,6 +161,11 @@ bool UsageLog::isOpen() const
     return m_database != nullptr;
 }
 
+bool UsageLog::isReadOnly() const
+{
+    return m_database && m_database->isReadOnly();
+}
+
 QString UsageLog::path() const
 {
     return m_path;

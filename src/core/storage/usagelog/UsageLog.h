@@ -60,6 +60,8 @@ public:
     void openReadOnly(const QString& path, const QString& key);
     void close();
     bool isOpen() const;
+    // Open for reading only (beside a recorder that writes it).
+    bool isReadOnly() const;
     QString path() const;
     // Repairs the open file, closing the connection for the repair and opening it again.
     RepairOutcome repair();
