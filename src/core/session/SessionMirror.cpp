@@ -31,6 +31,12 @@ void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& ac
     m_settings.setDate(sessionStart.date());
 }
 
+void SessionMirror::rename(const QString& entryName, const QString& account)
+{
+    m_settings.setEntryName(entryName);
+    m_settings.setAccount(account);
+}
+
 void SessionMirror::update(double hours, double megabytes, const QTime& now, const QString& user,
                            const std::array<quint64, 2>& counters)
 {
