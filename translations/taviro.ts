@@ -17,152 +17,117 @@
     </message>
 </context>
 <context>
-    <name>AccountOptions</name>
+    <name>AddMissedDialog</name>
     <message>
-        <source>The start of the month must be a day from 1 to 31. The setting has not been changed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>AccountSettingsPage</name>
-    <message>
-        <source>Set Options for this Account:</source>
+        <source>Taviro Add Missed Session</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Selects which Internet Account to set options</source>
+        <source>If you used the Internet without Taviro running, you can manually add the sessions Taviro missed...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Start of Month:</source>
+        <source>Add Missed Session</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>For Monthly Accounts, the Day of the Month your Account Rolls Over</source>
+        <source>Date:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>1</source>
+        <source>The date when the session occurred</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>2</source>
+        <source>LogOn Time:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>3</source>
+        <source>The time when the session started</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>4</source>
+        <source>Session Time:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>5</source>
+        <source>The hours of usage in the session</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>6</source>
+        <source>0</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>7</source>
+        <source>hrs</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>8</source>
+        <source>The minutes of usage in the session</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>9</source>
+        <source>mins</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>10</source>
+        <source>LogOff Time:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>11</source>
+        <source>The time when the session ended - this will be calculated automatically</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>12</source>
+        <source>Session Data:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>13</source>
+        <source>The data transferred in the session</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>14</source>
+        <source>MB</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>15</source>
+        <source>Account:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>16</source>
+        <source>The account which was used for the session</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>17</source>
+        <source>User:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>18</source>
+        <source>The user who incurred the usage in the session</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>19</source>
+        <source>&amp;Add</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>20</source>
+        <source>Add this session to the database</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>21</source>
+        <source>Clea&amp;r</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>22</source>
+        <source>Clear all the session values</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>23</source>
+        <source>&amp;Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>24</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>25</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>26</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>27</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>28</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>29</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>30</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>31</source>
+        <source>Close this window</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -221,156 +186,6 @@
     </message>
     <message>
         <source>The usage log accepts sessions again; the session kept meanwhile has been written.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>BillingLabels</name>
-    <message>
-        <source>Peak Rate (</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Off-Peak Rate (</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Flagfall (added to each call) </source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>BillingPage</name>
-    <message>
-        <source>Select the Billing method for this account:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select the type of billing your account uses</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Period (by Time)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Period (by Data)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Peak (By Time)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Account Period:  </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The period of the account</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Day</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Month</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>(Block Hours)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Account Cost (per period): </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The cost of the account per period</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free Hours (per period):  </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The number of hours the account allows without an excess charge</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cost for Excess Hours: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The amount payable for each extra hours used in the period</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Peak Time Start:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Peak Time Finish:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Peak Rate:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Off-Peak Rate:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Weekday:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time at which weekday peak time starts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rate charged during weekday peak</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time at which weekday peak time ends</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rate charged during weekday off-peak</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Weekend:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time at which weekend peak time starts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rate charged during weekend peak</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time at which weekend peak time ends</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rate charged during weekend off-peak</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Account Period:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This Account uses the following Phone Tariff:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Select a phone tariff to use with this account</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -655,145 +470,6 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
-    <name>DefineUsersPage</name>
-    <message>
-        <source>Users need to be identified</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Selects if Users need to be logged for Usage Statistics purposes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User List</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Add</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Adds a New User</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edits the selected User</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deletes the selected User</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Login</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Logs on a different User</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lists all currently defined Internet Users</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Force User Login when Online</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>If a User does not login, the connection is terminated (when selected)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Click a User in the User List to set User Permissions...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User Permissions</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Only allow User online between...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Check to enforce User daily online period</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User is only allowed online after this time...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User is only allowed online before this time...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source> User&apos;s Usage Limit:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Max amount of usage for user</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Usage type for limit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hrs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MBs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Usage Limit Period:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Usage limit applies for the chosen period, then rolls-over</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Day</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Month</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>(No Period)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Supervisor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A Supervisor password is required to change Options in Taviro.  This password should only be known by the Internet Supervisor for this PC.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Change Supervisor Password</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>ErrorReporter</name>
     <message>
         <source>An unexpected error has occurred in Taviro.  If the problem persists, please contact Technical Support (Error #%1 occurred in %2: %3). </source>
@@ -869,17 +545,6 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>User</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>IdentificationSwitch</name>
-    <message>
-        <source>A Supervisor password is required to change Options in Taviro.  This password should only be known by the Internet Supervisor for this PC.  You are required to set a Supervisor password before continuing...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>An Error has occured while attempting to change the user settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1253,143 +918,37 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
-    <name>NumberField</name>
+    <name>ObsoleteRecords</name>
     <message>
-        <source>&quot;%1&quot; is not a number. Please type a number, or leave the field empty for none. The setting has not been changed.</source>
+        <source>It has been at least a month since you last removed obsolete records from the Taviro database.  Removing obsolete records allows your Internet usage to be logged with greater efficiency.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Limits, amounts and rates cannot be negative. The setting has not been changed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>OptionsDialog</name>
-    <message>
-        <source>Taviro Options</source>
+        <source>To do this you must supply the Supervisor password.  Would you like to do this now? (Highly Recommended)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Help</source>
+        <source>Would you like to remove obsolete records now? (Highly Recommended)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;Close</source>
+        <source>When obsolete records are removed, the usage data they contain is no longer included in usage statistics. Please ensure the obsolete age you select exceeds the time since your account(s) last rolled over to a new period.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Close the Options Window</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>PhoneTariffsPage</name>
-    <message>
-        <source>Define telephone line connection tariffs.  You can then assign each Internet Account the appropriate tariff:  The tariff used when connected to the Account.</source>
+        <source>Enter the age (in months) records are, to be considered obsolete:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Define Phone Tariffs:</source>
+        <source>Age of Obsolete Records?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&amp;New Tariff</source>
+        <source>You have already removed obsolete records from %1 and before!  This operation will not continue.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Adds a New Tariff</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Lists all currently defined Tariffs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Click a Tariff for Phone Tariff Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phone Tariff Settings:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Peak Time Start:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Peak Time Finish:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Peak Rate:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Off-Peak Rate:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Weekday:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time at which weekday peak time starts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rate charged during weekday peak</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time at which weekday peak time ends</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rate charged during weekday off-peak</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Weekend:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time at which weekend peak time starts</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rate charged during weekend peak</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time at which weekend peak time ends</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rate charged during weekend off-peak</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Flagfall (added to each call) </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Fixed cost added to each call</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Delete Tariff</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Permanently Delete this Tariff</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Done</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save Tariff settings</source>
+        <source>Obsolete records from %1 and before have been removed and saved in the database: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1510,6 +1069,10 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
         <source>The database password does not open the usage log %1. Please enter its password:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Start a new, empty usage log %1 and use it from now on? %2 is left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SystemDateGuard</name>
@@ -1523,56 +1086,6 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>The system date could not be changed (</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TariffOptions</name>
-    <message>
-        <source>(no name) - no. %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 - no. %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Please enter a name for the new Tariff:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>(Eg. The name of your Telephone Company)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Taviro - Tariff Name?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A tariff needs a name that is not only blanks. No tariff has been added.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You must select a Tariff before deleting it! Please try again!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure you wish to delete &apos;%1&apos;?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Phone Tariff Settings for %1:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TimeOrder</name>
-    <message>
-        <source>You have set a Peak Time Finish which is before (or equals) the Peak Time Start.  The Peak Time Finish should be a later time then the Peak Time Start.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You have set an End Time which is before (or equals) the Start Time for User time permissions.  The End Time should be a later time then the Start Time.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1790,153 +1303,6 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
-    <name>UsageWarningsPage</name>
-    <message>
-        <source>Time Limits:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Session:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any one Session</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any one Session (# of Hours)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>hrs</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any one Session (# of Minutes)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>mins</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Daily:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any one Day</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any one Day (# of Hours)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any one Day (# of Minutes)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Monthly:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any one Month</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any one Month (# of Hours)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any one Month (# of Minutes)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Total:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any Time Period</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any Time Period (# of Hours)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Time Allowed to be connected in any Time Period (# of Minutes)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Data Limits:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data allowed to be transferred in any one Session (# of MB)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>MB</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data allowed to be transferred in any one Day (# of MB)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data allowed to be transferred in any one Month (# of MB)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data allowed to be transferred for the account in no particular period  (# of MB)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Misc:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log Data:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Received</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log the amount of data which you receive from the Internet (Default checked)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Log the amount of data which you send to the Internet</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Warn me</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>When the remaining time/data reaches this number, a warning is displayed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>mins (or MB) before the usage limit is reached</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Hangup the connection if the usage limit is reached</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>If checked, the Internet will be disconnected when the usage limit is reached</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>UserEditor</name>
     <message>
         <source>You must enter a User Name.  Note: You cannot use &apos;defineusers&apos; or &apos;supervisor&apos;.</source>
@@ -2036,21 +1402,6 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
-    <name>taviro::AccountSettingsPage</name>
-    <message>
-        <source>Usage Warnings/Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Billing (ISP Charges)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Account Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>taviro::AddUserDialog</name>
     <message>
         <source>Set/Change Supervisor Password</source>
@@ -2062,29 +1413,6 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>taviro::BillingLabels</name>
-    <message>
-        <source>Account Cost (per period): </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free Hours (per period):  </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cost for Excess Hours: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Free Megabytes (per period):  </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cost for Excess Megabytes: </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2104,36 +1432,120 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
-    <name>taviro::DefineUsersPage</name>
+    <name>taviro::DatabaseCommands</name>
     <message>
-        <source>Define Users</source>
+        <source>All Files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>You must select a User before Editing, please try again!</source>
+        <source>no usage log is open</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>You must select a User before Deleting, please try again!</source>
+        <source>Taviro cannot perform the database operation.  Please ensure you have sufficient disk space on the destination disk, and that the disk is not corrupted.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>User Permissions for %1</source>
+        <source>The database you have selected was intended for an earlier version of Taviro.  You must select a v%1 database to use. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup database you have selected was intended for an earlier version of Taviro.  You must select a v%1 database to use. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro is currently using the following database:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database password does not open %1, so it cannot be used.  It has been left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be used (%2).  It has been left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new database cannot be opened during an online session.  Please open a new database when you are offline.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open an Taviro Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro Database (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro Databases (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Backup has been created as: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A database cannot be restored during an online session.  Please restore a database when you are offline.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an Taviro Backup Database to Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup Taviro Database (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup Taviro Databases (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not named as a backup of a Taviro database (its name ends in &quot;ackup&quot;).  Nothing has been changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To restore this database, an existing Taviro Database of the same name (%1) must be overwritten.  Continue by overwriting this file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Backup has been restored to: %1 (which is now open)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was successfully repaired!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>taviro::IdentificationSwitch</name>
+    <name>taviro::DatabaseMenu</name>
     <message>
-        <source>A Supervisor password has been set.</source>
+        <source>DBase</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Please create new user profiles for each person who uses the Internet on this PC (by clicking &apos;Add&apos; in the &apos;User List&apos; frame).</source>
+        <source>Current Database &amp;Location</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>If you are currently online, please ensure you login the current user of the Internet, after the user profiles have been created (by clicking the &apos;Login&apos; button in the &apos;User List&apos; frame).</source>
+        <source>&amp;Open New Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Backup Current Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Restore and Open a Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>R&amp;epair Current Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup and Remove &amp;Obsolete Records</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2262,9 +1674,29 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
-    <name>taviro::PhoneTariffsPage</name>
+    <name>taviro::MissedSessions</name>
     <message>
-        <source>Phone Tariffs</source>
+        <source>Cannot add the missed Internet session.  Please check that the Date and TimeLogOn pair you entered does not already exist in the database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The session&apos;s time and data must be numbers of zero or more.  No changes have been made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The session you are trying to add has not ended yet: a missed session must lie in the past.  No changes have been made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The session you are trying to add already exists in the database!  No changes have been made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The session you are trying to add overlaps the session of %1 that started at %2.  Both would be counted in every total of the account.  Add it anyway?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your missed Internet session has been added!  You can now add another missed session or Close this window.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,5 +1,6 @@
 #include "DesktopApplication.h"
 
+#include "qtprompts/FileDialog.h"
 #include "qtprompts/InputBox.h"
 #include "qtprompts/MessageBox.h"
 #include "tray/TrayIcon.h"
@@ -36,6 +37,8 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     , m_core(settings, clock, m_prompts, dateService)
     , m_controller(m_window, m_core)
     , m_statistics(m_window, m_core, clock)
+    , m_databaseMenu(m_window, m_core)
+    , m_addMissed(m_window, m_core, clock)
     , m_users(m_core, m_prompts, m_window)
     , m_options(m_core, m_prompts, m_window, m_users.addUser(), m_users.login(),
                 [this] { return m_statistics.refreshAccounts(); })
@@ -43,6 +46,7 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     m_prompts.setWindow(&m_window);
     MessageBox::setUnattended(nobodyCanSeeDialogs());
     InputBox::setUnattended(nobodyCanSeeDialogs());
+    FileDialog::setUnattended(nobodyCanSeeDialogs());
     m_prompts.limitAsker().setUnattended(nobodyCanSeeDialogs());
     connect(&m_window, &MainWindow::exitRequested, this, [this] { requestExit(ExitReason::CloseBox); });
     connect(&m_window, &MainWindow::optionsRequested, &m_options, &OptionsController::open);
@@ -59,6 +63,7 @@ bool DesktopApplication::start()
         return false;
     }
     m_controller.loadWindow();
+    m_core.databaseCommands().remindObsoleteRecords();
     m_statistics.loadFrames();
     m_users.loadWindow(!nobodyCanSeeDialogs());
     m_window.centreOnScreen();
@@ -100,6 +105,8 @@ bool DesktopApplication::startWatching()
     m_watchController = std::make_unique<ServiceWatchController>(m_window, m_controller, m_core, *m_watch);
     m_watch->start();
     m_watchController->loadWindow();
+    // The service owns the log: nothing here changes it.
+    m_window.setCommandEnabled(MainWindow::Command::Database, false);
     if (m_core.usageLog().isOpen()) {
         m_statistics.loadFrames();
     }

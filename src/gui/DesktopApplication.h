@@ -1,8 +1,10 @@
 #pragma once
 
+#include "database/DatabaseMenuController.h"
 #include "main/MainWindow.h"
 #include "main/MainWindowController.h"
 #include "main/ServiceWatchController.h"
+#include "missed/AddMissedController.h"
 #include "options/OptionsController.h"
 #include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
@@ -53,6 +55,8 @@ public:
     Application& core() { return m_core; }
     MainWindowController& controller() { return m_controller; }
     StatisticsController& statistics() { return m_statistics; }
+    DatabaseMenuController& databaseMenu() { return m_databaseMenu; }
+    AddMissedController& addMissed() { return m_addMissed; }
     UsersController& users() { return m_users; }
     OptionsController& options() { return m_options; }
 
@@ -72,6 +76,8 @@ private:
     MainWindow m_window;
     MainWindowController m_controller;
     StatisticsController m_statistics;
+    DatabaseMenuController m_databaseMenu;
+    AddMissedController m_addMissed;
     UsersController m_users;
     OptionsController m_options;
     // One desktop program watches at a time, as one records at a time.

@@ -143,10 +143,8 @@ private slots:
         QCOMPARE(accounts->currentIndex(), -1);
         QCOMPARE(find<QLineEdit>("txtUser")->text(), Supervision::World);
         QCOMPARE(window().trayIcon()->toolTip(), QStringLiteral("Taviro (World)"));
-        for (const char* later : {"user", "db"}) {
-            QVERIFY2(!find<QToolButton>(later)->isEnabled(), later);
-        }
-        for (const char* ready : {"about", "help", "options", "minimise"}) {
+        QVERIFY(!find<QToolButton>("user")->isEnabled());
+        for (const char* ready : {"about", "help", "options", "db", "minimise"}) {
             QVERIFY2(find<QToolButton>(ready)->isEnabled(), ready);
         }
     }

@@ -325,7 +325,7 @@ private slots:
             {"help", "&Help", "Help on using Taviro", true},
             {"options", "&Options", "Taviro Options", false},
             {"user", "&User...", "Change the current User (if Users are enabled)", false},
-            {"db", "&DBase", "Database Options...", false},
+            {"db", "&DBase", "Database Options...", true},
             {"minimise", "&Minimise", "Minimise Taviro to the System Tray", true},
         };
         for (const auto& [key, caption, tooltip, enabled] : buttons) {

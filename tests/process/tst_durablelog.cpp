@@ -366,6 +366,7 @@ private slots:
         QCOMPARE(program->waitForExit(), 2);
         QVERIFY2(program->output().contains(QStringLiteral("Not recording")), qPrintable(program->output()));
         QVERIFY2(program->output().contains(reason), qPrintable(program->output()));
+        QVERIFY2(program->output().contains(profile.logPath), qPrintable(program->output()));
 
         QCOMPARE(fileHash(profile.logPath), logBefore);
         QCOMPARE(fileHash(DatabaseBackup::backupPathFor(profile.logPath)), backupBefore);

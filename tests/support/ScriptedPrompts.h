@@ -18,7 +18,15 @@ public:
     std::optional<QString> askText(const TextRequest& request) override;
     // Queued limit answers in order, Continue once the queue is empty.
     std::optional<UsageLimitAnswer> askUsageLimit(const UsageLimitRequest& request) override;
+    // Queued file choices in order, nothing (Cancel) once the queue is empty.
+    std::optional<QString> chooseFile(const FileRequest& request) override
+    {
+        m_fileRequests.append(request);
+        return m_files.isEmpty() ? std::nullopt : m_files.dequeue();
+    }
 
+    void queueFile(const std::optional<QString>& path) { m_files.enqueue(path); }
+    const QList<FileRequest>& fileRequests() const { return m_fileRequests; }
     void queueAnswer(MessageAnswer answer) { m_answers.enqueue(answer); }
     void queueText(const std::optional<QString>& text) { m_texts.enqueue(text); }
     void queueLimitAnswer(std::optional<UsageLimitAnswer> answer) { m_limitAnswers.enqueue(answer); }
@@ -36,6 +44,7 @@ public:
         m_messages.clear();
         m_requests.clear();
         m_limitRequests.clear();
+        m_fileRequests.clear();
     }
 
 private:
@@ -46,6 +55,8 @@ private:
     QQueue<std::optional<UsageLimitAnswer>> m_limitAnswers;
     QList<UsageLimitRequest> m_limitRequests;
     std::function<void()> m_whileLimitOpen;
+    QQueue<std::optional<QString>> m_files;
+    QList<FileRequest> m_fileRequests;
 };
 
 } // namespace taviro

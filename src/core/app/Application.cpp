@@ -65,6 +65,11 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_recovery(settings, m_mirror, m_log, prompts, m_errors)
     , m_monitor(clock, *m_connection, m_recorder, m_totals, m_refresh, m_supervision, m_dateGuard, m_log,
                 m_hooks, m_errors)
+    , m_databaseCommands(MaintenanceParts{clock, settings, m_log, prompts, m_errors, m_supervision, m_hooks,
+                                          [this] {
+                                              return m_monitor.isOnline();
+                                          }})
+    , m_missedSessions(m_databaseCommands.parts())
     , m_sessionLogin(clock, m_supervision, m_recorder, m_monitor)
     , m_instance(settings)
     , m_startup(m_supervision, settings, m_log, m_instance, m_recovery, prompts, m_errors)
@@ -90,6 +95,9 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     connect(&m_sessionLogin, &SessionLogin::currentUserChanged, &m_monitor, &Monitor::currentUserChanged);
     connect(&m_recorder, &SessionRecorder::historyChanged, this, &Application::historyChanged);
     connect(&m_recovery, &CrashRecovery::historyChanged, this, &Application::historyChanged);
+    connect(&m_databaseCommands, &DatabaseCommands::historyChanged, this, &Application::historyChanged);
+    connect(&m_missedSessions, &MissedSessions::historyChanged, this, &Application::historyChanged);
+    m_startup.setOpenNewDatabase([this] { m_databaseCommands.openNewDatabase(); });
     connect(&m_recorder, &SessionRecorder::logWriteFailed, this, &Application::tellLogWriteFailed);
     connect(&m_recorder, &SessionRecorder::logWriteRecovered, this, &Application::tellLogWriteRecovered);
     connect(m_connection.get(), &ConnectionLayer::detectionFailed, this,

@@ -7,6 +7,8 @@
 #include "app/ExitRules.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
+#include "maintenance/DatabaseCommands.h"
+#include "maintenance/MissedSessions.h"
 #include "prompts/ErrorReporter.h"
 #include "session/CrashRecovery.h"
 #include "session/Monitor.h"
@@ -86,6 +88,8 @@ public:
     SingleInstance& instance() { return m_instance; }
     SettingsStore& settings() { return m_settings; }
     Prompts& prompts() { return m_prompts; }
+    DatabaseCommands& databaseCommands() { return m_databaseCommands; }
+    MissedSessions& missedSessions() { return m_missedSessions; }
 
 signals:
     // Rows of the log were added or replaced outside the running row.
@@ -120,6 +124,8 @@ private:
     SystemDateGuard m_dateGuard;
     CrashRecovery m_recovery;
     Monitor m_monitor;
+    DatabaseCommands m_databaseCommands;
+    MissedSessions m_missedSessions;
     SessionLogin m_sessionLogin;
     SingleInstance m_instance;
     StartupSequence m_startup;

@@ -16,6 +16,7 @@
 #include "users/Supervision.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace taviro {
@@ -149,7 +150,9 @@ void StartupSequence::openUsageLog()
         if (m_openNewDatabase) {
             step(QStringLiteral("OpenNewDatabase"), m_openNewDatabase);
         }
-        if (!m_log.isOpen() && !offerBackup(condition.reason)) {
+        if (m_log.isOpen()) {
+            m_databasePath = m_log.path();
+        } else if (!offerBackup(condition.reason) && !offerNewLog()) {
             m_notRecording = QCoreApplication::translate(
                                  "StartupSequence",
                                  "The usage log %1 was made for an earlier version of Taviro; it is left as "
@@ -210,6 +213,32 @@ bool StartupSequence::offerBackup(const QString& reason)
     }
     openUsageLog();
     return m_log.isOpen();
+}
+
+bool StartupSequence::offerNewLog()
+{
+    const QFileInfo earlier(m_databasePath);
+    const QString suffix = earlier.suffix().isEmpty() ? QString() : QLatin1Char('.') + earlier.suffix();
+    QString fresh;
+    for (int number = 2; fresh.isEmpty() || QFileInfo::exists(fresh) || QFileInfo(fresh).isSymLink();
+         ++number) {
+        fresh = earlier.dir().filePath(earlier.completeBaseName() + QLatin1Char('-') +
+                                       QString::number(number) + suffix);
+    }
+    const QString question =
+        QCoreApplication::translate("StartupSequence",
+                                    "Start a new, empty usage log %1 and use it from now on? %2 is left as "
+                                    "it is.")
+            .arg(fresh, m_databasePath);
+    if (m_prompts.showMessage(PromptMessage(question, MessageIcon::Question, MessageButtons::YesNo)) !=
+        MessageAnswer::Yes) {
+        return false;
+    }
+    return step(QStringLiteral("OpenNewDatabase"), [&] {
+        m_log.open(fresh, OptionsSettings(m_settings).databasePassword());
+        OptionsSettings(m_settings).setDatabasePath(fresh);
+        m_databasePath = fresh;
+    });
 }
 
 bool StartupSequence::askForKey()

@@ -56,6 +56,8 @@ private:
     // Asks whether the backup should take the place of a log that cannot be used; true when it
     // did and the log is open.
     bool offerBackup(const QString& reason);
+    // Offers a new, empty log beside a file of an earlier version; true when it is open.
+    bool offerNewLog();
 
     Supervision& m_supervision;
     SettingsStore& m_settings;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prompts/FileRequest.h"
 #include "prompts/UsageLimitRequest.h"
 
 #include <QString>
@@ -83,6 +84,13 @@ public:
     virtual std::optional<QString> askText(const TextRequest& request) = 0;
     // The usage-limit dialog; nothing when one is open already (it exists once).
     virtual std::optional<UsageLimitAnswer> askUsageLimit(const UsageLimitRequest& request) = 0;
+    // The path of the chosen file, or nothing when the dialog was cancelled. Where nobody can
+    // choose, nothing.
+    virtual std::optional<QString> chooseFile(const FileRequest& request)
+    {
+        Q_UNUSED(request);
+        return std::nullopt;
+    }
 
     // A plain information box titled "Taviro".
     void inform(const QString& text) { showMessage(PromptMessage(text)); }

@@ -54,9 +54,8 @@ void MainWindowController::loadWindow()
     });
     m_window.setUsersEnabled(m_core.supervision().usersEnabled());
     m_window.setActiveUser(m_core.supervision().currentUser());
-    // The database menu is not there yet; the users' controller sets "User...".
+    // The users' controller sets "User...", the database menu's "DBase".
     m_window.setCommandEnabled(MainWindow::Command::Options, true);
-    m_window.setCommandEnabled(MainWindow::Command::Database, false);
     showOnline(m_core.monitor().isOnline());
     m_window.setNotRecording(m_core.notRecordingReason());
     fillHistory(message);

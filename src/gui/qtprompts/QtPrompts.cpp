@@ -1,6 +1,7 @@
 #include "qtprompts/QtPrompts.h"
 
 #include "main/MainWindow.h"
+#include "qtprompts/FileDialog.h"
 #include "qtprompts/InputBox.h"
 #include "qtprompts/MessageBox.h"
 
@@ -92,6 +93,11 @@ std::optional<QString> QtPrompts::askText(const TextRequest& request)
 std::optional<UsageLimitAnswer> QtPrompts::askUsageLimit(const UsageLimitRequest& request)
 {
     return m_limitAsker.ask(request);
+}
+
+std::optional<QString> QtPrompts::chooseFile(const FileRequest& request)
+{
+    return FileDialog::chooseExisting(dialogParent(), request);
 }
 
 } // namespace taviro

@@ -21,6 +21,7 @@ public:
     MessageAnswer showMessage(const PromptMessage& message) override;
     std::optional<QString> askText(const TextRequest& request) override;
     std::optional<UsageLimitAnswer> askUsageLimit(const UsageLimitRequest& request) override;
+    std::optional<QString> chooseFile(const FileRequest& request) override;
 
     UsageLimitAsker& limitAsker() { return m_limitAsker; }
 

@@ -1,5 +1,6 @@
 #include "storage/settings/OptionsSettings.h"
 
+#include "base/DateTexts.h"
 #include "base/NumberTexts.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
@@ -76,6 +77,17 @@ QString OptionsSettings::dialCommand() const
 QString OptionsSettings::hangUpCommand() const
 {
     return read(u"HangUpCommand"_s);
+}
+
+std::optional<QDate> OptionsSettings::lastRemoveObs() const
+{
+    return parseDateText(read(u"LastRemoveObs"_s));
+}
+
+bool OptionsSettings::setLastRemoveObs(const QDate& day)
+{
+    return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"LastRemoveObs"_s,
+                                day.toString(Qt::ISODate));
 }
 
 } // namespace taviro

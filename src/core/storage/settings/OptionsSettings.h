@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
+
+#include <optional>
 
 namespace taviro {
 
@@ -33,6 +36,11 @@ public:
     // The commands the interfaces backend runs to dial and hang up; empty when it cannot.
     QString dialCommand() const;
     QString hangUpCommand() const;
+    // "LastRemoveObs": the day of the last reminder or removal of obsolete records; 1 January
+    // 1990 (the default) until there was one. Written in ISO form, read back under any locale;
+    // nothing when the text is no date.
+    std::optional<QDate> lastRemoveObs() const;
+    bool setLastRemoveObs(const QDate& day);
 
 private:
     QString read(const QString& name) const;

@@ -4,27 +4,8 @@
 #include "storage/usagelog/UsageLogFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace taviro {
-
-namespace {
-
-// Puts what was written to `path` on the disk.
-void flushToDisk(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
-    ::fsync(fd);
-    ::close(fd);
-}
-
-} // namespace
 
 QString DatabaseBackup::backupPathFor(const QString& databasePath)
 {
@@ -41,7 +22,7 @@ QString DatabaseBackup::backupDatabase(const UsageLog& log)
     // free a moment ago: nobody else's file is in the way or replaced.
     const QString newCopy = UsageLogFiles::unusedName(backupPath + QStringLiteral(".new"));
     log.copyTo(newCopy);
-    flushToDisk(newCopy);
+    UsageLogFiles::syncFile(newCopy);
     try {
         UsageLogFiles::replace(newCopy, backupPath);
     } catch (...) {

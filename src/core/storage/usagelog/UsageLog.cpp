@@ -1,5 +1,6 @@
 #include "storage/usagelog/UsageLog.h"
 
+#include "base/StepPause.h"
 #include "storage/SqliteConnection.h"
 #include "storage/SqliteTransaction.h"
 #include "storage/usagelog/UsageLogColumns.h"
@@ -158,6 +159,11 @@ void UsageLog::notifyEverything() const
 bool UsageLog::isOpen() const
 {
     return m_database != nullptr;
+}
+
+bool UsageLog::isReadOnly() const
+{
+    return m_database && m_database->isReadOnly();
 }
 
 QString UsageLog::path() const
@@ -394,6 +400,38 @@ qint64 UsageLog::deleteRowsBefore(const QDate& date)
         notifyEverything();
     }
     return deleted;
+}
+
+void UsageLog::deleteArchivedRows(const QDate& last, qint64 expected)
+{
+    UsageLogError::withContext(
+        QStringLiteral("Cannot delete the rows up to ") + storedDate(last) + QStringLiteral(" from ") +
+            m_path,
+        [&] {
+            SqliteConnection& target = database();
+            SqliteTransaction transaction(target);
+            UsageLogSql::require(transaction.isActive(), target);
+            SqliteStatement count = UsageLogSql::prepare(
+                target, QStringLiteral(R"sql(SELECT count(*) FROM TimeLog WHERE "Date" <= ?1)sql"));
+            count.bind(1, storedDate(last));
+            UsageLogSql::step(count);
+            if (count.columnInt64(0) != expected) {
+                throw UsageLogError(
+                    UsageLogError::Kind::Other,
+                    QStringLiteral("the log holds %1 such rows, the archive %2; none were deleted")
+                        .arg(count.columnInt64(0))
+                        .arg(expected));
+            }
+            count = {};
+            SqliteStatement remove = UsageLogSql::prepare(
+                target, QStringLiteral(R"sql(DELETE FROM TimeLog WHERE "Date" <= ?1)sql"));
+            remove.bind(1, storedDate(last));
+            UsageLogSql::step(remove);
+            remove = {};
+            pauseAtStep("archive-deleting");
+            UsageLogSql::require(transaction.commit(), target);
+        });
+    notifyEverything();
 }
 
 void UsageLog::setSizeLimit(qint64 bytes)

@@ -60,6 +60,8 @@ public:
     void openReadOnly(const QString& path, const QString& key);
     void close();
     bool isOpen() const;
+    // Open for reading only (beside a recorder that writes it).
+    bool isReadOnly() const;
     QString path() const;
     // Repairs the open file, closing the connection for the repair and opening it again.
     RepairOutcome repair();
@@ -126,6 +128,9 @@ public:
 
     // Deletes the rows whose Date is before date; returns how many went.
     qint64 deleteRowsBefore(const QDate& date);
+    // Deletes the rows dated on or before last in one transaction, but only when there are exactly
+    // `expected` of them (the rows an archive was just given); otherwise throws and deletes none.
+    void deleteArchivedRows(const QDate& last, qint64 expected);
 
     // Every row of an account whose Date lies in [from, to], in the order of Date and TimeLogOn,
     // handed to `visit` one at a time without holding them all.

@@ -21,6 +21,8 @@ public:
     static void keepCopy(const QString& path, const QString& copy);
     // base itself when no such file exists, else base-2, base-3...
     static QString unusedName(const QString& base);
+    // Puts what was written to the file on the disk.
+    static void syncFile(const QString& path);
     // Flushes the folder that holds the file, so a rename survives a power cut.
     static void syncFolderOf(const QString& path);
 };

@@ -1,0 +1,281 @@
+#include "maintenance/DatabaseCommands.h"
+
+#include "maintenance/ObsoleteRecords.h"
+#include "prompts/ErrorReporter.h"
+#include "prompts/Prompts.h"
+#include "storage/SettingsStore.h"
+#include "storage/settings/OptionsSettings.h"
+#include "storage/usagelog/DatabaseBackup.h"
+#include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogCondition.h"
+#include "storage/usagelog/UsageLogRestore.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace taviro {
+
+namespace {
+
+const QString BackupEnding = QStringLiteral("ackup");
+
+// The log's own file name and extension in the file dialogs' filters.
+QStringList filtersFor(const QString& fileName, const QString& ownName, const QString& allOfKind)
+{
+    QStringList filters;
+    const QString suffix = QFileInfo(fileName).suffix();
+    filters << ownName.arg(fileName);
+    if (!suffix.isEmpty()) {
+        filters << allOfKind.arg(QStringLiteral("*.") + suffix);
+    }
+    filters << DatabaseCommands::tr("All Files (*)");
+    return filters;
+}
+
+void requireOpen(const UsageLog& log)
+{
+    if (!log.isOpen()) {
+        throw UsageLogError(UsageLogError::Kind::Missing, DatabaseCommands::tr("no usage log is open"));
+    }
+}
+
+} // namespace
+
+DatabaseCommands::DatabaseCommands(MaintenanceParts parts, QObject* parent)
+    : QObject(parent)
+    , m_parts(std::move(parts))
+    , m_obsolete(std::make_unique<ObsoleteRecords>(m_parts, [this] { emit historyChanged(); }))
+{}
+
+DatabaseCommands::~DatabaseCommands() = default;
+
+QString DatabaseCommands::operationFailedMessage()
+{
+    return tr("Taviro cannot perform the database operation.  Please ensure you have sufficient disk "
+              "space on the destination disk, and that the disk is not corrupted.");
+}
+
+QString DatabaseCommands::earlierVersionMessage()
+{
+    return tr("The database you have selected was intended for an earlier version of Taviro.  You must "
+              "select a v%1 database to use. Please try again.")
+        .arg(QStringLiteral(TAVIRO_VERSION));
+}
+
+QString DatabaseCommands::earlierBackupVersionMessage()
+{
+    return tr("The backup database you have selected was intended for an earlier version of Taviro.  You "
+              "must select a v%1 database to use. Please try again.")
+        .arg(QStringLiteral(TAVIRO_VERSION));
+}
+
+QString DatabaseCommands::key() const
+{
+    return OptionsSettings(m_parts.settings).databasePassword();
+}
+
+void DatabaseCommands::showLocation()
+{
+    m_parts.prompts.inform(
+        tr("Taviro is currently using the following database:") + QStringLiteral("\n\n") +
+        (m_parts.log.isOpen() ? m_parts.log.path() : OptionsSettings(m_parts.settings).databasePath()));
+}
+
+std::optional<QString> DatabaseCommands::refusalOf(const QString& path, const QString& earlierVersionText)
+{
+    // Only looked at: a file that is refused is never changed.
+    const UsageLogCondition condition = UsageLogCondition::inspect(path, key(), QString());
+    switch (condition.state) {
+    case UsageLogCondition::State::Sound:
+        return std::nullopt;
+    case UsageLogCondition::State::EarlierVersion:
+        return earlierVersionText;
+    case UsageLogCondition::State::WrongKey:
+        return tr("The database password does not open %1, so it cannot be used.  It has been left as "
+                  "it is.")
+            .arg(path);
+    default:
+        return tr("%1 cannot be used (%2).  It has been left as it is.").arg(path, condition.reason);
+    }
+}
+
+bool DatabaseCommands::useLog(const QString& path)
+{
+    const QString previous = m_parts.log.path();
+    try {
+        m_parts.log.open(path, key());
+    } catch (const UsageLogError&) {
+        if (!previous.isEmpty()) {
+            m_parts.errors.guard(QStringLiteral("OpenDatabase"), operationFailedMessage(), false,
+                                 [&] { m_parts.log.open(previous, key()); });
+        }
+        throw;
+    }
+    OptionsSettings(m_parts.settings).setDatabasePath(m_parts.log.path());
+    emit logReplaced();
+    emit historyChanged();
+    return true;
+}
+
+bool DatabaseCommands::openNewDatabase()
+{
+    if (!logMayChange(m_parts)) {
+        return false;
+    }
+    if (!supervisorAllows(m_parts)) {
+        return false;
+    }
+    if (m_parts.online()) {
+        m_parts.prompts.inform(tr("A new database cannot be opened during an online session.  Please open "
+                                  "a new database when you are offline."));
+        return false;
+    }
+    const QFileInfo current(m_parts.log.isOpen() ? m_parts.log.path()
+                                                 : OptionsSettings(m_parts.settings).databasePath());
+    const QString fileName =
+        current.fileName().isEmpty() ? QStringLiteral("Taviro3.mdb") : current.fileName();
+    FileRequest request;
+    request.title = tr("Open an Taviro Database");
+    request.filters = filtersFor(fileName, tr("Taviro Database (%1)"), tr("Taviro Databases (%1)"));
+    request.defaultSuffix = QFileInfo(fileName).suffix();
+    request.folder = current.absolutePath();
+    const std::optional<QString> chosen = m_parts.prompts.chooseFile(request);
+    if (!chosen) {
+        return false;
+    }
+    if (const std::optional<QString> refusal = refusalOf(*chosen, earlierVersionMessage())) {
+        m_parts.prompts.inform(*refusal);
+        return false;
+    }
+    bool opened = false;
+    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false,
+                         [&] { opened = useLog(*chosen); });
+    return opened;
+}
+
+void DatabaseCommands::backupNow()
+{
+    if (!logMayChange(m_parts)) {
+        return;
+    }
+    if (!supervisorAllows(m_parts)) {
+        return;
+    }
+    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
+        requireOpen(m_parts.log);
+        const QString backup = DatabaseBackup::backupDatabase(m_parts.log);
+        m_parts.prompts.inform(tr("A Backup has been created as: %1").arg(backup));
+    });
+}
+
+void DatabaseCommands::restoreBackup()
+{
+    if (!logMayChange(m_parts)) {
+        return;
+    }
+    if (!supervisorAllows(m_parts)) {
+        return;
+    }
+    if (m_parts.online()) {
+        m_parts.prompts.inform(tr("A database cannot be restored during an online session.  Please restore "
+                                  "a database when you are offline."));
+        return;
+    }
+    const QFileInfo current(m_parts.log.isOpen() ? m_parts.log.path()
+                                                 : OptionsSettings(m_parts.settings).databasePath());
+    const QString backupName = DatabaseBackup::backupPathFor(
+        current.fileName().isEmpty() ? QStringLiteral("Taviro3.mdb") : current.fileName());
+    FileRequest request;
+    request.title = tr("Select an Taviro Backup Database to Restore");
+    request.filters =
+        filtersFor(backupName, tr("Backup Taviro Database (%1)"), tr("Backup Taviro Databases (%1)"));
+    request.defaultSuffix = QFileInfo(backupName).suffix();
+    request.folder = current.absolutePath();
+    const std::optional<QString> chosen = m_parts.prompts.chooseFile(request);
+    if (!chosen) {
+        return;
+    }
+    const QString backup = QFileInfo(*chosen).absoluteFilePath();
+    // The log's name is the backup's without "ackup": any other name would give a file that is
+    // neither the log nor the backup.
+    if (!backup.endsWith(BackupEnding) || QFileInfo(backup).fileName().size() <= BackupEnding.size()) {
+        m_parts.prompts.inform(tr("%1 is not named as a backup of a Taviro database (its name ends in "
+                                  "\"ackup\").  Nothing has been changed.")
+                                   .arg(backup));
+        return;
+    }
+    if (const std::optional<QString> refusal = refusalOf(backup, earlierBackupVersionMessage())) {
+        m_parts.prompts.inform(*refusal);
+        return;
+    }
+    const QString target = backup.chopped(BackupEnding.size());
+    if (QFileInfo::exists(target)) {
+        const QString question = tr("To restore this database, an existing Taviro Database of the same name "
+                                    "(%1) must be overwritten.  Continue by overwriting this file?")
+                                     .arg(target);
+        if (m_parts.prompts.showMessage(PromptMessage(question, MessageIcon::Question,
+                                                      MessageButtons::OkCancel)) != MessageAnswer::Ok) {
+            return;
+        }
+    }
+    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
+        const QString previous = m_parts.log.path();
+        const bool replacingOpenLog = !previous.isEmpty() && QFileInfo(previous) == QFileInfo(target);
+        if (replacingOpenLog) {
+            m_parts.log.close();
+        }
+        try {
+            UsageLogRestore::restore(backup, key(), target);
+        } catch (const UsageLogError&) {
+            if (replacingOpenLog) {
+                m_parts.log.open(previous, key());
+            }
+            throw;
+        }
+        useLog(target);
+        m_parts.prompts.inform(tr("The Backup has been restored to: %1 (which is now open)").arg(target));
+    });
+}
+
+void DatabaseCommands::repair()
+{
+    if (!logMayChange(m_parts)) {
+        return;
+    }
+    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
+        requireOpen(m_parts.log);
+        const RepairOutcome outcome = m_parts.log.repair();
+        if (outcome.status == RepairOutcome::Status::Failed) {
+            throw UsageLogError(UsageLogError::Kind::Other, outcome.message);
+        }
+        if (outcome.status == RepairOutcome::Status::Repaired) {
+            emit historyChanged();
+        }
+        m_parts.prompts.inform(tr("%1 was successfully repaired!").arg(m_parts.log.path()));
+    });
+}
+
+void DatabaseCommands::removeObsoleteRecords()
+{
+    if (!logMayChange(m_parts)) {
+        return;
+    }
+    if (!supervisorAllows(m_parts)) {
+        return;
+    }
+    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
+        requireOpen(m_parts.log);
+        m_obsolete->remove();
+    });
+}
+
+void DatabaseCommands::remindObsoleteRecords()
+{
+    if (!m_parts.log.isOpen()) {
+        return;
+    }
+    m_parts.errors.guard(QStringLiteral("RemindObsoleteRecords"), operationFailedMessage(), false,
+                         [&] { m_obsolete->remind(); });
+}
+
+} // namespace taviro

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "maintenance/MaintenanceParts.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace taviro {
+
+class ObsoleteRecords;
+
+// The commands of the "DBase" menu, without the menu: where the log is, open another log, back it
+// up, restore a backup, repair it, and the removal of obsolete records. Each command asks for the
+// supervisor password first where it must, refuses what cannot be done while online, checks a
+// chosen file with the log's key before anything changes, and reports a failure with the menu's
+// own message. Every file is replaced whole or not at all.
+class DatabaseCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DatabaseCommands(MaintenanceParts parts, QObject* parent = nullptr);
+    ~DatabaseCommands() override;
+
+    void showLocation();
+    // True when another log is open now.
+    bool openNewDatabase();
+    void backupNow();
+    void restoreBackup();
+    void repair();
+    void removeObsoleteRecords();
+    // The monthly reminder of start-up.
+    void remindObsoleteRecords();
+
+    const MaintenanceParts& parts() const { return m_parts; }
+
+    static QString operationFailedMessage();
+    static QString earlierVersionMessage();
+    static QString earlierBackupVersionMessage();
+
+signals:
+    // Rows were added or removed, or another log is open: the history is read again.
+    void historyChanged();
+    // Another file is the usage log now.
+    void logReplaced();
+
+private:
+    // Nothing when the file is a usage log of this version that the key opens; else what to say.
+    std::optional<QString> refusalOf(const QString& path, const QString& earlierVersionText);
+    // Opens path as the log and remembers it; on failure the log that was open is opened again.
+    bool useLog(const QString& path);
+    QString key() const;
+
+    MaintenanceParts m_parts;
+    std::unique_ptr<ObsoleteRecords> m_obsolete;
+};
+
+} // namespace taviro

@@ -1,0 +1,33 @@
+#include "maintenance/MaintenanceParts.h"
+
+#include "prompts/Prompts.h"
+#include "session/MonitorHooks.h"
+#include "storage/usagelog/UsageLog.h"
+#include "users/Supervision.h"
+
+#include <QCoreApplication>
+
+namespace taviro {
+
+bool supervisorAllows(const MaintenanceParts& parts)
+{
+    if (!parts.supervision.usersEnabled()) {
+        return true;
+    }
+    const bool confirmed = parts.hooks.supervisor().askSupervisorPassword();
+    parts.supervision.setSupervisorConfirmed(confirmed);
+    return confirmed;
+}
+
+bool logMayChange(const MaintenanceParts& parts)
+{
+    if (!parts.log.isReadOnly()) {
+        return true;
+    }
+    parts.prompts.inform(QCoreApplication::translate(
+        "DatabaseCommands", "The Taviro service is recording into the usage log, which this window only "
+                            "reads.  Stop the service to change the usage log."));
+    return false;
+}
+
+} // namespace taviro

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+namespace taviro {
+
+class Clock;
+class ErrorReporter;
+class MonitorHooks;
+class Prompts;
+class SettingsStore;
+class Supervision;
+class UsageLog;
+
+// What the database commands work with.
+struct MaintenanceParts
+{
+    const Clock& clock;
+    SettingsStore& settings;
+    UsageLog& log;
+    Prompts& prompts;
+    ErrorReporter& errors;
+    Supervision& supervision;
+    MonitorHooks& hooks;
+    std::function<bool()> online;
+};
+
+// Asks for the supervisor password when users must be identified; true when the action may go on.
+bool supervisorAllows(const MaintenanceParts& parts);
+// The log is only read here while the service records into it: says so and returns false.
+bool logMayChange(const MaintenanceParts& parts);
+
+} // namespace taviro
