@@ -10,6 +10,8 @@
 #include "session/UsageLimits.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
+#include "storage/usagelog/BackgroundBackup.h"
+#include "storage/usagelog/UsageLogFiles.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -73,6 +75,10 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     connect(&m_recovery, &CrashRecovery::historyChanged, this, &Application::historyChanged);
     connect(&m_recorder, &SessionRecorder::logWriteFailed, this, &Application::tellLogWriteFailed);
     connect(&m_recorder, &SessionRecorder::logWriteRecovered, this, &Application::tellLogWriteRecovered);
+    // The backups of a session's end and of midnight run on their own thread and report here.
+    connect(&m_log.backgroundBackup(), &BackgroundBackup::failed, this, [this](const QString& reason) {
+        m_errors.reportFailure(QStringLiteral("BackupDatabase"), reason, Monitor::tickErrorMessage(), false);
+    });
     connect(m_connection.get(), &ConnectionLayer::detectionFailed, this,
             [this](const QString& message, const QString& detail) {
                 m_errors.reportFailure(QStringLiteral("IsConnected"), detail, message, false);
@@ -114,7 +120,17 @@ void Application::shutDown()
 {
     m_monitor.stop();
     m_monitor.setActive(false);
+    const bool wasOpen = m_log.isOpen();
+    const QString path = m_log.path();
+    if (wasOpen) {
+        m_recorder.writeRunningRow();
+    }
     m_log.close();
+    if (wasOpen) {
+        // Closed whole: the next start need not read the entire file to trust it, as long as
+        // nothing has changed it by then.
+        OptionsSettings(m_settings).setUsageLogClosed(UsageLogFiles::fingerprint(path));
+    }
     m_instance.release();
 }
 

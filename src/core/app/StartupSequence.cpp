@@ -12,6 +12,7 @@
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogCondition.h"
+#include "storage/usagelog/UsageLogFiles.h"
 #include "storage/usagelog/UsageLogRescue.h"
 #include "users/Supervision.h"
 
@@ -122,7 +123,13 @@ void StartupSequence::openUsageLog()
 {
     const QString key = OptionsSettings(m_settings).databasePassword();
     const QString backup = DatabaseBackup::backupPathFor(m_databasePath);
-    const UsageLogCondition condition = UsageLogCondition::inspect(m_databasePath, key, backup);
+    // Reading every page of a large log takes seconds: the whole file is checked only when the
+    // last run did not close it (a crash, a kill, a power cut) or something changed it since. A
+    // read that meets damage later runs the repair anyway.
+    const QString fingerprint = UsageLogFiles::fingerprint(m_databasePath);
+    const bool closedWhole =
+        !fingerprint.isEmpty() && OptionsSettings(m_settings).usageLogClosed() == fingerprint;
+    const UsageLogCondition condition = UsageLogCondition::inspect(m_databasePath, key, backup, !closedWhole);
     switch (condition.state) {
     case UsageLogCondition::State::Sound:
         break;
@@ -170,7 +177,10 @@ void StartupSequence::openUsageLog()
     }
     const QString usableKey = OptionsSettings(m_settings).databasePassword();
     try {
-        m_log.open(m_databasePath, usableKey);
+        // Known sound here: checked whole, closed whole and unchanged since, restored, or new.
+        m_log.open(m_databasePath, usableKey, true);
+        // Open from here on: a run that ends without closing it leaves the next start to check it.
+        OptionsSettings(m_settings).setUsageLogClosed(QString());
     } catch (const UsageLogError& error) {
         m_notRecording = error.message();
         step(QStringLiteral("OpenDatabase"), [&error] { throw error; });

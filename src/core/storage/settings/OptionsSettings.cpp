@@ -78,4 +78,14 @@ QString OptionsSettings::hangUpCommand() const
     return read(u"HangUpCommand"_s);
 }
 
+QString OptionsSettings::usageLogClosed() const
+{
+    return read(u"UsageLogClosed"_s);
+}
+
+bool OptionsSettings::setUsageLogClosed(const QString& fingerprint)
+{
+    return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"UsageLogClosed"_s, fingerprint);
+}
+
 } // namespace taviro

@@ -33,6 +33,11 @@ public:
     // The commands the interfaces backend runs to dial and hang up; empty when it cannot.
     QString dialCommand() const;
     QString hangUpCommand() const;
+    // "UsageLogClosed": the fingerprint of the usage log (UsageLogFiles::fingerprint) when the
+    // last run closed it whole; emptied while a run has it open. A start that finds the log
+    // still matching it need not read the whole file to trust it.
+    QString usageLogClosed() const;
+    bool setUsageLogClosed(const QString& fingerprint);
 
 private:
     QString read(const QString& name) const;
