@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "cli/MachineValues.h"
 #include "cli/RecorderPresence.h"
+#include "session/SessionMirror.h"
 #include "storage/settings/AccountSettings.h"
 #include "storage/settings/MirrorSettings.h"
 #include "storage/settings/OptionsSettings.h"
@@ -71,8 +72,10 @@ PeriodFigures UsageReader::periodOf(const QString& account, UsagePeriod period, 
                                     const QDate& to) const
 {
     const UsageSums sums = m_log.sumsForAccount(account, from, to);
+    const auto [hours, megabytes] = unstoredFigures(account, from, to);
     const AccountSettings settings(m_settings, account);
-    PeriodFigures figures{period, from, to, secondsOf(sums.hours), bytesOf(sums.megabytes), {}, {}};
+    PeriodFigures figures{
+        period, from, to, secondsOf(sums.hours + hours), bytesOf(sums.megabytes + megabytes), {}, {}};
     if (const double minutes = settings.timeLimitMinutes(period); minutes > 0) {
         figures.limitSeconds = qint64(std::llround(minutes * 60));
     }
@@ -129,7 +132,47 @@ StatusFigures UsageReader::status(const QString& account) const
 
 QList<SessionRow> UsageReader::rows(const LogFilter& filter) const
 {
-    return m_log.rows(filter);
+    QList<SessionRow> rows = m_log.rows(filter);
+    if (const std::optional<SessionRow> running = runningRow()) {
+        for (SessionRow& row : rows) {
+            if (row.key() == running->key()) {
+                row.TotalSessionTime = std::max(row.TotalSessionTime.value_or(0), *running->TotalSessionTime);
+                row.TotalSessionData = std::max(row.TotalSessionData.value_or(0), *running->TotalSessionData);
+            }
+        }
+    }
+    return rows;
+}
+
+std::optional<SessionRow> UsageReader::runningRow() const
+{
+    if (!isRecording()) {
+        return std::nullopt;
+    }
+    try {
+        std::optional<SessionRow> row = SessionMirror(m_settings).interruptedSession();
+        if (row) {
+            row->TotalSessionTime = row->TotalSessionTime.value_or(0);
+            row->TotalSessionData = row->TotalSessionData.value_or(0);
+        }
+        return row;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::pair<double, double> UsageReader::unstoredFigures(const QString& account, const QDate& from,
+                                                       const QDate& to) const
+{
+    const std::optional<SessionRow> running = runningRow();
+    if (!running || running->ISPName.compare(account, Qt::CaseInsensitive) != 0 ||
+        (from.isValid() && running->Date < from) || (to.isValid() && running->Date > to)) {
+        return {0, 0};
+    }
+    const std::optional<SessionRow> stored = m_log.row(running->key());
+    const double hours = *running->TotalSessionTime - (stored ? stored->TotalSessionTime.value_or(0) : 0);
+    const double megabytes = *running->TotalSessionData - (stored ? stored->TotalSessionData.value_or(0) : 0);
+    return {std::max(0.0, hours), std::max(0.0, megabytes)};
 }
 
 } // namespace taviro
