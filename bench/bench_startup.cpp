@@ -104,10 +104,17 @@ void RecorderStartToFirstTick(benchmark::State& state)
     SystemClock clock;
     HeadlessPrompts prompts;
     profile.network.connect(Account, 0, 0);
+    {
+        // One run that ends cleanly, so that the first measured start after it is a clean one.
+        Application first(profile.settings, clock, prompts, &profile.systemDate);
+        first.start();
+        first.exit(ExitReason::ByCode);
+    }
     for (auto _ : state) {
         state.PauseTiming();
+        // A clean end leaves the log's fingerprint, an unclean one leaves nothing.
         if (unclean) {
-            OptionsSettings(profile.settings).setUsageLogInUse(profile.logPath());
+            OptionsSettings(profile.settings).setUsageLogClosed(QString());
         }
         state.ResumeTiming();
         auto recorder = std::make_unique<Application>(profile.settings, clock, prompts, &profile.systemDate);
