@@ -46,6 +46,7 @@ int runHeadless(int argc, char* argv[])
         QTextStream(stderr) << QCoreApplication::translate("main", "Not recording: %1").arg(reason) << '\n';
         return 2;
     }
+    taviro.superviseUnattended();
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
                      [&taviro, &app, &termination] {
                          if (taviro.exit(ExitReason::EndedBySignal) != ExitDecision::Cancel) {

@@ -30,6 +30,7 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     , m_core(settings, clock, m_prompts, dateService)
     , m_controller(m_window, m_core)
     , m_statistics(m_window, m_core, clock)
+    , m_users(m_core, m_prompts, m_window)
 {
     m_prompts.setWindow(&m_window);
     MessageBox::setUnattended(nobodyCanSeeDialogs());
@@ -47,6 +48,7 @@ bool DesktopApplication::start()
     }
     m_controller.loadWindow();
     m_statistics.loadFrames();
+    m_users.loadWindow(!nobodyCanSeeDialogs());
     m_window.centreOnScreen();
     const bool firstRun = FirstRun::showFirstRunMessage(m_settings, m_prompts);
     // A signal or the desktop session's end may have ended the program while the welcome was

@@ -4,6 +4,7 @@
 #include "main/MainWindowController.h"
 #include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
+#include "users/UsersController.h"
 
 #include "app/Application.h"
 
@@ -43,6 +44,7 @@ public:
     Application& core() { return m_core; }
     MainWindowController& controller() { return m_controller; }
     StatisticsController& statistics() { return m_statistics; }
+    UsersController& users() { return m_users; }
 
 signals:
     // The program has ended its work and its event loop may stop.
@@ -57,6 +59,7 @@ private:
     MainWindow m_window;
     MainWindowController m_controller;
     StatisticsController m_statistics;
+    UsersController m_users;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<ExitReason> m_forcedWhileAsking;

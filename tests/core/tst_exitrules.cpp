@@ -17,7 +17,7 @@ public:
     explicit FixedSupervisor(bool confirms)
         : m_confirms(confirms)
     {}
-    bool askSupervisorPassword() override { return m_confirms; }
+    bool askSupervisorPassword(bool) override { return m_confirms; }
 
 private:
     bool m_confirms;

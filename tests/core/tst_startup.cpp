@@ -1,4 +1,5 @@
 #include "MonitorRig.h"
+#include "storage/settings/UsersSettings.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
 #include "storage/ProfileFolder.h"

@@ -27,7 +27,7 @@ void addRow(UsageLog& log, const QDate& date, const QTime& logOn, double hours, 
 class ConsentingSupervisor final : public SupervisorGate
 {
 public:
-    bool askSupervisorPassword() override { return true; }
+    bool askSupervisorPassword(bool) override { return true; }
 };
 
 QStringList titlesOf(const ScriptedPrompts& prompts)

@@ -12,6 +12,8 @@
 #include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/BackgroundBackup.h"
 #include "storage/usagelog/UsageLogFiles.h"
+#include "users/UnattendedLoginGate.h"
+#include "users/UserPermissionGate.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -65,12 +67,29 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_recovery(settings, m_mirror, m_log, prompts, m_errors)
     , m_monitor(clock, *m_connection, m_recorder, m_totals, m_refresh, m_supervision, m_dateGuard, m_log,
                 m_hooks, m_errors)
+    , m_sessionLogin(clock, m_supervision, m_recorder, m_monitor)
     , m_instance(settings)
     , m_startup(m_supervision, settings, m_log, m_instance, m_recovery, prompts, m_errors)
     , m_exitRules(m_monitor, m_supervision, settings, m_log, m_mirror, m_recorder, prompts, m_errors, m_hooks)
     , m_restarter(startThisProgramAgain)
 {
     plugInLimitsAndCosts();
+    UserPermissionGate::Actions actions;
+    actions.online = [this] {
+        return m_monitor.isOnline();
+    };
+    actions.hangUp = [this] {
+        hangUpOverLimit();
+    };
+    actions.askSupervisorPassword = [this](bool countdown) {
+        m_supervision.setSupervisorConfirmed(m_hooks.supervisor().askSupervisorPassword(countdown));
+        return m_supervision.supervisorConfirmed();
+    };
+    auto permissions = std::make_unique<UserPermissionGate>(m_supervision, settings, m_log, clock, prompts,
+                                                            std::move(actions));
+    m_permissionGate = permissions.get();
+    m_hooks.setPermissions(std::move(permissions));
+    connect(&m_sessionLogin, &SessionLogin::currentUserChanged, &m_monitor, &Monitor::currentUserChanged);
     connect(&m_recorder, &SessionRecorder::historyChanged, this, &Application::historyChanged);
     connect(&m_recovery, &CrashRecovery::historyChanged, this, &Application::historyChanged);
     connect(&m_recorder, &SessionRecorder::logWriteFailed, this, &Application::tellLogWriteFailed);
@@ -95,6 +114,15 @@ StartupSequence::Result Application::start()
     const StartupSequence::Result result = m_startup.run();
     m_recorder.setResumable(m_recovery.resumableSegment());
     return result;
+}
+
+void Application::superviseUnattended()
+{
+    m_permissionGate->setAttended(false);
+    m_hooks.setLogin(std::make_unique<UnattendedLoginGate>(m_prompts));
+    if (m_supervision.usersEnabled()) {
+        m_prompts.inform(UnattendedLoginGate::supervisionNeedsDesktopMessage());
+    }
 }
 
 void Application::startMonitoring()

@@ -11,6 +11,7 @@
 #include "session/CrashRecovery.h"
 #include "session/Monitor.h"
 #include "session/MonitorHooks.h"
+#include "session/SessionLogin.h"
 #include "session/SessionMirror.h"
 #include "session/SessionRecorder.h"
 #include "session/SystemDateGuard.h"
@@ -31,6 +32,7 @@ class ConnectionLayer;
 class Prompts;
 class SettingsStore;
 class SystemDateService;
+class UserPermissionGate;
 
 // The program without its windows: the monitor, the recording, start-up and exit, wired together.
 // The desktop program and the headless one both build one and differ only in their prompts and
@@ -58,7 +60,14 @@ public:
     // How a new copy is started on a restart; by default this program with its arguments.
     void setRestarter(std::function<bool()> restarter) { m_restarter = std::move(restarter); }
 
+    // Nobody can answer a dialog (the headless program): a missing login and a refused user are
+    // reported, never asked about, and the line stays up. Says so once when users must identify
+    // themselves.
+    void superviseUnattended();
+
+    const Clock& clock() const { return m_clock; }
     Supervision& supervision() { return m_supervision; }
+    SessionLogin& sessionLogin() { return m_sessionLogin; }
     UsageFigures& figures() { return m_figures; }
     RemainingFigures& remaining() { return m_remaining; }
     CostFigures& costs() { return m_costs; }
@@ -110,10 +119,12 @@ private:
     SystemDateGuard m_dateGuard;
     CrashRecovery m_recovery;
     Monitor m_monitor;
+    SessionLogin m_sessionLogin;
     SingleInstance m_instance;
     StartupSequence m_startup;
     ExitRules m_exitRules;
     std::function<bool()> m_restarter;
+    UserPermissionGate* m_permissionGate = nullptr;
 };
 
 } // namespace taviro

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace taviro {
 
 // Asks for a login when a session starts while user identification is on and nobody is logged

@@ -54,9 +54,8 @@ void MainWindowController::loadWindow()
     });
     m_window.setUsersEnabled(m_core.supervision().usersEnabled());
     m_window.setActiveUser(m_core.supervision().currentUser());
-    // Options, the login and the database menu are not there yet.
+    // Options and the database menu are not there yet; the users' controller sets "User...".
     m_window.setCommandEnabled(MainWindow::Command::Options, false);
-    m_window.setCommandEnabled(MainWindow::Command::User, false);
     m_window.setCommandEnabled(MainWindow::Command::Database, false);
     showOnline(m_core.monitor().isOnline());
     m_window.setNotRecording(m_core.notRecordingReason());

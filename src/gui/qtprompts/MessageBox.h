@@ -22,6 +22,7 @@ public:
     // written to standard error and answered with NoButton, which counts as the answer that changes
     // nothing.
     static void setUnattended(bool unattended);
+    static bool unattended() { return s_unattended; }
 
     // Test seam: the answer of the next box (then cleared), and what the last box said.
     static void setNextAnswer(QMessageBox::StandardButton answer);

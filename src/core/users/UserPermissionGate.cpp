@@ -1,0 +1,117 @@
+#include "users/UserPermissionGate.h"
+
+#include "base/Clock.h"
+#include "prompts/Prompts.h"
+#include "storage/settings/UserPermissionSettings.h"
+#include "storage/settings/UsersSettings.h"
+#include "storage/usagelog/UsageLog.h"
+#include "users/PermissionVerdict.h"
+#include "users/Supervision.h"
+
+#include <QCoreApplication>
+
+namespace taviro {
+
+namespace {
+
+struct Refusal
+{
+    QString title;
+    QString online;
+    QString offline;
+};
+
+Refusal refusalFor(PermissionVerdict verdict)
+{
+    if (verdict == PermissionVerdict::OverLimit) {
+        return {QCoreApplication::translate("UserPermissionGate", "User Usage Limit Exceeded"),
+                QCoreApplication::translate(
+                    "UserPermissionGate",
+                    ", you have exceeded your alloted usage for this period.  If you would "
+                    "like to continue, you must enter the Supervisor password."),
+                QCoreApplication::translate(
+                    "UserPermissionGate",
+                    ", you have already exceeded your alloted usage for this period.  You do "
+                    "not have permission to connect to the Internet.")};
+    }
+    return {QCoreApplication::translate("UserPermissionGate", "User Not Allowed"),
+            QCoreApplication::translate(
+                "UserPermissionGate",
+                ", you do not have permission to use the Internet at this time.  To continue "
+                "you must enter the Supervisor password."),
+            QCoreApplication::translate(
+                "UserPermissionGate",
+                ", you do not have permission to use the Internet at this time.  You cannot "
+                "connect to the Internet.")};
+}
+
+} // namespace
+
+UserPermissionGate::UserPermissionGate(Supervision& supervision, SettingsStore& settings, const UsageLog& log,
+                                       const Clock& clock, Prompts& prompts, Actions actions)
+    : m_supervision(supervision)
+    , m_settings(settings)
+    , m_log(log)
+    , m_clock(clock)
+    , m_prompts(prompts)
+    , m_actions(std::move(actions))
+{}
+
+bool UserPermissionGate::checkUserPermission()
+{
+    if (!m_supervision.usersEnabled() || m_supervision.nobodyLoggedIn() ||
+        m_supervision.supervisorOverride()) {
+        return true;
+    }
+    const QString user = m_supervision.currentUser();
+    const UserPermissions permissions = UserPermissionSettings(m_settings, user).read();
+    const QDateTime now = m_clock.now();
+    const auto [first, last] = limitPeriodDays(permissions.period, now.date());
+    const UsageSums used = permissions.usageLimit != 0 ? m_log.sumsForUser(user, first, last) : UsageSums{};
+    const PermissionVerdict verdict = judgePermission(permissions, used, now.time());
+    if (verdict == PermissionVerdict::Allowed) {
+        m_reported.clear();
+        return true;
+    }
+    const Refusal refusal = refusalFor(verdict);
+    if (m_actions.online && m_actions.online()) {
+        refuseOnline(refusal.title, user + refusal.online, UsersSettings(m_settings).forceLogin());
+    } else {
+        m_prompts.inform(user + refusal.offline);
+    }
+    return false;
+}
+
+void UserPermissionGate::refuseOnline(const QString& title, const QString& message, bool countdown)
+{
+    if (!m_attended) {
+        if (m_reported != message) {
+            m_reported = message;
+            m_prompts.inform(title + QStringLiteral(": ") + message);
+        }
+        return;
+    }
+    if (m_asking) {
+        return;
+    }
+    m_asking = true;
+    UsageLimitRequest request;
+    request.title = title;
+    request.message = message;
+    request.countdown = countdown;
+    request.stillOnline = m_actions.online;
+    const std::optional<UsageLimitAnswer> answer = m_prompts.askUsageLimit(request);
+    const bool online = m_actions.online();
+    if (answer == UsageLimitAnswer::Continue && online) {
+        if (m_actions.askSupervisorPassword(countdown)) {
+            m_supervision.setSupervisorOverride(true);
+        } else if (m_actions.online()) {
+            m_actions.hangUp();
+        }
+    } else if (answer == UsageLimitAnswer::Disconnect && online) {
+        m_actions.hangUp();
+    }
+    m_asking = false;
+}
+
+} // namespace taviro

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "users/LoginGate.h"
+
+#include <QPointer>
+
+namespace taviro {
+
+class LoginController;
+class MainWindow;
+class SettingsStore;
+
+// The login forced on going online with nobody logged in: the window comes back from the tray for
+// it, the dialog stays on top, and with "ForceLogin" a countdown hangs up the line at zero.
+class DesktopLoginGate final : public LoginGate
+{
+public:
+    DesktopLoginGate(LoginController& login, SettingsStore& settings, MainWindow* window);
+
+    void forceLogin() override;
+
+private:
+    LoginController& m_login;
+    SettingsStore& m_settings;
+    QPointer<MainWindow> m_window;
+};
+
+} // namespace taviro

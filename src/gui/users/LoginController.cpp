@@ -1,0 +1,171 @@
+#include "users/LoginController.h"
+
+#include "users/LoginDialog.h"
+
+#include "app/Application.h"
+#include "prompts/Countdown.h"
+#include "prompts/Prompts.h"
+#include "users/UserLogin.h"
+#include "users/UserStore.h"
+
+namespace taviro {
+
+LoginController::LoginController(Application& core, Prompts& prompts, std::function<void()> hangUp)
+    : m_core(core)
+    , m_prompts(prompts)
+    , m_hangUp(std::move(hangUp))
+    , m_throttle(core.clock())
+{
+    connect(&m_waitTimer, &QTimer::timeout, this, &LoginController::showWait);
+    connect(&m_hangUpTimer, &QTimer::timeout, this, &LoginController::keepHangingUp);
+}
+
+LoginController::~LoginController() = default;
+
+bool LoginController::run(Purpose purpose, bool countdown, const QString& name)
+{
+    if (m_dialog) {
+        // One login at a time; a forced login replaces one that is still open.
+        m_dialog->done(QDialog::Rejected);
+    }
+    m_purpose = purpose;
+    m_accepted = false;
+    LoginDialog dialog(m_parentWindow);
+    m_dialog = &dialog;
+    const bool supervisor = purpose == Purpose::SupervisorPassword;
+    if (supervisor) {
+        dialog.setUpSupervisorPrompt();
+    } else {
+        dialog.presetUser(name);
+    }
+    if (countdown) {
+        dialog.setUpCountdown(supervisor);
+    }
+    if (purpose == Purpose::ForcedLogin) {
+        dialog.keepOnTop();
+    }
+    connect(&dialog, &LoginDialog::okClicked, this, &LoginController::submit);
+    connect(&dialog, &LoginDialog::cancelClicked, this, &LoginController::cancel);
+    if (countdown) {
+        m_countdown = std::make_unique<Countdown>([this] { return online(); });
+        m_countdown->setSecondLength(m_secondLengthMs);
+        connect(m_countdown.get(), &Countdown::ticked, &dialog, &LoginDialog::showSecondsLeft);
+        connect(m_countdown.get(), &Countdown::finished, this, &LoginController::countdownFinished);
+        m_countdown->start();
+    }
+    QMetaObject::invokeMethod(
+        this, [this, &dialog] { emit dialogOpened(&dialog); }, Qt::QueuedConnection);
+    dialog.exec();
+    m_waitTimer.stop();
+    m_hangUpTimer.stop();
+    m_countdown.reset();
+    dialog.clearPassword();
+    m_dialog = nullptr;
+    if (supervisor) {
+        m_core.supervision().setSupervisorConfirmed(m_accepted);
+    }
+    return m_accepted;
+}
+
+bool LoginController::online() const
+{
+    return m_core.monitor().isOnline();
+}
+
+void LoginController::submit()
+{
+    if (!m_dialog) {
+        return;
+    }
+    UserStore store(m_core.settings());
+    const LoginAnswer answer =
+        UserLogin(store, m_throttle)
+            .submit(m_dialog->userName(), m_dialog->password(), m_purpose == Purpose::SupervisorPassword);
+    // A dialog of the answer runs the event loop, in which the countdown may close this one.
+    switch (answer.kind) {
+    case LoginAnswer::Kind::Incomplete:
+        m_prompts.inform(answer.message);
+        if (m_dialog) {
+            answer.focusName ? m_dialog->focusName() : m_dialog->focusPassword(false);
+        }
+        return;
+    case LoginAnswer::Kind::Wait:
+        showWait();
+        m_waitTimer.start(m_secondLengthMs);
+        return;
+    case LoginAnswer::Kind::Refused:
+        m_prompts.inform(answer.message);
+        if (m_dialog) {
+            m_dialog->focusPassword(true);
+        }
+        return;
+    case LoginAnswer::Kind::SupervisorConfirmed:
+        break;
+    case LoginAnswer::Kind::UserLoggedIn:
+        m_core.sessionLogin().logIn(answer.user, m_purpose == Purpose::ForcedLogin);
+        break;
+    }
+    m_accepted = true;
+    m_dialog->done(QDialog::Accepted);
+}
+
+void LoginController::showWait()
+{
+    const int seconds = m_throttle.secondsToWait();
+    if (m_dialog) {
+        m_dialog->showWait(seconds);
+    }
+    if (seconds <= 0 && m_waitTimer.isActive()) {
+        // The wait is over: the attempt that was held back is checked now.
+        m_waitTimer.stop();
+        submit();
+    }
+}
+
+void LoginController::cancel()
+{
+    if (!m_dialog) {
+        return;
+    }
+    const bool disconnect = m_dialog->countsDown();
+    m_accepted = false;
+    m_dialog->done(QDialog::Rejected);
+    if (disconnect && online()) {
+        m_hangUp();
+    }
+}
+
+void LoginController::countdownFinished(bool expired)
+{
+    if (!m_dialog) {
+        return;
+    }
+    if (!expired) {
+        // The line went while the dialog waited.
+        m_dialog->done(QDialog::Rejected);
+        return;
+    }
+    m_dialog->showSecondsLeft(0);
+    m_hangUpTimer.start(m_secondLengthMs);
+    keepHangingUp();
+}
+
+void LoginController::keepHangingUp()
+{
+    if (!online()) {
+        m_hangUpTimer.stop();
+        if (m_dialog) {
+            m_dialog->done(QDialog::Rejected);
+        }
+        return;
+    }
+    if (m_hangingUp) {
+        return;
+    }
+    // A hang-up waits for the line with events running, in which this timer fires again.
+    m_hangingUp = true;
+    m_hangUp();
+    m_hangingUp = false;
+}
+
+} // namespace taviro
