@@ -7,8 +7,9 @@
 #include "TempProfile.h"
 #include "session/SessionMirror.h"
 #include "storage/SettingsStore.h"
-#include "storage/settings/MirrorSettings.h"
+#include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogFiles.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -59,12 +60,13 @@ private slots:
         const QString logPath = folder.filePath(QStringLiteral("Taviro3.mdb"));
         QVERIFY(QFile::copy(cachedUsageLog(QStringLiteral("sessions"), CachedRows, PastRow), logPath));
         QFile::setPermissions(logPath, QFile::ReadOwner | QFile::WriteOwner);
+        // As a clean exit leaves it: the start need not read the whole file.
+        OptionsSettings(settings).setUsageLogClosed(UsageLogFiles::fingerprint(logPath));
         network.connect(Account, 0, 0);
         HeadlessProgram program(QStringLiteral(TAVIRO_BINARY), folder.path(), network.path());
         QVERIFY(program.start());
         const auto mirroredWhen = [&settings](const std::function<bool(const SessionRow&)>& done) {
-            // The first start checks the whole log, which takes a while on a loaded machine.
-            return mirroredSegmentWhen(settings, done, 240'000);
+            return mirroredSegmentWhen(settings, done, 60'000);
         };
 
         QVERIFY2(mirroredWhen([](const SessionRow& row) { return Reached(row, 0, 1); }),

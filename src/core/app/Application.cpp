@@ -85,6 +85,9 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
         m_supervision.setSupervisorConfirmed(m_hooks.supervisor().askSupervisorPassword(countdown));
         return m_supervision.supervisorConfirmed();
     };
+    actions.runningRow = [this] {
+        return m_totals.runningSegment();
+    };
     auto permissions = std::make_unique<UserPermissionGate>(m_supervision, settings, m_log, clock, prompts,
                                                             std::move(actions));
     m_permissionGate = permissions.get();

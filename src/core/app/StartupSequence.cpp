@@ -179,6 +179,7 @@ void StartupSequence::openUsageLog()
     try {
         // Known sound here: checked whole, closed whole and unchanged since, restored, or new.
         m_log.open(m_databasePath, usableKey, true);
+        m_log.useWriteAheadLog();
         // Open from here on: a run that ends without closing it leaves the next start to check it.
         OptionsSettings(m_settings).setUsageLogClosed(QString());
     } catch (const UsageLogError& error) {

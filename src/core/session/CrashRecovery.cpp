@@ -122,6 +122,7 @@ void CrashRecovery::restoreBackup(const QString& backupPath, const QString& path
     }
     // Written just now from every page of the backup.
     m_log.open(path, key, true);
+    m_log.useWriteAheadLog();
 }
 
 void CrashRecovery::enterMirroredRow(const SessionRow& mirrored)

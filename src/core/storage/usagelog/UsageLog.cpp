@@ -128,12 +128,6 @@ void UsageLog::open(const QString& path, const QString& key, bool verified)
                 UsageLogSchema::addMissingIndexes(*database);
                 UsageLogSchema::addMissingAccountTotals(*database);
             }
-            // Only a file of this version gets here. The write-ahead log makes a commit one append
-            // and one sync (a rollback journal costs three or four syncs and a file made and
-            // deleted), and readers in other programs go on while the recorder writes. A file
-            // that cannot switch (read-only) keeps its rollback journal, just as safe.
-            database->exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-            database->exec(QStringLiteral("PRAGMA synchronous = FULL"));
             return database;
         } catch (const UsageLogError&) {
             if (created) {
@@ -146,7 +140,6 @@ void UsageLog::open(const QString& path, const QString& key, bool verified)
     m_key = key;
     // A file made just now holds nothing that could be damaged.
     m_verified = verified || made;
-    m_writable = true;
     m_damageReportsAtOpen = UsageLogError::damageReports();
     notifyEverything();
 }
@@ -163,7 +156,7 @@ void UsageLog::closeFile()
     if (m_backgroundBackup) {
         m_backgroundBackup->waitUntilIdle();
     }
-    if (m_database && m_writable) {
+    if (m_database && m_writeAhead) {
         // Closed, the file goes back to its rollback journal: one file that any reader can open,
         // also one that cannot make the write-ahead log's index beside it. Another program still
         // reading keeps it as it is, without waiting for it.
@@ -172,7 +165,7 @@ void UsageLog::closeFile()
     }
     m_database.reset();
     m_verified = false;
-    m_writable = false;
+    m_writeAhead = false;
     m_path.clear();
     m_key.clear();
     m_hasAccountTotals = true;
@@ -198,6 +191,19 @@ bool UsageLog::isOpen() const
 QString UsageLog::path() const
 {
     return m_path;
+}
+
+void UsageLog::useWriteAheadLog()
+{
+    UsageLogError::withContext(QStringLiteral("Cannot switch the usage log ") + m_path, [&] {
+        // Only a file of this version is open. The write-ahead log makes a commit one append and
+        // one sync (a rollback journal costs three or four syncs and a file made and deleted),
+        // and readers in other programs go on while the recorder writes. A file that cannot
+        // switch (read-only) keeps its rollback journal, just as safe.
+        SqliteConnection& target = database();
+        m_writeAhead = target.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        target.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    });
 }
 
 bool UsageLog::isVerified() const

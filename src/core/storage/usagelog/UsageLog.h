@@ -56,9 +56,11 @@ public:
     // Opens the log, closing any other first. A file that does not exist yet is created (mode
     // 0600) with the empty table. `verified`: every page of the file was checked before (or it
     // was closed whole since), which lets a backup copy its bytes without reading them again.
-    // A log of this version is written through a write-ahead log while it is open, each commit
-    // on the disk with one sync; it goes back to its rollback journal when closed.
     void open(const QString& path, const QString& key, bool verified = false);
+    // For the log a program records into: written through a write-ahead log while it is open,
+    // each commit on the disk with one sync; back to its rollback journal when closed. Other
+    // opens (a backup read for a restore, a copy) leave the file's journal as it is.
+    void useWriteAheadLog();
     // Opens an existing log for reading only, beside a recorder that writes it: nothing is created,
     // added or changed, and each read is one short statement. Throws Missing for no file.
     void openReadOnly(const QString& path, const QString& key);
@@ -167,7 +169,7 @@ private:
     std::unique_ptr<SqliteConnection> m_database;
     mutable std::unique_ptr<BackgroundBackup> m_backgroundBackup;
     bool m_verified = false;
-    bool m_writable = false;
+    bool m_writeAhead = false;
     quint64 m_damageReportsAtOpen = 0;
     ChangeListener m_changeListener;
     QString m_path;

@@ -75,12 +75,16 @@ RepairOutcome UsageLog::repair()
     }
     const QString file = m_path;
     const QString key = m_key;
+    const bool writeAhead = m_writeAhead;
     close();
     RepairOutcome outcome = repair(file, key);
     try {
         open(file, key,
              outcome.status == RepairOutcome::Status::Sound ||
                  outcome.status == RepairOutcome::Status::Repaired);
+        if (writeAhead) {
+            useWriteAheadLog();
+        }
     } catch (const UsageLogError& error) {
         outcome.status = RepairOutcome::Status::Failed;
         outcome.message = error.message();
