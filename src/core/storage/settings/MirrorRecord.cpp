@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace taviro {
@@ -48,18 +50,40 @@ MirrorRecord::MirrorRecord(const QString& settingsPath)
 
 MirrorRecord::~MirrorRecord()
 {
+    if (m_mapped != nullptr) {
+        ::munmap(m_mapped, sizeof(Layout));
+    }
     if (m_descriptor >= 0) {
         ::close(m_descriptor);
     }
 }
 
+bool MirrorRecord::map()
+{
+    m_descriptor = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_descriptor < 0) {
+        return false;
+    }
+    struct stat status
+    {};
+    if (::fstat(m_descriptor, &status) != 0 ||
+        (status.st_size < off_t(sizeof(Layout)) && ::ftruncate(m_descriptor, sizeof(Layout)) != 0)) {
+        return false;
+    }
+    void* mapped = ::mmap(nullptr, sizeof(Layout), PROT_READ | PROT_WRITE, MAP_SHARED, m_descriptor, 0);
+    if (mapped == MAP_FAILED) {
+        return false;
+    }
+    m_mapped = mapped;
+    return true;
+}
+
 bool MirrorRecord::write(const Figures& figures)
 {
-    if (m_descriptor < 0) {
-        m_descriptor = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (m_descriptor < 0) {
-            return false;
-        }
+    // Written through a shared mapping of the file: no system call, and the file's time and the
+    // disk are touched only when the kernel writes the dirty page back, not every second.
+    if (m_mapped == nullptr && (m_descriptor >= 0 || !map())) {
+        return false;
     }
     Layout layout{};
     layout.magic = Magic;
@@ -71,7 +95,8 @@ bool MirrorRecord::write(const Figures& figures)
     layout.received = figures.counters[0];
     layout.sent = figures.counters[1];
     layout.checksum = checksumOf(layout);
-    return ::pwrite(m_descriptor, &layout, sizeof layout, 0) == ssize_t(sizeof layout);
+    std::memcpy(m_mapped, &layout, sizeof layout);
+    return true;
 }
 
 std::optional<MirrorRecord::Figures> MirrorRecord::read() const
@@ -107,8 +132,8 @@ std::optional<MirrorRecord::Figures> MirrorRecord::read() const
 
 void MirrorRecord::sync()
 {
-    if (m_descriptor >= 0) {
-        ::fdatasync(m_descriptor);
+    if (m_mapped != nullptr) {
+        ::msync(m_mapped, sizeof(Layout), MS_SYNC);
     }
 }
 

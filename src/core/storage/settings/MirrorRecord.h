@@ -10,10 +10,10 @@
 namespace taviro {
 
 // The running segment's figures of the last second, in a small file beside the settings that is
-// rewritten in place once a second: one write that the page cache absorbs and that outlives a
-// killed process, with no sync and no journal. The settings hold the segment's start (synced);
-// a record counts only for the segment whose start it names. A power cut may leave the record
-// older than the last second; the usage log's row, written to the disk once a minute, bounds that.
+// rewritten in place once a second through a shared mapping: the page cache holds it (a killed
+// process loses nothing), with no system call, no sync and no journal. The settings hold the segment's start
+// (synced); a record counts only for the segment whose start it names. A power cut may leave the record older
+// than the last second; the usage log's row, written to the disk once a minute, bounds that.
 class MirrorRecord
 {
 public:
@@ -44,9 +44,12 @@ public:
     QString path() const { return m_path; }
 
 private:
+    // Opens and maps the file for writing, once; false when it cannot (the writes then fail).
+    bool map();
+
     QString m_path;
-    // Kept open by a writer, so each second costs one pwrite and no open.
     int m_descriptor = -1;
+    void* m_mapped = nullptr;
 };
 
 } // namespace taviro
