@@ -16,14 +16,21 @@ foreach(source docs/taviro.1 resources/debian/changelog)
 endforeach()
 add_custom_target(taviro_package_docs ALL DEPENDS ${compressed})
 
-install(FILES ${CMAKE_BINARY_DIR}/package/taviro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# taviro-recorder is `taviro --headless`: its page is taviro's.
+file(CREATE_LINK taviro.1.gz ${CMAKE_BINARY_DIR}/package/taviro-recorder.1.gz SYMBOLIC)
+install(FILES ${CMAKE_BINARY_DIR}/package/taviro.1.gz ${CMAKE_BINARY_DIR}/package/taviro-recorder.1.gz
+    DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz resources/debian/copyright docs/command-line-json.md
     DESTINATION ${TAVIRO_DOC_DIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME taviro)
 set(CPACK_PACKAGE_VENDOR Orvelle)
-set(CPACK_PACKAGE_CONTACT "Orvelle <taviro@orvelle.org>")
+# The maker has published no address for the package: the default is in the reserved .example
+# domain, which no mail reaches. A release built for others sets its real one.
+set(TAVIRO_PACKAGE_MAINTAINER "Orvelle <taviro@orvelle.example>" CACHE STRING
+    "Maintainer of the Debian package, \"Name <address>\"")
+set(CPACK_PACKAGE_CONTACT "${TAVIRO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Internet time and data tracker")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Taviro checks the Internet connection once a second and keeps an encrypted
@@ -36,7 +43,7 @@ command line (taviro status, log, totals, accounts, alert) answers in JSON
 and CSV for status bars and scripts.")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/orvelle/taviro)
+# No Homepage field: Taviro has no published web site.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so invisible to dpkg-shlibdeps: the window system's platform plugins and the

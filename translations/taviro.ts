@@ -17,6 +17,53 @@
     </message>
 </context>
 <context>
+    <name>AddUserDialog</name>
+    <message>
+        <source>Taviro Add/Edit User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;User Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A name to identify the user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A password for the above mentioned user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Confirm Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the password again, for confirmation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add/Edit User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update or add this user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not change or add this user</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Application</name>
     <message>
         <source>The usage log does not accept the session (%1). The session is kept and will be written as soon as the log accepts it.</source>
@@ -233,6 +280,26 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
         <source>%1: within every limit.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>all sessions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cost (%1): %2 account, %3 phone, %4 in all.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cost</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Billing period</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConnectCommands</name>
@@ -363,6 +430,53 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>Taviro User Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;User Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your User Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log the user in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do not log the user in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your Internet Supervisor requires you to login within a time limit to continue:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30 Seconds Until Disconnection</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -822,6 +936,17 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>UnattendedLoginGate</name>
+    <message>
+        <source>A session has started with nobody logged in; its usage is charged to World.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users must identify themselves, but nobody can log in without a window: usage is charged to World, and a refused user or a missing login is only reported here. Supervision needs the desktop program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UsageChartFrame</name>
     <message>
         <source>View Usage Chart By:</source>
@@ -1024,6 +1149,87 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>UserEditor</name>
+    <message>
+        <source>You must enter a User Name.  Note: You cannot use &apos;defineusers&apos; or &apos;supervisor&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please try again, or Cancel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your Password and Confirmation Password do not match, or a Password has not been entered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please try again by entering matching Passwords, or Cancel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The User Name you have entered already exists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Would you like to replace the existing User?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An Error has occured while attempting to add/edit the user. Please try a different user name and password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserLogin</name>
+    <message>
+        <source>Please try again, or Cancel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must enter the Supervisor password to continue.  Note: The password is case sensitive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter your User Name and Password to continue.  Note: You cannot login as the Supervisor.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have entered an invalid Supervisor password.  Note: The password is case sensitive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have entered an invalid password (or user).  Note: The password is case sensitive.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserPermissionGate</name>
+    <message>
+        <source>User Usage Limit Exceeded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, you have exceeded your alloted usage for this period.  If you would like to continue, you must enter the Supervisor password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, you have already exceeded your alloted usage for this period.  You do not have permission to connect to the Internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Not Allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, you do not have permission to use the Internet at this time.  To continue you must enter the Supervisor password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, you do not have permission to use the Internet at this time.  You cannot connect to the Internet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Not recording: %1</source>
@@ -1038,6 +1244,21 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Version </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::AddUserDialog</name>
+    <message>
+        <source>Set/Change Supervisor Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1108,6 +1329,41 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>taviro::LoginDialog</name>
+    <message>
+        <source>Enter Supervisor Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supervisor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must enter the Supervisor Password within the time limit to continue:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Seconds Until Disconnection</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Too many wrong passwords: checking this one in %n second(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>taviro::MainWindow</name>
     <message>
         <source>Usage: </source>
@@ -1131,6 +1387,10 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Not recording</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Taviro service records: it has the connection and the usage log.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1194,6 +1454,29 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     <name>taviro::ReportPreviewDialog</name>
     <message>
         <source>Page %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ServiceWatchController</name>
+    <message>
+        <source>Recorded by the Taviro service.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Taviro service has stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Unknown)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This window shows its figures; connecting, hanging up and changes to the usage log are the service&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing is being recorded. These are the figures it recorded last; start the service again, or quit Taviro and start it again to record here.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -36,6 +36,8 @@ int runHeadless(int argc, char* argv[])
     SystemClock clock;
     HeadlessPrompts prompts;
     Application taviro(settings, clock, prompts);
+    // A desktop program started meanwhile shows this recorder's figures rather than refusing.
+    taviro.instance().setHolder(InstanceHolder::Recorder);
     // Installed first, so that a signal that comes during start-up ends the program once it is up.
     TerminationSignals termination;
     if (taviro.start() != StartupSequence::Result::Started) {

@@ -5,8 +5,13 @@
 #include "tray/TrayIcon.h"
 
 #include "app/FirstRun.h"
+#include "app/InstanceHolder.h"
+#include "app/SingleInstance.h"
+#include "storage/ProfileFolder.h"
+#include "storage/usagelog/UsageLogError.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 #include <utility>
 
@@ -27,6 +32,7 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
                                        SystemDateService* dateService, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
+    , m_clock(clock)
     , m_core(settings, clock, m_prompts, dateService)
     , m_controller(m_window, m_core)
     , m_statistics(m_window, m_core, clock)
@@ -43,6 +49,9 @@ DesktopApplication::~DesktopApplication() = default;
 
 bool DesktopApplication::start()
 {
+    if (runningInstanceHolder(SingleInstance::defaultLockPath()) == InstanceHolder::Recorder) {
+        return startWatching();
+    }
     if (m_core.start() != StartupSequence::Result::Started) {
         return false;
     }
@@ -63,6 +72,42 @@ bool DesktopApplication::start()
         m_window.minimiseToTray();
     }
     m_core.startMonitoring();
+    return true;
+}
+
+bool DesktopApplication::startWatching()
+{
+    m_watchLock = std::make_unique<QLockFile>(ProfileFolder::filePath(QStringLiteral("taviro-window.lock")));
+    m_watchLock->setStaleLockTime(0);
+    // A profile folder that takes no lock at all is only watched: nothing here writes to it.
+    if (!m_watchLock->tryLock(0) && m_watchLock->error() == QLockFile::LockFailedError) {
+        m_prompts.inform(SingleInstance::alreadyRunningMessage());
+        return false;
+    }
+    // The service's log, read-only, for the history and the statistics; the program's own start-up
+    // (the lock, repairs, crash recovery, the welcome) and its monitor never run.
+    try {
+        RecorderWatch::openLogReadOnly(m_core.usageLog(), ProfileFolder::path());
+    } catch (const UsageLogError& error) {
+        QTextStream(stderr) << QStringLiteral("Taviro: the service's usage log cannot be read: ")
+                            << error.message() << '\n';
+    }
+    m_watch = std::make_unique<RecorderWatch>(ProfileFolder::path(), m_clock, m_core.figures(),
+                                              m_core.remaining(), m_core.costs());
+    m_watchController = std::make_unique<ServiceWatchController>(m_window, m_controller, m_core, *m_watch);
+    m_watch->start();
+    m_watchController->loadWindow();
+    if (m_core.usageLog().isOpen()) {
+        m_statistics.loadFrames();
+    }
+    m_window.centreOnScreen();
+    // Started by hand while the service records, the window says at once who records; the login's
+    // autostart goes to the tray as ever.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--minimized"))) {
+        m_window.minimiseToTray();
+    } else {
+        m_window.show();
+    }
     return true;
 }
 
@@ -94,12 +139,16 @@ ExitDecision DesktopApplication::requestExit(ExitReason mode)
 ExitDecision DesktopApplication::runExitRules(ExitReason mode)
 {
     m_asking = true;
-    const ExitDecision decision = m_core.exit(mode);
+    // While watching nothing of this program records: there is nothing to end but the window.
+    const ExitDecision decision = m_watch ? ExitDecision::End : m_core.exit(mode);
     m_asking = false;
     if (decision == ExitDecision::Cancel) {
         return decision;
     }
     m_ended = true;
+    if (m_watch) {
+        m_watch->stop();
+    }
     m_window.trayIcon()->removeFromSysTray();
     m_window.setExitConfirmed(true);
     // Hidden rather than closed: a close box that asked is still being handled.

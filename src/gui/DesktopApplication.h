@@ -2,14 +2,18 @@
 
 #include "main/MainWindow.h"
 #include "main/MainWindowController.h"
+#include "main/ServiceWatchController.h"
 #include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
 #include "users/UsersController.h"
 
 #include "app/Application.h"
+#include "cli/RecorderWatch.h"
 
+#include <QLockFile>
 #include <QObject>
 
+#include <memory>
 #include <optional>
 
 namespace taviro {
@@ -32,7 +36,11 @@ public:
 
     // False when another copy runs: it has been told, and this one must end at once. True also
     // when the program was ended while starting (a signal during the welcome): hasEnded() says so.
+    // When the copy that runs is the recorder without a window (the user service), this one does
+    // not record: it shows the service's figures, watching().
     bool start();
+    bool isWatching() const { return m_watch != nullptr; }
+    RecorderWatch* watch() { return m_watch.get(); }
     bool hasEnded() const { return m_ended; }
 
     // Runs the exit rules for the way the program was asked to end; unless the person cancels,
@@ -52,14 +60,21 @@ signals:
 
 private:
     ExitDecision runExitRules(ExitReason mode);
+    // False when another desktop program watches already (it has been told).
+    bool startWatching();
 
     SettingsStore& m_settings;
+    const Clock& m_clock;
     QtPrompts m_prompts;
     Application m_core;
     MainWindow m_window;
     MainWindowController m_controller;
     StatisticsController m_statistics;
     UsersController m_users;
+    // One desktop program watches at a time, as one records at a time.
+    std::unique_ptr<QLockFile> m_watchLock;
+    std::unique_ptr<RecorderWatch> m_watch;
+    std::unique_ptr<ServiceWatchController> m_watchController;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<ExitReason> m_forcedWhileAsking;

@@ -75,7 +75,8 @@ private slots:
         QCOMPARE(figures.today.seconds, qint64(1800));
         QVERIFY(!figures.today.limitBytes);
         QCOMPARE(figures.total.bytes, qint64(350) * 1048576);
-        QVERIFY(!figures.cost);
+        // No billing set: nothing is charged.
+        QCOMPARE(figures.costs.total(), 0.0);
     }
 
     void findsAccountsWithoutRegardToCase()

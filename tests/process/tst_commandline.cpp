@@ -1,6 +1,7 @@
 #include "HeadlessProgram.h"
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
+#include "accounts/PhoneTariffs.h"
 #include "session/Monitor.h"
 #include "session/SessionMirror.h"
 #include "storage/SettingsStore.h"
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -24,6 +26,7 @@ namespace {
 constexpr qint64 Megabyte = 1048576;
 const QString Home = QStringLiteral("Home ISP");
 const QString Mobile = QStringLiteral("Bob's Mobile");
+const QString DialUp = QStringLiteral("Dial-up");
 const QString Key = QStringLiteral("Rb8Vq-Ge");
 
 const SessionRow January2{QDate(2026, 1, 2),      QTime(8, 0, 0), 2.0, 10.0, QTime(10, 0, 0), Home,
@@ -57,9 +60,15 @@ struct Run
     }
 };
 
-Run runTaviro(const QStringList& arguments)
+// In the profile folder `home`, or in the test's own.
+Run runTaviro(const QStringList& arguments, const QString& home = {})
 {
     QProcess process;
+    if (!home.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAVIRO_HOME"), home);
+        process.setProcessEnvironment(environment);
+    }
     process.start(QStringLiteral(TAVIRO_BINARY), arguments);
     Run run;
     if (!process.waitForFinished(60'000)) {
@@ -86,6 +95,11 @@ private:
     std::unique_ptr<SimulatedNetwork> m_network;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<HeadlessProgram> m_recorder;
+    // A profile of its own for the costs: an older row, and a session of Dial-up today that the
+    // recorder recorded and closed.
+    QTemporaryDir m_costHome;
+    std::unique_ptr<SettingsStore> m_costSettings;
+    SessionRow m_recorded;
 
     std::optional<SessionRow> mirrored() const { return SessionMirror(*m_settings).interruptedSession(); }
 
@@ -120,6 +134,7 @@ private slots:
             QTest::qWait(100);
         }
         QVERIFY2(!deadline.hasExpired(), qPrintable(m_recorder->output()));
+        recordCostProfile();
     }
 
     void cleanupTestCase()
@@ -154,7 +169,9 @@ private slots:
         QVERIFY(total.value(u"from").isNull());
         QVERIFY(QDate::fromString(status.value(u"month").toObject().value(u"from").toString(), Qt::ISODate)
                     .isValid());
-        QVERIFY(status.value(u"cost").isNull());
+        // No billing is set: the provider charges nothing, and there is no phone tariff.
+        QCOMPARE(status.value(u"cost").toDouble(-1), 0.0);
+        QCOMPARE(status.value(u"costs").toObject().value(u"phone").toDouble(-1), 0.0);
     }
 
     void statusForPeopleAndInCsv()
@@ -246,9 +263,9 @@ private slots:
         QCOMPARE(one.exitStatus, 0);
         const QList<QStringList> rows = one.csv();
         QCOMPARE(rows.size(), 4);
-        QCOMPARE(rows[3], (QStringList{Mobile, u"total"_s, QString(), QString(), u"1800"_s,
-                                       QString::number(qint64(1.5 * Megabyte)), QString(), QString(),
-                                       QString(), QString()}));
+        QCOMPARE(rows[3].mid(0, 10), (QStringList{Mobile, u"total"_s, QString(), QString(), u"1800"_s,
+                                                  QString::number(qint64(1.5 * Megabyte)), QString(),
+                                                  QString(), QString(), QString()}));
         QVERIFY(runTaviro({u"totals"_s}).output.contains("Bob's Mobile"));
 
         const Run listed = runTaviro({u"accounts"_s, u"--json"_s});
@@ -259,7 +276,8 @@ private slots:
         QCOMPARE(names.at(1).toObject().value(u"sessions").toInteger(), 2);
         QCOMPARE(names.at(1).toObject().value(u"first").toString(), u"2026-01-02"_s);
         const Run csv = runTaviro({u"accounts"_s, u"--csv"_s});
-        QCOMPARE(csv.csv().value(1), (QStringList{Mobile, u"1"_s, u"2026-01-03"_s, u"2026-01-03"_s}));
+        QCOMPARE(csv.csv().value(1).mid(0, 5),
+                 (QStringList{Mobile, u"1"_s, u"2026-01-03"_s, u"2026-01-03"_s, u"0"_s}));
         QVERIFY(runTaviro({u"accounts"_s}).output.contains("Home ISP"));
     }
 
@@ -372,7 +390,159 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rowKeepsUp(), 10'000);
     }
 
+    // Each billing method and the phone tariff on the recorded log: the costs of `status`,
+    // `totals` and `accounts` are what the account's settings make of its rows. The older row is
+    // a Saturday's from 09:00 to 09:30 (half an hour, 1.5 MB); the recorded one today lasts h
+    // hours with 5 MB. Expected: fixed + perHour * h for the account and for the phone.
+    void costsOfEachBillingMethod_data()
+    {
+        QTest::addColumn<QStringList>("settings"); // name, value, ...
+        QTest::addColumn<bool>("wholeBillingPeriod");
+        QTest::addColumn<double>("accountFixed");
+        QTest::addColumn<double>("accountPerHour");
+        QTest::addColumn<double>("phoneFixed");
+        QTest::addColumn<double>("phonePerHour");
+        // 36 an hour over nothing included, on today's time alone.
+        QTest::newRow("time, by the day")
+            << QStringList{u"BillingType"_s, u"0"_s,    u"Period"_s, u"0"_s,      u"Amount"_s,
+                           u"0"_s,           u"Cost"_s, u"2"_s,      u"Excess"_s, u"36"_s}
+            << false << 2.0 << 36.0 << 0.0 << 0.0;
+        QTest::newRow("time, block hours, within the hour included")
+            << QStringList{u"BillingType"_s, u"0"_s,    u"Period"_s, u"2"_s,      u"Amount"_s,
+                           u"1"_s,           u"Cost"_s, u"5"_s,      u"Excess"_s, u"100"_s}
+            << true << 5.0 << 0.0 << 0.0 << 0.0;
+        // 5 + 100 * (0.5 + h - 0.25)
+        QTest::newRow("time, block hours, past the quarter hour included")
+            << QStringList{u"BillingType"_s, u"0"_s,    u"Period"_s, u"2"_s,      u"Amount"_s,
+                           u"0.25"_s,        u"Cost"_s, u"5"_s,      u"Excess"_s, u"100"_s}
+            << true << 30.0 << 100.0 << 0.0 << 0.0;
+        // 10 + 1.5 * (5 - 2): the older row is in another month.
+        QTest::newRow("data, by the month")
+            << QStringList{u"BillingType"_s, u"1"_s,    u"Period"_s, u"1"_s,      u"Amount"_s,
+                           u"2"_s,           u"Cost"_s, u"10"_s,     u"Excess"_s, u"1.5"_s}
+            << false << 14.5 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("data, block hours, within the 10 MB included")
+            << QStringList{u"BillingType"_s, u"1"_s,    u"Period"_s, u"2"_s,      u"Amount"_s,
+                           u"10"_s,          u"Cost"_s, u"10"_s,     u"Excess"_s, u"1.5"_s}
+            << true << 10.0 << 0.0 << 0.0 << 0.0;
+        // Weekends peak from 09:00 to 09:10 at 12 an hour, off-peak 6; weekdays have no peak:
+        // 600 s * 12 + 1200 s * 6 is 4, and today's time is off-peak at 6 an hour.
+        QTest::newRow("peak by time, block hours")
+            << QStringList{u"BillingType"_s, u"2"_s,         u"Period"_s,    u"2"_s,         u"0PeakTime"_s,
+                           u"18:00:00"_s,    u"1PeakTime"_s, u"08:00:00"_s,  u"2PeakTime"_s, u"09:00:00"_s,
+                           u"3PeakTime"_s,   u"09:10:00"_s,  u"0PeakRate"_s, u"99"_s,        u"1PeakRate"_s,
+                           u"6"_s,           u"2PeakRate"_s, u"12"_s,        u"3PeakRate"_s, u"6"_s}
+            << true << 4.0 << 6.0 << 0.0 << 0.0;
+        // Two calls at 0.25 each and 0.10 a minute (6 an hour) over 0.5 + h hours.
+        QTest::newRow("phone tariff, block hours")
+            << QStringList{u"BillingType"_s, u"0"_s, u"Period"_s, u"2"_s, u"MyTariffName"_s, u"Local calls"_s}
+            << true << 0.0 << 0.0 << 3.5 << 6.0;
+    }
+
+    void costsOfEachBillingMethod()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(bool, wholeBillingPeriod);
+        QFETCH(double, accountFixed);
+        QFETCH(double, accountPerHour);
+        QFETCH(double, phoneFixed);
+        QFETCH(double, phonePerHour);
+        const QDate today = QDate::currentDate();
+        if (today.dayOfWeek() >= 6 && QTime::currentTime() < QTime(9, 11) &&
+            QTime::currentTime() > QTime(8, 59)) {
+            QSKIP("today's session may fall into the weekend's peak window of the peak row");
+        }
+        const QStringList defaults{u"BillingType"_s, u"0"_s, u"Period"_s,       u"1"_s,
+                                   u"Amount"_s,      u"0"_s, u"Cost"_s,         u"0"_s,
+                                   u"Excess"_s,      u"0"_s, u"MyTariffName"_s, u"(none)"_s};
+        for (const QStringList& values : {defaults, settings}) {
+            for (qsizetype index = 0; index + 1 < values.size(); index += 2) {
+                QVERIFY(m_costSettings->writeSetting(DialUp, values[index], values[index + 1]));
+            }
+        }
+        const double hours = *m_recorded.TotalSessionTime;
+        const double account = accountFixed + accountPerHour * hours;
+        const double phone = phoneFixed + phonePerHour * hours;
+        const auto checkCosts = [&](const QJsonObject& figures) {
+            // Whole seconds are charged where the time is split by windows; within a hundredth.
+            QVERIFY2(qAbs(figures.value(u"cost").toDouble() - (account + phone)) < 0.01,
+                     QJsonDocument(figures).toJson().constData());
+            const QJsonObject costs = figures.value(u"costs").toObject();
+            QVERIFY(qAbs(costs.value(u"account").toDouble() - account) < 0.01);
+            QVERIFY(qAbs(costs.value(u"phone").toDouble() - phone) < 0.01);
+            QVERIFY(qAbs(costs.value(u"total").toDouble() - (account + phone)) < 0.01);
+            QCOMPARE(costs.value(u"from").isNull(), wholeBillingPeriod);
+            if (!wholeBillingPeriod) {
+                QVERIFY(QDate::fromString(costs.value(u"from").toString(), Qt::ISODate) <= today);
+                QVERIFY(QDate::fromString(costs.value(u"to").toString(), Qt::ISODate) >= today);
+            }
+        };
+
+        const Run status = runTaviro({u"status"_s, u"--json"_s, u"--account"_s, DialUp}, m_costHome.path());
+        QCOMPARE(status.exitStatus, 0);
+        QCOMPARE(status.json().value(u"recording").toBool(), false);
+        checkCosts(status.json());
+        const Run totals = runTaviro({u"totals"_s, u"--json"_s}, m_costHome.path());
+        QCOMPARE(totals.exitStatus, 0);
+        checkCosts(totals.json().value(u"accounts").toArray().at(0).toObject());
+        const Run accounts = runTaviro({u"accounts"_s, u"--json"_s}, m_costHome.path());
+        QCOMPARE(accounts.exitStatus, 0);
+        checkCosts(accounts.json().value(u"accounts").toArray().at(0).toObject());
+
+        const Run csv = runTaviro({u"totals"_s, u"--csv"_s}, m_costHome.path());
+        const QList<QStringList> rows = csv.csv();
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows[0].mid(10),
+                 (QStringList{u"cost"_s, u"account_cost"_s, u"phone_cost"_s, u"cost_from"_s, u"cost_to"_s}));
+        QVERIFY(qAbs(rows[3][10].toDouble() - (account + phone)) < 0.01);
+        const Run table = runTaviro({u"status"_s, u"--account"_s, DialUp}, m_costHome.path());
+        QVERIFY2(table.output.contains("Cost ("), table.output);
+    }
+
 private:
+    void recordCostProfile()
+    {
+        QVERIFY(m_costHome.isValid());
+        SimulatedNetwork network(m_costHome.filePath(u"simulation.json"_s), {DialUp});
+        {
+            UsageLog log;
+            log.open(m_costHome.filePath(u"Taviro3.mdb"_s), Key);
+            log.addRows({SessionRow{QDate(2026, 1, 3), QTime(9, 0, 0), 0.5, 1.5, QTime(9, 30, 0), DialUp,
+                                    u"World"_s}});
+        }
+        m_costSettings = std::make_unique<SettingsStore>(m_costHome.filePath(u"settings.db"_s));
+        PhoneTariff tariff;
+        tariff.name = u"Local calls"_s;
+        tariff.flagfall = 0.25;
+        // No peak on any day: the window finishes before it starts.
+        tariff.windows = {PeakWindow{18 * 3600, 8 * 3600}, PeakWindow{18 * 3600, 8 * 3600}};
+        tariff.ratesPerMinute = {0.1, 0.1, 0.1, 0.1};
+        PhoneTariffs(*m_costSettings).add(tariff);
+
+        network.connect(DialUp, 0, 0);
+        HeadlessProgram recorder(QStringLiteral(TAVIRO_BINARY), m_costHome.path(), network.path());
+        QVERIFY(recorder.start());
+        SessionMirror mirror(*m_costSettings);
+        QTRY_VERIFY_WITH_TIMEOUT(mirror.interruptedSession().has_value(), 20'000);
+        network.setCounters(5 * Megabyte, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(mirror.interruptedSession().value_or(SessionRow{}).TotalSessionData == 5.0 &&
+                                     mirror.interruptedSession()->TotalSessionTime.value_or(0) * 3600 >= 2,
+                                 30'000);
+        network.disconnect();
+        QTRY_VERIFY_WITH_TIMEOUT(!mirror.isMarked(), 20'000);
+        QCOMPARE(recorder.endWith(SIGTERM), 0);
+
+        UsageLog log;
+        log.openReadOnly(m_costHome.filePath(u"Taviro3.mdb"_s), Key);
+        LogFilter filter;
+        filter.from = QDate::currentDate();
+        const QList<SessionRow> rows = log.rows(filter);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].TotalSessionData.value_or(0), 5.0);
+        m_recorded = rows[0];
+        QVERIFY(m_recorded.TotalSessionTime.value_or(0) > 0);
+    }
+
     std::optional<SessionRow> readRow(const std::optional<SessionRow>& mirror) const
     {
         if (!mirror) {

@@ -14,6 +14,8 @@ struct BillingPeriod
 
     // `period` as stored: 0 "Day", 1 "Month", anything else "(Block Hours)".
     static BillingPeriod of(int period, int startOfMonth, const QDate& today);
+    // True for "(Block Hours)", whose range only stands for every session.
+    static bool coversEverySession(int period) { return period != 0 && period != 1; }
 
     bool contains(const QDate& date) const { return date >= first && date <= last; }
     friend bool operator==(const BillingPeriod&, const BillingPeriod&) = default;

@@ -83,6 +83,7 @@ public:
     SessionRecorder& recorder() { return m_recorder; }
     Monitor& monitor() { return m_monitor; }
     StartupSequence& startup() { return m_startup; }
+    SingleInstance& instance() { return m_instance; }
     SettingsStore& settings() { return m_settings; }
     Prompts& prompts() { return m_prompts; }
 

@@ -25,6 +25,7 @@ bool SingleInstance::claim()
     OptionsSettings options(m_settings);
     m_failureReason.clear();
     if (m_lock.tryLock(0)) {
+        writeInstanceHolder(m_lockPath, m_holder);
         options.setForceQuit(false);
         return true;
     }
@@ -43,7 +44,9 @@ bool SingleInstance::claim()
     }
     // The copy being replaced is on its way out: take its lock once it has gone, and go on
     // even if it is slow to go.
-    m_lock.tryLock(m_handOverWaitMs);
+    if (m_lock.tryLock(m_handOverWaitMs)) {
+        writeInstanceHolder(m_lockPath, m_holder);
+    }
     options.setForceQuit(false);
     return true;
 }

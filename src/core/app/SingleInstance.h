@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/InstanceHolder.h"
+
 #include <QLockFile>
 #include <QString>
 
@@ -17,6 +19,9 @@ public:
     explicit SingleInstance(SettingsStore& settings, const QString& lockPath = defaultLockPath(),
                             int handOverWaitMs = 10'000);
 
+    // What this copy is, written into the lock it takes; the desktop program unless told.
+    void setHolder(InstanceHolder holder) { m_holder = holder; }
+
     // True when this copy may run. Resets "ForceQuit" when it goes on.
     bool claim();
     // After a failed claim: why the lock could not be made when no other copy holds it (a
@@ -33,6 +38,7 @@ private:
     QString m_lockPath;
     QLockFile m_lock;
     int m_handOverWaitMs;
+    InstanceHolder m_holder = InstanceHolder::Desktop;
     QString m_failureReason;
 };
 

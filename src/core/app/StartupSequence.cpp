@@ -129,6 +129,10 @@ void StartupSequence::openUsageLog()
     const QString fingerprint = UsageLogFiles::fingerprint(m_databasePath);
     const bool closedWhole =
         !fingerprint.isEmpty() && OptionsSettings(m_settings).usageLogClosed() == fingerprint;
+    if (closedWhole && openRecordingLog(key)) {
+        // Unchanged since a clean close: one opening (one key derivation) is all it needs.
+        return;
+    }
     const UsageLogCondition condition = UsageLogCondition::inspect(m_databasePath, key, backup, !closedWhole);
     switch (condition.state) {
     case UsageLogCondition::State::Sound:
@@ -178,14 +182,27 @@ void StartupSequence::openUsageLog()
     const QString usableKey = OptionsSettings(m_settings).databasePassword();
     try {
         // Known sound here: checked whole, closed whole and unchanged since, restored, or new.
-        m_log.open(m_databasePath, usableKey, true);
-        m_log.useWriteAheadLog();
-        // Open from here on: a run that ends without closing it leaves the next start to check it.
-        OptionsSettings(m_settings).setUsageLogClosed(QString());
+        openRecordingLog(usableKey, true);
     } catch (const UsageLogError& error) {
         m_notRecording = error.message();
         step(QStringLiteral("OpenDatabase"), [&error] { throw error; });
     }
+}
+
+bool StartupSequence::openRecordingLog(const QString& key, bool throwing)
+{
+    try {
+        m_log.open(m_databasePath, key, true);
+        m_log.useWriteAheadLog();
+    } catch (const UsageLogError&) {
+        if (throwing) {
+            throw;
+        }
+        return false;
+    }
+    // Open from here on: a run that ends without closing it leaves the next start to check it.
+    OptionsSettings(m_settings).setUsageLogClosed(QString());
+    return true;
 }
 
 void StartupSequence::restore(const QString& reason)

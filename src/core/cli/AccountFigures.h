@@ -1,10 +1,9 @@
 #pragma once
 
+#include "cli/AccountCosts.h"
 #include "cli/PeriodFigures.h"
 
 #include <QString>
-
-#include <optional>
 
 namespace taviro {
 
@@ -16,8 +15,7 @@ struct AccountFigures
     PeriodFigures today;
     PeriodFigures month;
     PeriodFigures total;
-    // The account's cost in the month, once costs are worked out in the core; empty until then.
-    std::optional<double> cost;
+    AccountCosts costs;
 };
 
 } // namespace taviro

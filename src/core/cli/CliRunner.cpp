@@ -68,7 +68,7 @@ CliOutcome runOn(const UsageReader& reader, const CliRequest& request)
         break;
     }
     case CliCommand::Accounts: {
-        const QList<AccountUse> uses = reader.accountUses();
+        const QList<ListedAccount> uses = reader.listedAccounts();
         outcome.output = format == OutputFormat::Json  ? JsonOutput::accounts(uses)
                          : format == OutputFormat::Csv ? CsvOutput::accounts(uses)
                                                        : TableOutput::accounts(uses);

@@ -1,5 +1,6 @@
 #include "cli/CsvOutput.h"
 
+#include "base/NumberTexts.h"
 #include "cli/MachineNames.h"
 #include "cli/MachineValues.h"
 
@@ -27,6 +28,22 @@ QString number(const std::optional<qint64>& value)
 QString boolean(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString money(double amount)
+{
+    return QString::number(roundHalfEven(amount, 4), 'g', 15);
+}
+
+// The account's costs, at the end of each of its rows.
+const QStringList CostHeader{QStringLiteral("cost"), QStringLiteral("account_cost"),
+                             QStringLiteral("phone_cost"), QStringLiteral("cost_from"),
+                             QStringLiteral("cost_to")};
+
+QStringList costFields(const AccountCosts& costs)
+{
+    return {money(costs.total()), money(costs.account), money(costs.phone), isoDate(costs.from),
+            isoDate(costs.to)};
 }
 
 QString lines(const QList<QStringList>& rows)
@@ -74,16 +91,21 @@ QString CsvOutput::status(const StatusFigures& status)
     // One row per period, each led by the recorder's state, so that a program can pick a period.
     QList<QStringList> rows{QStringList{QStringLiteral("recording"), QStringLiteral("online"),
                                         QStringLiteral("session_start"), QStringLiteral("user")} +
-                            PeriodHeader};
+                            PeriodHeader + CostHeader};
     const QStringList state{boolean(status.recording), boolean(status.online),
                             isoDateTime(status.sessionStart), status.user};
+    const bool sessionOfShownAccount =
+        status.figures && status.figures->account.compare(status.sessionAccount, Qt::CaseInsensitive) == 0;
     if (status.session) {
-        rows.append(state + periodRow(status.sessionAccount, *status.session));
+        const QStringList costs = sessionOfShownAccount ? costFields(status.figures->costs)
+                                                        : QStringList(CostHeader.size(), QString());
+        rows.append(state + periodRow(status.sessionAccount, *status.session) + costs);
     }
     if (status.figures) {
         for (const PeriodFigures* period :
              {&status.figures->today, &status.figures->month, &status.figures->total}) {
-            rows.append(state + periodRow(status.figures->account, *period));
+            rows.append(state + periodRow(status.figures->account, *period) +
+                        costFields(status.figures->costs));
         }
     }
     return lines(rows);
@@ -91,21 +113,25 @@ QString CsvOutput::status(const StatusFigures& status)
 
 QString CsvOutput::totals(const QList<AccountFigures>& accounts)
 {
-    QList<QStringList> rows{PeriodHeader};
+    QList<QStringList> rows{PeriodHeader + CostHeader};
     for (const AccountFigures& figures : accounts) {
         for (const PeriodFigures* period : {&figures.today, &figures.month, &figures.total}) {
-            rows.append(periodRow(figures.account, *period));
+            rows.append(periodRow(figures.account, *period) + costFields(figures.costs));
         }
     }
     return lines(rows);
 }
 
-QString CsvOutput::accounts(const QList<AccountUse>& accounts)
+QString CsvOutput::accounts(const QList<ListedAccount>& accounts)
 {
-    QList<QStringList> rows{{QStringLiteral("account"), QStringLiteral("sessions"), QStringLiteral("first"),
-                             QStringLiteral("last")}};
-    for (const AccountUse& use : accounts) {
-        rows.append({use.name, QString::number(use.rows), isoDate(use.firstDate), isoDate(use.lastDate)});
+    QList<QStringList> rows{QStringList{QStringLiteral("account"), QStringLiteral("sessions"),
+                                        QStringLiteral("first"), QStringLiteral("last")} +
+                            CostHeader};
+    for (const ListedAccount& listed : accounts) {
+        const AccountUse& use = listed.use;
+        rows.append(
+            QStringList{use.name, QString::number(use.rows), isoDate(use.firstDate), isoDate(use.lastDate)} +
+            costFields(listed.costs));
     }
     return lines(rows);
 }

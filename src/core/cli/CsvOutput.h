@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cli/AlertCheck.h"
+#include "cli/ListedAccount.h"
 #include "cli/StatusFigures.h"
-#include "storage/usagelog/AccountUse.h"
 #include "storage/usagelog/SessionRow.h"
 
 #include <QList>
@@ -15,7 +15,7 @@ namespace taviro {
 namespace CsvOutput {
 QString status(const StatusFigures& status);
 QString totals(const QList<AccountFigures>& accounts);
-QString accounts(const QList<AccountUse>& accounts);
+QString accounts(const QList<ListedAccount>& accounts);
 QString log(const QList<SessionRow>& rows);
 QString alert(const QString& account, const QList<AlertResult>& results);
 } // namespace CsvOutput

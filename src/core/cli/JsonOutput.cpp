@@ -1,5 +1,6 @@
 #include "cli/JsonOutput.h"
 
+#include "base/NumberTexts.h"
 #include "cli/MachineNames.h"
 #include "cli/MachineValues.h"
 
@@ -36,6 +37,23 @@ QJsonObject period(const PeriodFigures& figures)
     };
 }
 
+// Money as worked out, to a hundredth of a cent, so that no binary fraction shows.
+QJsonValue money(double amount)
+{
+    return roundHalfEven(amount, 4);
+}
+
+QJsonObject costs(const AccountCosts& costs)
+{
+    return {
+        {QStringLiteral("account"), money(costs.account)},
+        {QStringLiteral("phone"), money(costs.phone)},
+        {QStringLiteral("total"), money(costs.total())},
+        {QStringLiteral("from"), textOrNull(isoDate(costs.from))},
+        {QStringLiteral("to"), textOrNull(isoDate(costs.to))},
+    };
+}
+
 QJsonObject account(const AccountFigures& figures)
 {
     return {
@@ -44,7 +62,8 @@ QJsonObject account(const AccountFigures& figures)
         {QStringLiteral("today"), period(figures.today)},
         {QStringLiteral("month"), period(figures.month)},
         {QStringLiteral("total"), period(figures.total)},
-        {QStringLiteral("cost"), figures.cost ? QJsonValue(*figures.cost) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("cost"), money(figures.costs.total())},
+        {QStringLiteral("costs"), costs(figures.costs)},
     };
 }
 
@@ -92,15 +111,18 @@ QString JsonOutput::totals(const QList<AccountFigures>& accounts)
     return text({{QStringLiteral("accounts"), list}});
 }
 
-QString JsonOutput::accounts(const QList<AccountUse>& accounts)
+QString JsonOutput::accounts(const QList<ListedAccount>& accounts)
 {
     QJsonArray list;
-    for (const AccountUse& use : accounts) {
+    for (const ListedAccount& listed : accounts) {
+        const AccountUse& use = listed.use;
         list.append(QJsonObject{
             {QStringLiteral("account"), use.name},
             {QStringLiteral("sessions"), double(use.rows)},
             {QStringLiteral("first"), textOrNull(isoDate(use.firstDate))},
             {QStringLiteral("last"), textOrNull(isoDate(use.lastDate))},
+            {QStringLiteral("cost"), money(listed.costs.total())},
+            {QStringLiteral("costs"), costs(listed.costs)},
         });
     }
     return text({{QStringLiteral("accounts"), list}});

@@ -69,6 +69,25 @@ QString remainingText(const PeriodFigures& figures)
     return parts.join(QStringLiteral(", "));
 }
 
+QString costPeriodText(const AccountCosts& costs)
+{
+    if (!costs.from.isValid()) {
+        return QCoreApplication::translate("CommandLine", "all sessions");
+    }
+    if (costs.from == costs.to) {
+        return dayText(costs.from);
+    }
+    return QCoreApplication::translate("CommandLine", "%1 to %2").arg(dayText(costs.from), dayText(costs.to));
+}
+
+QString costLine(const AccountCosts& costs)
+{
+    return QCoreApplication::translate("CommandLine", "Cost (%1): %2 account, %3 phone, %4 in all.")
+               .arg(costPeriodText(costs), currencyText(costs.account), currencyText(costs.phone),
+                    currencyText(costs.total())) +
+           u'\n';
+}
+
 QStringList periodLine(const QString& caption, const PeriodFigures& figures)
 {
     return {caption, timeOf(figures.seconds), dataOf(figures.bytes), remainingText(figures)};
@@ -129,7 +148,11 @@ QString TableOutput::status(const StatusFigures& status)
     } else {
         text += QCoreApplication::translate("CommandLine", "Nothing has been recorded yet.") + u'\n';
     }
-    return text + aligned(rows);
+    text += aligned(rows);
+    if (status.figures) {
+        text += costLine(status.figures->costs);
+    }
+    return text;
 }
 
 QString TableOutput::totals(const QList<AccountFigures>& accounts)
@@ -137,23 +160,29 @@ QString TableOutput::totals(const QList<AccountFigures>& accounts)
     QList<QStringList> rows{{QCoreApplication::translate("CommandLine", "Account"),
                              QCoreApplication::translate("CommandLine", "Today"), QString(),
                              QCoreApplication::translate("CommandLine", "Month"), QString(),
-                             QCoreApplication::translate("CommandLine", "Total"), QString()}};
+                             QCoreApplication::translate("CommandLine", "Total"), QString(),
+                             QCoreApplication::translate("CommandLine", "Cost")}};
     for (const AccountFigures& figures : accounts) {
         rows.append({figures.account, timeOf(figures.today.seconds), dataOf(figures.today.bytes),
                      timeOf(figures.month.seconds), dataOf(figures.month.bytes),
-                     timeOf(figures.total.seconds), dataOf(figures.total.bytes)});
+                     timeOf(figures.total.seconds), dataOf(figures.total.bytes),
+                     currencyText(figures.costs.total())});
     }
     return aligned(rows);
 }
 
-QString TableOutput::accounts(const QList<AccountUse>& accounts)
+QString TableOutput::accounts(const QList<ListedAccount>& accounts)
 {
     QList<QStringList> rows{{QCoreApplication::translate("CommandLine", "Account"),
                              QCoreApplication::translate("CommandLine", "Sessions"),
                              QCoreApplication::translate("CommandLine", "First"),
-                             QCoreApplication::translate("CommandLine", "Last")}};
-    for (const AccountUse& use : accounts) {
-        rows.append({use.name, QString::number(use.rows), dayText(use.firstDate), dayText(use.lastDate)});
+                             QCoreApplication::translate("CommandLine", "Last"),
+                             QCoreApplication::translate("CommandLine", "Cost"),
+                             QCoreApplication::translate("CommandLine", "Billing period")}};
+    for (const ListedAccount& listed : accounts) {
+        const AccountUse& use = listed.use;
+        rows.append({use.name, QString::number(use.rows), dayText(use.firstDate), dayText(use.lastDate),
+                     currencyText(listed.costs.total()), costPeriodText(listed.costs)});
     }
     return aligned(rows);
 }

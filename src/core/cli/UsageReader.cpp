@@ -1,9 +1,15 @@
 #include "cli/UsageReader.h"
 
+#include "accounts/AccountCost.h"
 #include "accounts/AccountMonth.h"
+#include "accounts/BillingPeriod.h"
+#include "accounts/CostFigures.h"
+#include "accounts/LimitRules.h"
+#include "accounts/UsageFigures.h"
+#include "accounts/UsageTotals.h"
+#include "app/InstanceHolder.h"
 #include "base/Clock.h"
 #include "cli/MachineValues.h"
-#include "cli/RecorderPresence.h"
 #include "session/SessionMirror.h"
 #include "storage/settings/AccountSettings.h"
 #include "storage/settings/MirrorSettings.h"
@@ -21,9 +27,14 @@ UsageReader::UsageReader(const QString& profileFolder, const Clock& clock)
     , m_lockPath(QDir(profileFolder).filePath(QStringLiteral("taviro.lock")))
     , m_settings(QDir(profileFolder).filePath(QStringLiteral("settings.db")), SettingsStore::Access::ReadOnly)
 {
-    const OptionsSettings options(m_settings);
-    m_log.openReadOnly(UsageLog::chooseDatabasePath(options.databasePath(), profileFolder),
-                       options.databasePassword());
+    openLog(m_log, m_settings, profileFolder);
+}
+
+void UsageReader::openLog(UsageLog& log, SettingsStore& settings, const QString& profileFolder)
+{
+    const OptionsSettings options(settings);
+    log.openReadOnly(UsageLog::chooseDatabasePath(options.databasePath(), profileFolder),
+                     options.databasePassword());
 }
 
 QList<AccountUse> UsageReader::accountUses() const
@@ -68,21 +79,76 @@ QString UsageReader::currentAccount() const
     return last == uses.end() ? QString() : last->name;
 }
 
+QList<ListedAccount> UsageReader::listedAccounts() const
+{
+    QList<ListedAccount> listed;
+    for (const AccountUse& use : m_log.accountUses()) {
+        listed.append({use, costsOf(use.name)});
+    }
+    return listed;
+}
+
 PeriodFigures UsageReader::periodOf(const QString& account, UsagePeriod period, const QDate& from,
                                     const QDate& to) const
 {
     const UsageSums sums = m_log.sumsForAccount(account, from, to);
     const auto [hours, megabytes] = unstoredFigures(account, from, to);
-    const AccountSettings settings(m_settings, account);
-    PeriodFigures figures{
-        period, from, to, secondsOf(sums.hours + hours), bytesOf(sums.megabytes + megabytes), {}, {}};
-    if (const double minutes = settings.timeLimitMinutes(period); minutes > 0) {
-        figures.limitSeconds = qint64(std::llround(minutes * 60));
-    }
-    if (const double megabytes = settings.dataLimit(period); megabytes > 0) {
-        figures.limitBytes = bytesOf(megabytes);
-    }
+    PeriodFigures figures;
+    figures.period = period;
+    figures.from = from;
+    figures.to = to;
+    judgeLimits(account, figures, sums.hours + hours, sums.megabytes + megabytes);
     return figures;
+}
+
+void UsageReader::judgeLimits(const QString& account, PeriodFigures& figures, double hours,
+                              double megabytes) const
+{
+    const AccountSettings settings(m_settings, account);
+    figures.seconds = secondsOf(hours);
+    figures.bytes = bytesOf(megabytes);
+    figures.remainingTime = LimitRules::remaining(settings, figures.period, UsageKind::Time, hours);
+    figures.remainingData = LimitRules::remaining(settings, figures.period, UsageKind::Data, megabytes);
+    figures.limitSeconds.reset();
+    figures.limitBytes.reset();
+    if (figures.remainingTime.state != RemainingFigures::State::NoLimit) {
+        figures.limitSeconds = qint64(std::llround(settings.timeLimitMinutes(figures.period) * 60));
+    }
+    if (figures.remainingData.state != RemainingFigures::State::NoLimit) {
+        figures.limitBytes = bytesOf(settings.dataLimit(figures.period));
+    }
+}
+
+AccountCosts UsageReader::costsOf(const QString& account) const
+{
+    // The window's own pieces, for this account: its totals feed the cost as they do there.
+    UsageFigures figures;
+    UsageTotals totals(m_clock, m_settings, m_log, figures);
+    totals.setAccount(account);
+    // The running session as it stands this second (its row holds it only once a minute).
+    const std::optional<SessionRow> running = runningRow();
+    std::optional<SessionKey> runningKey;
+    if (running && running->ISPName.compare(account, Qt::CaseInsensitive) == 0) {
+        totals.setRunningSegment(*running);
+        runningKey = running->key();
+    }
+    totals.refreshTotals();
+    CostFigures amounts;
+    AccountCost cost(m_clock, m_settings, m_log, totals, figures, amounts,
+                     [runningKey] { return runningKey; });
+    cost.showAccountCost(true);
+
+    AccountCosts costs;
+    costs.account = amounts.amount(CostFigures::Cost::Account).value_or(0);
+    costs.phone = amounts.amount(CostFigures::Cost::Phone).value_or(0);
+    const AccountSettings settings(m_settings, account);
+    if (!BillingPeriod::coversEverySession(settings.period())) {
+        const BillingPeriod period =
+            BillingPeriod::of(settings.period(), settings.startOfMonth(), m_clock.now().date());
+        costs.from = period.first;
+        costs.to = period.last;
+    }
+    return costs;
 }
 
 AccountFigures UsageReader::figuresOf(const QString& account) const
@@ -95,12 +161,13 @@ AccountFigures UsageReader::figuresOf(const QString& account) const
     figures.today = periodOf(account, UsagePeriod::Daily, today, today);
     figures.month = periodOf(account, UsagePeriod::Monthly, month.first, month.last);
     figures.total = periodOf(account, UsagePeriod::Total, QDate(), QDate());
+    figures.costs = costsOf(account);
     return figures;
 }
 
 bool UsageReader::isRecording() const
 {
-    return recorderRuns(m_lockPath);
+    return runningInstanceHolder(m_lockPath).has_value();
 }
 
 StatusFigures UsageReader::status(const QString& account) const
@@ -117,9 +184,10 @@ StatusFigures UsageReader::status(const QString& account) const
             status.user = mirror.user();
             status.sessionStart = QDateTime(*date, *logOn);
             status.sessionAccount = mirror.account();
-            PeriodFigures session = periodOf(mirror.account(), UsagePeriod::Session, *date, *date);
-            session.seconds = secondsOf(mirror.hours());
-            session.bytes = bytesOf(mirror.megabytes());
+            PeriodFigures session;
+            session.period = UsagePeriod::Session;
+            session.from = session.to = *date;
+            judgeLimits(mirror.account(), session, mirror.hours(), mirror.megabytes());
             status.session = session;
         }
     }

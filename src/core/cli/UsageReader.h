@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/AccountFigures.h"
+#include "cli/ListedAccount.h"
 #include "cli/StatusFigures.h"
 #include "storage/SettingsStore.h"
 #include "storage/usagelog/UsageLog.h"
@@ -25,21 +26,32 @@ public:
     // The accounts of the log, and the running session's when it has no row yet.
     QStringList accountNames() const;
     QList<AccountUse> accountUses() const;
+    // The log's accounts with their costs.
+    QList<ListedAccount> listedAccounts() const;
     // The account's name as known, whatever its letter case; nothing for an unknown account.
     std::optional<QString> findAccount(const QString& name) const;
     // The running session's account, else the one used last; empty for an empty log.
     QString currentAccount() const;
 
     AccountFigures figuresOf(const QString& account) const;
+    // The account's costs in its billing period, worked out by the same code as the window's,
+    // over the rows stored now (the running session's row as of its last write).
+    AccountCosts costsOf(const QString& account) const;
     // The recorder's state and the figures of account, or of currentAccount() when it is empty.
     StatusFigures status(const QString& account = {}) const;
     QList<SessionRow> rows(const LogFilter& filter) const;
 
+    // Opens `log` read-only: the file and key the settings choose. Throws UsageLogError.
+    static void openLog(UsageLog& log, SettingsStore& settings, const QString& profileFolder);
+
     QString logPath() const { return m_log.path(); }
+    const UsageLog& log() const { return m_log; }
 
 private:
     PeriodFigures periodOf(const QString& account, UsagePeriod period, const QDate& from,
                            const QDate& to) const;
+    // The period's limits and what remains of them for the given use.
+    void judgeLimits(const QString& account, PeriodFigures& figures, double hours, double megabytes) const;
     bool isRecording() const;
     // The running session's row with its figures of this second, from the mirror: the log has
     // them only once a minute. Nothing when no recorder runs a session.

@@ -4,8 +4,8 @@
 #include "GuiResources.h"
 #include "about/AboutDialog.h"
 #include "help/HelpPages.h"
-#include "tray/TrayIcon.h"
 #include "qtprompts/MessageBox.h"
+#include "tray/TrayIcon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -315,6 +315,9 @@ TrayIcon* MainWindow::trayIcon() const
 QString MainWindow::trayTip() const
 {
     const QString tip = tr("Taviro (") + activeUser() + QLatin1Char(')');
+    if (!m_watching.isEmpty()) {
+        return tip + QLatin1Char('\n') + m_watching;
+    }
     if (m_notRecording.isEmpty()) {
         return tip;
     }
@@ -328,6 +331,31 @@ void MainWindow::setNotRecording(const QString& reason)
                                    reason.toHtmlEscaped());
     m_ui->lblNotRecording->setVisible(!reason.isEmpty());
     m_tray->changeToolTip(trayTip());
+}
+
+void MainWindow::setWatching(const QString& headline, const QString& detail)
+{
+    m_watching = headline;
+    m_ui->lblNotRecording->setText(QStringLiteral("<b>") + headline.toHtmlEscaped() +
+                                   QStringLiteral("</b> ") + detail.toHtmlEscaped());
+    m_ui->lblNotRecording->setVisible(!headline.isEmpty());
+    const bool recordsHere = headline.isEmpty();
+    for (QWidget* control : std::initializer_list<QWidget*>{m_ui->cmbConnections, m_ui->cmdConnect,
+                                                            m_ui->cmddisconnect, m_ui->cmdAddNew}) {
+        control->setEnabled(recordsHere);
+        control->setToolTip(recordsHere ? QString()
+                                        : tr("The Taviro service records: it has the connection "
+                                             "and the usage log."));
+    }
+    if (!recordsHere) {
+        for (const Command command : {Command::Options, Command::User, Command::Database}) {
+            setCommandEnabled(command, false);
+        }
+    }
+    m_tray->changeToolTip(trayTip());
+    if (isMinimized()) {
+        setWindowTitle(trayTip());
+    }
 }
 
 void MainWindow::minimiseToTray()

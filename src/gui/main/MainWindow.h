@@ -83,6 +83,11 @@ public:
     // Why no session is being recorded, shown above everything and in the tray tip; empty while
     // recording works.
     void setNotRecording(const QString& reason);
+    // While another Taviro (the service) records: `headline` (in bold) and `detail` say so above
+    // everything, the headline also in the tray tip, and the controls that would dial, hang up or
+    // change the log are disabled.
+    void setWatching(const QString& headline, const QString& detail);
+    QString watchingText() const { return m_watching; }
     TrayIcon* trayIcon() const;
     QString trayTip() const;
     // Minimised to the tray when there is one, to the task bar otherwise; also before the first show.
@@ -123,6 +128,7 @@ private:
     std::unique_ptr<Ui::MainWindow> m_ui;
     TrayIcon* m_tray;
     QString m_notRecording;
+    QString m_watching;
     std::array<std::array<QLabel*, 4>, PeriodCount> m_figures{};
     std::array<QLabel*, CostCount> m_costs{};
     QList<QWidget*> m_detailWidgets;
