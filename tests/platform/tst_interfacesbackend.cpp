@@ -2,6 +2,7 @@
 #include "MockClock.h"
 #include "NetworkNamespace.h"
 #include "ProbeProcess.h"
+#include "VethPair.h"
 #include "net/InterfacesConnectionLayer.h"
 
 #include <QDeadlineTimer>
@@ -12,19 +13,9 @@
 #include <QThread>
 
 using namespace taviro;
+using namespace taviro::VethPair;
 
 namespace {
-
-// Addresses and names exist only on the veth ends these tests make in their own namespaces.
-const QString SelfLink = QStringLiteral("tvA");
-const QString PeerLink = QStringLiteral("tvB");
-const QString SelfAddress = QStringLiteral("10.213.7.1");
-const QString PeerAddress = QStringLiteral("10.213.7.2");
-const QString SelfMac = QStringLiteral("02:00:00:d5:07:01");
-const QString PeerMac = QStringLiteral("02:00:00:d5:07:02");
-constexpr quint16 EchoPort = 47213;
-// Ethernet, IPv4 and UDP headers around each datagram's payload, as the device counts them.
-constexpr quint64 FrameOverhead = 14 + 20 + 8;
 
 struct Tick
 {
@@ -53,59 +44,6 @@ Tick tickUntil(ProbeProcess& probe, bool connected)
     }
     return tick;
 }
-
-QStringList words(const QString& command)
-{
-    return command.split(u' ', Qt::SkipEmptyParts);
-}
-
-// No IPv6 on the veth ends: its address configuration would add traffic of its own.
-bool isolate(const NetworkNamespace& space)
-{
-    return space.sysctl(QStringLiteral("net.ipv6.conf.all.disable_ipv6=1")) &&
-           space.sysctl(QStringLiteral("net.ipv6.conf.default.disable_ipv6=1"));
-}
-
-bool waitUntilUp(const NetworkNamespace& space, const QString& link)
-{
-    const QDeadlineTimer deadline(5000);
-    const QStringList command =
-        space.inside({QStringLiteral("cat"), QStringLiteral("/sys/class/net/%1/operstate").arg(link)});
-    QString state;
-    while (!deadline.hasExpired()) {
-        if (NetworkNamespace::run(command.first(), command.mid(1), &state) && state == u"up") {
-            return true;
-        }
-        QThread::msleep(20);
-    }
-    return false;
-}
-
-// A veth pair between the namespaces with fixed addresses and neighbours (no ARP traffic) and
-// the default route of `self` through the peer.
-bool linkPair(const NetworkNamespace& self, const NetworkNamespace& peer)
-{
-    return self.ip(words(QStringLiteral("link add %1 address %2 type veth peer name %3 address %4 netns %5")
-                             .arg(SelfLink, SelfMac, PeerLink, PeerMac, peer.name()))) &&
-           self.ip(words(QStringLiteral("addr add %1/30 dev %2").arg(SelfAddress, SelfLink))) &&
-           peer.ip(words(QStringLiteral("addr add %1/30 dev %2").arg(PeerAddress, PeerLink))) &&
-           self.ip(words(QStringLiteral("neigh add %1 lladdr %2 dev %3 nud permanent")
-                             .arg(PeerAddress, PeerMac, SelfLink))) &&
-           peer.ip(words(QStringLiteral("neigh add %1 lladdr %2 dev %3 nud permanent")
-                             .arg(SelfAddress, SelfMac, PeerLink))) &&
-           self.ip(words(QStringLiteral("link set %1 up").arg(SelfLink))) &&
-           peer.ip(words(QStringLiteral("link set %1 up").arg(PeerLink))) &&
-           self.ip(words(QStringLiteral("route add default via %1 dev %2").arg(PeerAddress, SelfLink))) &&
-           waitUntilUp(self, SelfLink);
-}
-
-// Two namespaces made for one test and joined by a veth pair as linkPair makes it.
-struct LinkedNamespaces
-{
-    NetworkNamespace self{QStringLiteral("a")};
-    NetworkNamespace peer{QStringLiteral("b")};
-    bool linked = self.isValid() && peer.isValid() && isolate(self) && isolate(peer) && linkPair(self, peer);
-};
 
 // Why ifb pseudo-devices, which report themselves as ppp links do, cannot be made in `space`.
 QString ifbProblem(const NetworkNamespace& space)
@@ -146,13 +84,6 @@ private:
                                                        QStringLiteral("--echo"), QString::number(EchoPort)}),
                                          QStringLiteral("ready"));
         return started ? std::move(echo) : nullptr;
-    }
-
-    static bool echo(ProbeProcess& probe, int size, int count)
-    {
-        return probe.ask(
-                   QStringLiteral("echo %1 %2 %3 %4").arg(PeerAddress).arg(EchoPort).arg(size).arg(count)) ==
-               QString::number(count);
     }
 
 private slots:
@@ -310,7 +241,7 @@ private slots:
         // Between two ticks the link is deleted and made again under the same name: its counters
         // restart at zero while the connection, as far as the poll can tell, never ended.
         QVERIFY(self.ip(words(QStringLiteral("link del %1").arg(SelfLink))));
-        QVERIFY(linkPair(self, peer));
+        QVERIFY(link(self, peer));
         QVERIFY(echo(*probe, size, count));
         const quint64 after = quint64(count) * (quint64(size) + FrameOverhead);
         const Tick afterReset = tickOf(*probe);
@@ -329,30 +260,9 @@ private slots:
         NetworkNamespace self(QStringLiteral("a"));
         NetworkNamespace peer(QStringLiteral("b"));
         QVERIFY(self.isValid() && peer.isValid() && isolate(self) && isolate(peer));
-        const QByteArray name("tv\xff"
-                              "A");
-        const QList<QByteArray> commands{
-            "link add " + name + " address " + SelfMac.toLatin1() + " type veth peer name " +
-                PeerLink.toLatin1() + " address " + PeerMac.toLatin1() + " netns " + peer.name().toLatin1(),
-            "addr add " + SelfAddress.toLatin1() + "/30 dev " + name,
-            "neigh add " + PeerAddress.toLatin1() + " lladdr " + PeerMac.toLatin1() + " dev " + name +
-                " nud permanent",
-            "link set " + name + " up", "route add default via " + PeerAddress.toLatin1() + " dev " + name};
-        QTemporaryDir dir;
-        QFile batch(dir.filePath(QStringLiteral("commands")));
-        QVERIFY(batch.open(QIODevice::WriteOnly));
-        batch.write(commands.join('\n') + '\n');
-        batch.close();
-        QString output;
-        QVERIFY2(NetworkNamespace::run(
-                     QStringLiteral("ip"),
-                     {QStringLiteral("-n"), self.name(), QStringLiteral("-batch"), batch.fileName()},
-                     &output),
-                 qPrintable(output));
-        QVERIFY(peer.ip(words(QStringLiteral("addr add %1/30 dev %2").arg(PeerAddress, PeerLink))));
-        QVERIFY(peer.ip(words(QStringLiteral("neigh add %1 lladdr %2 dev %3 nud permanent")
-                                  .arg(SelfAddress, SelfMac, PeerLink))));
-        QVERIFY(peer.ip(words(QStringLiteral("link set %1 up").arg(PeerLink))));
+        QVERIFY(link(self, peer,
+                     "tv\xff"
+                     "A"));
         auto echoer = startEcho(peer);
         auto probe = startProbe(self);
         QVERIFY(echoer && probe);

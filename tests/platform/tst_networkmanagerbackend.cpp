@@ -521,6 +521,11 @@ private slots:
 
         QString problem;
         QVERIFY2(m_mock->startNetworkManager(&problem), qPrintable(problem));
+        // Until NetworkManager shows the link too, the interfaces keep the connection they see.
+        QCoreApplication::processEvents();
+        QVERIFY(layer->isConnected());
+        QCOMPARE(layer->backendName(), QStringLiteral("interfaces"));
+        QCOMPARE(layer->active().entryName, QStringLiteral("wlan0"));
         connectOverWiFi(HomeIsp);
         QTest::ignoreMessage(QtInfoMsg,
                              QRegularExpression(QStringLiteral(
@@ -528,6 +533,8 @@ private slots:
         QTRY_VERIFY(layer->isConnected() && layer->backendName() == u"networkmanager");
         QVERIFY(layer->isConnected());
         QCOMPARE(layer->active().entryName, HomeIsp);
+        // The same link, now under its profile's name.
+        QCOMPARE(layer->active().renamedFrom, QStringLiteral("wlan0"));
         QCOMPARE(layer->listEntries(), QStringList{HomeIsp});
         // The same device goes on counting.
         QCOMPARE(layer->getBytesTransferred(true), 5000u);

@@ -42,6 +42,15 @@ void HeadlessProgram::runAsUser(uint id)
                             QStringLiteral("--clear-groups"), binary, QStringLiteral("--headless")});
 }
 
+void HeadlessProgram::runInNamespace(const QString& name)
+{
+    setEnvironmentValue(QStringLiteral("TAVIRO_BACKEND"), QString());
+    const QString binary = m_process.program();
+    m_process.setProgram(QStringLiteral("ip"));
+    m_process.setArguments(
+        {QStringLiteral("netns"), QStringLiteral("exec"), name, binary, QStringLiteral("--headless")});
+}
+
 bool HeadlessProgram::start()
 {
     m_process.start();
@@ -66,9 +75,14 @@ bool HeadlessProgram::waitForOutput(const QString& text, int timeoutMs)
     return true;
 }
 
-int HeadlessProgram::endWith(int signalNumber, int timeoutMs)
+void HeadlessProgram::sendSignal(int signalNumber)
 {
     ::kill(static_cast<pid_t>(m_process.processId()), signalNumber);
+}
+
+int HeadlessProgram::endWith(int signalNumber, int timeoutMs)
+{
+    sendSignal(signalNumber);
     return waitForExit(timeoutMs);
 }
 

@@ -18,12 +18,18 @@ public:
     void setWorkingDirectory(const QString& folder) { m_process.setWorkingDirectory(folder); }
     // Runs the program as another user (the caller must be root), for files that user may not write.
     void runAsUser(uint id);
+    // Runs the program inside the network namespace `name` ("ip netns exec", which replaces
+    // itself with the program, so signals reach the program), on the connection backend named
+    // by the setting "ConnectionBackend" unless TAVIRO_BACKEND is set again.
+    void runInNamespace(const QString& name);
 
     bool start();
     // Waits until standard error holds `text`; false when the time is up or the process ended.
     bool waitForOutput(const QString& text, int timeoutMs = 10'000);
     // Everything written to standard error so far.
     QString output();
+    // Sends `signalNumber` (SIGSTOP and SIGCONT hold the program between two ticks).
+    void sendSignal(int signalNumber);
     // Sends `signalNumber` and waits for the end; the exit code, or -1 when it did not end cleanly.
     int endWith(int signalNumber, int timeoutMs = 15'000);
     // Waits for an end that the program reaches by itself.

@@ -69,10 +69,30 @@ bool NetworkManagerMock::start(QString* problem)
     return m_bus.start(problem) && startNetworkManager(problem);
 }
 
-bool NetworkManagerMock::startNetworkManager(QString* problem)
+bool NetworkManagerMock::startNetworkManager(QString* problem, bool startingUp)
 {
     m_quietSetterAdded = false;
-    if (!m_bus.startTemplate(m_networkManager, QStringLiteral("networkmanager"), {}, problem)) {
+    // The stock template with what it lacks there from its very first answer: NetworkManager
+    // always has a primary connection ("/" for none), and says while it is still starting up.
+    QFile wrapper(m_bus.filePath(QStringLiteral("networkmanager.py")));
+    if (!wrapper.open(QIODevice::WriteOnly)) {
+        *problem = QStringLiteral("cannot write the stand-in's template");
+        return false;
+    }
+    wrapper.write(
+        "import dbus\n"
+        "import dbusmock\n"
+        "from dbusmock.templates.networkmanager import *\n"
+        "from dbusmock.templates import networkmanager as stock\n"
+        "def load(mock, parameters):\n"
+        "    stock.load(mock, parameters)\n"
+        "    manager = dbusmock.get_object(MANAGER_OBJ)\n"
+        "    manager.props[MANAGER_IFACE]['PrimaryConnection'] = dbus.ObjectPath('/')\n"
+        "    manager.props[MANAGER_IFACE]['Startup'] = dbus.Boolean(parameters.get('Startup', False))\n");
+    wrapper.close();
+    const QStringList parameters{QStringLiteral("--parameters"),
+                                 startingUp ? QStringLiteral("{\"Startup\": true}") : QStringLiteral("{}")};
+    if (!m_bus.startTemplate(m_networkManager, wrapper.fileName(), parameters, problem)) {
         return false;
     }
     const QDBusConnection connection = m_bus.bus();
@@ -81,16 +101,8 @@ bool NetworkManagerMock::startNetworkManager(QString* problem)
     while (!deadline.hasExpired() && m_networkManager.state() != QProcess::NotRunning) {
         QDBusMessage get = QDBusMessage::createMethodCall(
             Service, ManagerPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        get << ManagerInterface << QStringLiteral("Version");
+        get << ManagerInterface << QStringLiteral("PrimaryConnection");
         if (connection.call(get, QDBus::Block, 1000).type() == QDBusMessage::ReplyMessage) {
-            // The template lacks the primary connection; NetworkManager always has one ("/" for none).
-            const QDBusMessage added = mockCall(ManagerPath, QStringLiteral("AddProperty"),
-                                                {ManagerInterface, QStringLiteral("PrimaryConnection"),
-                                                 variant(objectPath(QStringLiteral("/")))});
-            if (added.type() != QDBusMessage::ReplyMessage) {
-                *problem = added.errorMessage();
-                return false;
-            }
             return true;
         }
         QThread::msleep(20);
@@ -100,6 +112,12 @@ bool NetworkManagerMock::startNetworkManager(QString* problem)
     *problem = QStringLiteral("the NetworkManager stand-in did not come up: ") +
                QString::fromLocal8Bit(log.readAll());
     return false;
+}
+
+bool NetworkManagerMock::restartBus(QString* problem)
+{
+    PrivateBus::stop(m_networkManager);
+    return m_bus.restart(problem);
 }
 
 void NetworkManagerMock::stopNetworkManager()

@@ -34,10 +34,16 @@ public:
     // Ends the stand-in and leaves the bus running: NetworkManager is then absent.
     void stopNetworkManager();
     // Starts the stand-in again after stopNetworkManager(), with no devices or connections, as a
-    // restarted NetworkManager has before it takes the links up again.
-    bool startNetworkManager(QString* problem);
+    // restarted NetworkManager has before it takes the links up again. `startingUp` is its
+    // Startup property from its first answer on (true until it has taken over the links).
+    bool startNetworkManager(QString* problem, bool startingUp = false);
+
+    // Restarts the bus daemon, which ends the stand-in; startNetworkManager() brings it back.
+    bool restartBus(QString* problem);
 
     QString connectionName() const { return m_bus.connectionName(); }
+    // The private bus's address, to hand to a program as its system bus.
+    QString busAddress() const { return m_bus.address(); }
     QDBusConnection bus() const { return m_bus.bus(); }
 
     // The stand-in's own methods; each returns what it returned and fails the running test on error.

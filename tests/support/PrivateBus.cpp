@@ -4,6 +4,7 @@
 #include <QDBusError>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 
 namespace taviro {
@@ -57,16 +58,29 @@ bool PrivateBus::start(QString* problem)
         return false;
     }
     // Like the system bus, but private to this test and open to everyone on it.
-    file.write(
-        QStringLiteral("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                       " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                       "<busconfig><type>system</type><listen>unix:dir=%1</listen><auth>EXTERNAL</auth>\n"
-                       "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-            .arg(m_dir.path())
-            .toUtf8());
+    file.write(QStringLiteral(
+                   "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig><type>system</type><listen>unix:path=%1/bus</listen><auth>EXTERNAL</auth>\n"
+                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
+                   .arg(m_dir.path())
+                   .toUtf8());
     file.close();
+    return launch(problem);
+}
 
+bool PrivateBus::restart(QString* problem)
+{
+    QDBusConnection::disconnectFromBus(m_connectionName);
+    stop(m_daemon);
+    QFile::remove(m_dir.filePath(QStringLiteral("bus")));
+    return launch(problem);
+}
+
+bool PrivateBus::launch(QString* problem)
+{
+    const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
     m_daemon.start(QStringLiteral("dbus-daemon"),
                    {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
                     QStringLiteral("--print-address=1")});
@@ -105,7 +119,7 @@ bool PrivateBus::startTemplate(QProcess& process, const QString& templateName, c
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_address);
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(logPath(templateName));
+    process.setStandardErrorFile(logPath(QFileInfo(templateName).baseName()));
     process.start(Python, QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"),
                                       QStringLiteral("--template"), templateName} +
                               arguments);

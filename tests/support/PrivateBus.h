@@ -25,14 +25,20 @@ public:
 
     // Starts the daemon and connects to it; false with `problem` set when it does not come up.
     bool start(QString* problem);
-    // Starts dbusmock's template `templateName` in `process`, with `arguments` after it; its
-    // standard error goes to logPath(templateName).
+    // Stops the daemon and starts it again at the same address, as a restart of the system bus
+    // does; every connection to it is lost, this object's own is made again.
+    bool restart(QString* problem);
+    // Starts dbusmock's template `templateName` (a name, or the path of a template file) in
+    // `process`, with `arguments` after it; its standard error goes to logPath() of its base name.
     bool startTemplate(QProcess& process, const QString& templateName, const QStringList& arguments,
                        QString* problem);
     // Waits until `service` has its name on the bus.
     bool waitForService(const QString& service, const QProcess& process, QString* problem) const;
 
     QString connectionName() const { return m_connectionName; }
+    // The daemon's address, for programs that should take it as their system bus; without the
+    // daemon's guid, so that it leads to the bus after a restart too.
+    QString address() const { return m_address.section(QStringLiteral(",guid="), 0, 0); }
     QDBusConnection bus() const { return QDBusConnection(m_connectionName); }
     QString logPath(const QString& templateName) const;
     QString filePath(const QString& name) const { return m_dir.filePath(name); }
@@ -41,6 +47,8 @@ public:
     static void stop(QProcess& process);
 
 private:
+    bool launch(QString* problem);
+
     QTemporaryDir m_dir;
     QProcess m_daemon;
     QString m_address;

@@ -25,6 +25,10 @@ struct ActiveConnection
     std::array<quint64, 2> lastByteCounts{};
     // False while the connection's byte counters cannot be read: its data is then unknown, not 0.
     bool countersKnown = true;
+    // The entry name this same connection had before it was known under entryName: "auto" moved
+    // to NetworkManager, which names the link after its profile. Empty otherwise; cleared when
+    // the connection ends.
+    QString renamedFrom;
     // What the last dial returned (the activation's handle), empty when none.
     QString dialHandle;
 

@@ -66,15 +66,32 @@ void AutoConnectionLayer::use(std::unique_ptr<ConnectionLayer> backend, const QS
 
 void AutoConnectionLayer::moveToNetworkManagerIfItAnswers()
 {
-    // It takes its name before its objects are ready; until it answers, the interfaces still serve.
-    if (!m_networkManagerAppeared || m_callsUnderWay > 0 || !networkManagerAbsence(m_options).isEmpty()) {
+    if (!m_networkManagerAppeared || m_callsUnderWay > 0) {
         return;
+    }
+    if (!m_networkManager) {
+        // It takes its name before its objects are ready; until it answers, the interfaces still serve.
+        if (!networkManagerAbsence(m_options).isEmpty()) {
+            return;
+        }
+        m_networkManager = std::make_unique<NetworkManagerConnectionLayer>(m_bus, m_options, clock());
+    }
+    QString renamedFrom;
+    if (active().isUp()) {
+        // Moving before NetworkManager has taken the link over would end its session for nothing.
+        if (!m_networkManager->isConnected()) {
+            return;
+        }
+        if (m_networkManager->active().interfaceName == active().interfaceName) {
+            renamedFrom = active().entryName;
+        }
     }
     m_networkManagerAppeared = false;
     const auto watchers = findChildren<QDBusServiceWatcher*>(Qt::FindDirectChildrenOnly);
     qDeleteAll(watchers);
-    use(std::make_unique<NetworkManagerConnectionLayer>(m_bus, m_options, clock()),
+    use(std::move(m_networkManager),
         QStringLiteral("NetworkManager has started; its connection profiles are the accounts from now on"));
+    m_renamedFrom = renamedFrom;
 }
 
 QString AutoConnectionLayer::backendName() const
@@ -95,9 +112,13 @@ bool AutoConnectionLayer::isConnected()
     const ActiveConnection& seen = m_backend->active();
     if (connected) {
         recordConnected(seen.handle, seen.interfaceName, seen.entryName);
+        if (!m_renamedFrom.isEmpty()) {
+            recordRenamedFrom(m_renamedFrom);
+        }
     } else {
         recordNotConnected();
     }
+    m_renamedFrom.clear();
     return connected;
 }
 

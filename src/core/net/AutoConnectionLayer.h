@@ -11,8 +11,10 @@ namespace taviro {
 
 // The backend "auto": NetworkManager when it answers on the bus, else the plain interfaces. At a
 // boot NetworkManager may start after this program, so while the interfaces serve, its arrival
-// is watched for and the program moves to it, whose profiles are then the accounts. The choice
-// and its reason are written to the log.
+// is watched for and the program moves to it, whose profiles are then the accounts. A link that
+// is up keeps its connection until NetworkManager shows one too (it takes running links over
+// while it starts up); one on the same device is the same connection, renamed after its profile
+// (ActiveConnection::renamedFrom). The choice and its reason are written to the log.
 class AutoConnectionLayer final : public ConnectionLayer
 {
     Q_OBJECT
@@ -37,6 +39,10 @@ private:
     ConnectionOptions m_options;
     QDBusConnection m_bus;
     std::unique_ptr<ConnectionLayer> m_backend;
+    // NetworkManager once it answers, until it shows the connection the interfaces see.
+    std::unique_ptr<ConnectionLayer> m_networkManager;
+    // The entry the connection had before the move, for the first poll after it.
+    QString m_renamedFrom;
     // NetworkManager has taken its name on the bus since the interfaces were chosen.
     bool m_networkManagerAppeared = false;
     // A dial or hang-up of the backend is under way (events, and so ticks, run inside it): the

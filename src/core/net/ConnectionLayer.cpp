@@ -107,6 +107,9 @@ void ConnectionLayer::waitSeconds(double seconds)
 void ConnectionLayer::recordConnected(const QString& handle, const QString& interfaceName,
                                       const QString& entryName)
 {
+    if (m_active.handle != handle) {
+        m_active.renamedFrom.clear();
+    }
     if (m_active.handle.isEmpty()) {
         m_counters[0].reset();
         m_counters[1].reset();
@@ -124,6 +127,7 @@ void ConnectionLayer::recordNotConnected()
 {
     m_active.handle.clear();
     m_active.interfaceName.clear();
+    m_active.renamedFrom.clear();
 }
 
 void ConnectionLayer::recordDetectionFailure(const QString& detail)

@@ -82,6 +82,8 @@ protected:
     void recordDetectionSuccess();
 
     void recordDialHandle(const QString& handle) { m_active.dialHandle = handle; }
+    // The connection just recorded is the one last seen as `entryName`, under another name.
+    void recordRenamedFrom(const QString& entryName) { m_active.renamedFrom = entryName; }
     const Clock& clock() const { return m_clock; }
 
 private:

@@ -51,13 +51,37 @@ NetworkManagerConnectionLayer::NetworkManagerConnectionLayer(const QDBusConnecti
     , m_options(options)
     , m_sysfs(options.sysfsNetRoot)
 {
-    QDBusConnection connection = bus;
-    connection.connect(NetworkManagerClient::Service, QString(),
-                       QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"),
-                       this, SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
-    auto* watcher = new QDBusServiceWatcher(NetworkManagerClient::Service, connection,
-                                            QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { m_stale = true; });
+    watch(bus);
+}
+
+void NetworkManagerConnectionLayer::watch(QDBusConnection bus)
+{
+    bus.connect(NetworkManagerClient::Service, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                QStringLiteral("PropertiesChanged"), this,
+                SLOT(onPropertiesChanged(QString, QVariantMap, QStringList)));
+    delete m_watcher;
+    m_watcher = new QDBusServiceWatcher(NetworkManagerClient::Service, bus,
+                                        QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { m_stale = true; });
+}
+
+void NetworkManagerConnectionLayer::reconnectIfTheBusIsGone()
+{
+    // A connection of the caller's own (tests) is theirs to make again.
+    if (m_client.bus().isConnected() || !m_options.dbusConnectionName.isEmpty()) {
+        return;
+    }
+    // Qt never reconnects a lost bus connection; a new one under a name of its own can.
+    static int reconnections = 0;
+    const QString name = QStringLiteral("taviro-system-bus-%1").arg(++reconnections);
+    const QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, name);
+    if (!bus.isConnected()) {
+        QDBusConnection::disconnectFromBus(name);
+        return;
+    }
+    m_client = NetworkManagerClient(bus);
+    m_statisticsDevice.clear();
+    watch(bus);
 }
 
 QString NetworkManagerConnectionLayer::backendName() const
@@ -83,6 +107,8 @@ bool NetworkManagerConnectionLayer::isConnected()
     if (m_stale) {
         QString problem;
         if (!refresh(&problem)) {
+            // The bus restarted is NetworkManager's restart seen from here: the same grace.
+            reconnectIfTheBusIsGone();
             return isConnectedWhileAway(problem);
         }
         m_stale = false;

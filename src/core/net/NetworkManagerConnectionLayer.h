@@ -6,6 +6,7 @@
 #include "net/SysfsNet.h"
 
 #include <QDBusConnection>
+#include <QDBusServiceWatcher>
 #include <QVariantMap>
 
 namespace taviro {
@@ -55,6 +56,10 @@ private:
         bool inSysfs = false;
     };
 
+    // Follows NetworkManager's signals on `bus`.
+    void watch(QDBusConnection bus);
+    // The system bus's daemon went away (restarted): a connection to its successor, when it is up.
+    void reconnectIfTheBusIsGone();
     bool refresh(QString* problem);
     // NetworkManager cannot be asked: whether the connection last seen still stands.
     bool isConnectedWhileAway(const QString& problem);
@@ -63,6 +68,7 @@ private:
     DialResult awaitActivation(const QString& activePath, const QString& entryName);
 
     NetworkManagerClient m_client;
+    QDBusServiceWatcher* m_watcher = nullptr;
     ConnectionOptions m_options;
     SysfsNet m_sysfs;
     Snapshot m_snapshot;

@@ -102,7 +102,15 @@ void Monitor::tick()
     if (connected) {
         m_totals.setAccount(m_connection.active().account);
     }
-    if (connected && m_online && m_connection.active().entryName != m_recorder.session().entryName) {
+    const bool moved =
+        connected && m_online && m_connection.active().entryName != m_recorder.session().entryName;
+    if (moved && m_connection.active().renamedFrom == m_recorder.session().entryName) {
+        // The same connection under another name (its NetworkManager profile's): the session goes on.
+        step(QStringLiteral("RenameSession"), [this] {
+            m_recorder.renameSession(m_connection.active().entryName, m_connection.active().account);
+        });
+        stayOnline(days);
+    } else if (moved) {
         // The connection moved to another entry between two ticks (a VPN, another Wi-Fi profile):
         // the first entry's session ends and the second's begins.
         goOffline();

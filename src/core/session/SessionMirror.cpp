@@ -38,6 +38,12 @@ void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& ac
     m_user = user;
 }
 
+void SessionMirror::rename(const QString& entryName, const QString& account)
+{
+    m_settings.setEntryName(entryName);
+    m_settings.setAccount(account);
+}
+
 void SessionMirror::update(double hours, double megabytes, const QTime& now, const QString& user,
                            const std::array<quint64, 2>& counters)
 {

@@ -29,6 +29,8 @@ public:
     // The segment's figures as of `now`, and the counters they were taken from.
     void update(double hours, double megabytes, const QTime& now, const QString& user,
                 const std::array<quint64, 2>& counters = {});
+    // The running segment's connection goes on under another entry name and account.
+    void rename(const QString& entryName, const QString& account);
     // The segment ended normally (or the program exits): nothing to recover.
     void clear();
 

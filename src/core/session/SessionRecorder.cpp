@@ -116,6 +116,14 @@ bool SessionRecorder::resumeInterrupted(const QString& entryName, const std::arr
     return true;
 }
 
+void SessionRecorder::renameSession(const QString& entryName, const QString& account)
+{
+    m_session.entryName = entryName;
+    m_session.account = account;
+    m_runningRow.ISPName = account;
+    m_mirror.rename(entryName, account);
+}
+
 std::optional<SessionKey> SessionRecorder::currentSegmentKey() const
 {
     if (!m_session.start.isValid()) {

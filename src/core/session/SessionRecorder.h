@@ -64,6 +64,9 @@ public:
     // never dropped since (its counters only grew); its row and figures go on from where they were.
     // False, changing nothing, otherwise.
     bool resumeInterrupted(const QString& entryName, const std::array<quint64, 2>& counters);
+    // The running segment's connection is known under another entry name and account from now on;
+    // its row takes the account's name.
+    void renameSession(const QString& entryName, const QString& account);
     // Offline: nothing is carried into the next session.
     void clearCarriedUsage() { m_session.carried = {}; }
 
