@@ -4,17 +4,24 @@
 // so no display is needed; the program's memory is measured on the real process by memory.sh. The
 // figures belong in README.md; nothing here asserts a time.
 #include "BenchLogs.h"
+#include "CachedUsageLog.h"
 #include "DesktopApplication.h"
 #include "MockClock.h"
 #include "MockSystemDate.h"
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
 
+#include "app/Application.h"
+#include "base/SystemClock.h"
+#include "prompts/HeadlessPrompts.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +33,6 @@ namespace {
 
 const QString Account = QStringLiteral("Home ISP");
 const QDate Today(2026, 3, 14);
-constexpr qint64 BatchRows = 100'000;
 
 // The benchmarks' sessions, eight a day, the last of them yesterday.
 SessionRow PastRow(qint64 number, qint64 rows)
@@ -46,16 +52,12 @@ struct Profile
         qputenv("TAVIRO_BACKEND", "simulated");
         qputenv("TAVIRO_SIMULATION", network.path().toLocal8Bit());
         settings.writeSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), QStringLiteral("1"));
-        UsageLog log;
-        log.open(folder.filePath(QStringLiteral("Taviro3.mdb")), bench::Key);
-        for (qint64 start = 0; start < rows; start += BatchRows) {
-            QList<SessionRow> batch;
-            for (qint64 number = start; number < std::min(rows, start + BatchRows); ++number) {
-                batch.append(PastRow(number, rows));
-            }
-            log.addRows(batch);
-        }
+        QFile::copy(cachedUsageLog(QStringLiteral("startup-rows"), rows,
+                                   [rows](qint64 number) { return PastRow(number, rows); }),
+                    logPath());
     }
+
+    QString logPath() const { return folder.filePath(QStringLiteral("Taviro3.mdb")); }
 
     TempProfile folder;
     SimulatedNetwork network;
@@ -91,6 +93,44 @@ void StartToTheTray(benchmark::State& state)
     }
 }
 
+// The recorder without windows (what taviro-recorder runs), from nothing to its first tick that
+// records a session already up: one copy only, the log opened (and, after an unclean end, checked
+// whole), crash recovery, the first tick. Argument 1 is the log's size, argument 2 whether the last
+// run ended without closing the log.
+void RecorderStartToFirstTick(benchmark::State& state)
+{
+    Profile& profile = ProfileWithRows(state.range(0));
+    const bool unclean = state.range(1) != 0;
+    SystemClock clock;
+    HeadlessPrompts prompts;
+    profile.network.connect(Account, 0, 0);
+    {
+        // One run that ends cleanly, so that the first measured start after it is a clean one.
+        Application first(profile.settings, clock, prompts, &profile.systemDate);
+        first.start();
+        first.exit(ExitReason::ByCode);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A clean end leaves the log's fingerprint, an unclean one leaves nothing.
+        if (unclean) {
+            OptionsSettings(profile.settings).setUsageLogClosed(QString());
+        }
+        state.ResumeTiming();
+        auto recorder = std::make_unique<Application>(profile.settings, clock, prompts, &profile.systemDate);
+        QEventLoop firstTick;
+        QObject::connect(&recorder->monitor(), &Monitor::ticked, &firstTick, &QEventLoop::quit);
+        recorder->start();
+        recorder->startMonitoring();
+        firstTick.exec();
+        state.PauseTiming();
+        recorder->exit(ExitReason::ByCode);
+        recorder.reset();
+        state.ResumeTiming();
+    }
+    profile.network.disconnect();
+}
+
 // The part of every start that checks the whole log (the repair's integrity check), alone.
 void CheckTheLog(benchmark::State& state)
 {
@@ -117,6 +157,14 @@ void BackUpTheLog(benchmark::State& state)
 BENCHMARK(StartToTheTray)
     ->Arg(1'000)
     ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK(RecorderStartToFirstTick)
+    ->Args({1'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000, 1})
+    ->Args({1'000'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

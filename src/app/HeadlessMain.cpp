@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <malloc.h>
+
 namespace taviro {
 
 void nameTheProgram()
@@ -22,9 +24,15 @@ void nameTheProgram()
 
 int runHeadless(int argc, char* argv[])
 {
+    // One heap for every thread: the backup's thread would otherwise keep an arena of its own
+    // resident for the rest of the run.
+    mallopt(M_ARENA_MAX, 1);
     QCoreApplication app(argc, argv);
     nameTheProgram();
     SettingsStore settings;
+    // One recorder at a time owns the settings (the single-instance lock): what it has read
+    // stays true until it writes, so the tick need not ask the file every second.
+    settings.keepReadValues(1000);
     SystemClock clock;
     HeadlessPrompts prompts;
     Application taviro(settings, clock, prompts);

@@ -39,8 +39,11 @@ private slots:
         log.addRow(Second);
         QCOMPARE(DatabaseBackup::backupDatabase(log), backupPath);
 
-        QCOMPARE(QDir(profile.path()).entryList(QDir::Files),
-                 (QStringList{QStringLiteral("Taviro3.mdb"), QStringLiteral("Taviro3.mdbackup")}));
+        // The open log keeps its write-ahead log and its index beside it; nothing else is left.
+        QStringList files = QDir(profile.path()).entryList(QDir::Files);
+        files.removeAll(QStringLiteral("Taviro3.mdb-wal"));
+        files.removeAll(QStringLiteral("Taviro3.mdb-shm"));
+        QCOMPARE(files, (QStringList{QStringLiteral("Taviro3.mdb"), QStringLiteral("Taviro3.mdbackup")}));
         UsageLog backup;
         backup.open(backupPath, Key);
         QCOMPARE(backup.rowCount(), 2);

@@ -2,6 +2,7 @@
 #include "RecordingLimits.h"
 #include "session/SessionMirror.h"
 #include "session/SystemDateGuard.h"
+#include "storage/usagelog/BackgroundBackup.h"
 #include "storage/usagelog/DatabaseBackup.h"
 
 #include "session/CrashRecovery.h"
@@ -78,7 +79,8 @@ private slots:
         QCOMPARE(runningRow.count(), 4);
         QCOMPARE(runningRow.constLast().constFirst().value<SessionRow>(), *row);
 
-        // The backup made at the session's end holds the completed row.
+        // The backup made at the session's end, on its own thread, holds the completed row.
+        rig.log().backgroundBackup().waitUntilIdle();
         UsageLog backup;
         backup.open(DatabaseBackup::backupPathFor(rig.app().startup().databasePath()),
                     QStringLiteral("Rb8Vq-Ge"));
@@ -150,6 +152,7 @@ private slots:
         rig.tickAfter(1);
         QCOMPARE(rig.row(tomorrow, QTime(0, 0, 0))->TimeLogOff, QTime(0, 0, 3));
         QCOMPARE(rig.app().recorder().session().carried, CarriedUsage{});
+        rig.log().backgroundBackup().waitUntilIdle();
         QVERIFY(QFile::exists(DatabaseBackup::backupPathFor(rig.app().startup().databasePath())));
     }
 

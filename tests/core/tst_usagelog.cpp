@@ -110,9 +110,13 @@ void DropHistoryIndexes(const QString& path)
                                          " DROP INDEX TimeLogBySessionData; DROP INDEX TimeLogByLogOff;")));
 }
 
+// The files of a folder but the write-ahead log and its index, which SQLite keeps beside a log
+// while it is open.
 QStringList FolderEntries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList entries = QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    entries.removeIf([](const QString& name) { return name.endsWith(u"-wal") || name.endsWith(u"-shm"); });
+    return entries;
 }
 
 } // namespace

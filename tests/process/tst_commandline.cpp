@@ -2,6 +2,8 @@
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
 #include "accounts/PhoneTariffs.h"
+#include "base/SystemClock.h"
+#include "cli/UsageReader.h"
 #include "session/Monitor.h"
 #include "session/SessionMirror.h"
 #include "storage/SettingsStore.h"
@@ -378,10 +380,18 @@ private slots:
         const QString output = m_recorder->output();
         QVERIFY2(!output.contains(Monitor::tickErrorMessage()), qPrintable(output));
         QVERIFY2(!output.contains(u"locked"_s, Qt::CaseInsensitive), qPrintable(output));
-        // The row in the log keeps up with the mirror of the running session, which the recorder
-        // writes just after it in the same tick: every second's write landed.
+        // The row the command line reads keeps up with the mirror of the running session: the
+        // log holds the running row's figures once a minute, the reader adds those of this second.
         const auto rowKeepsUp = [&] {
-            const std::optional<SessionRow> row = readRow(mirrored());
+            const std::optional<SessionRow> mirror0 = mirrored();
+            std::optional<SessionRow> row;
+            if (mirror0) {
+                for (const SessionRow& read : UsageReader(m_folder->path(), SystemClock()).rows(LogFilter{})) {
+                    if (read.key() == mirror0->key()) {
+                        row = read;
+                    }
+                }
+            }
             const std::optional<SessionRow> mirror = mirrored();
             return row && mirror && row->TotalSessionTime && row->TotalSessionData == 3.0 &&
                    *row->TotalSessionTime * 3600 >= double(lastSeconds) - 0.01 &&

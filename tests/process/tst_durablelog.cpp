@@ -448,12 +448,18 @@ private slots:
         const auto first = profile.program();
         QVERIFY(first->start());
         QVERIFY(waitFor([&profile] { return profile.mirroredAtLeast(1); }));
+        // The running row reaches the log once a minute; a new session's row at once. So the
+        // lock is taken between two sessions, and the second starts against it.
+        const SessionKey earlier = profile.mirrored()->key();
+        profile.network.disconnect();
+        QVERIFY(waitFor([&profile] { return !SessionMirror(profile.settings()).isMarked(); }));
 
         SqliteConnection lock;
         QVERIFY(lock.open(profile.logPath, SqliteConnection::OpenMode::ReadWrite, Key));
         lock.setBusyTimeout(std::chrono::milliseconds(5000));
         QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE; SELECT count(*) FROM TimeLog;")),
                  qPrintable(lock.errorMessage()));
+        profile.network.connect(Account, Megabyte, 0);
         QVERIFY2(first->waitForOutput(QStringLiteral("does not accept the session")),
                  qPrintable(first->output()));
         const double lockedAt = profile.mirrored()->TotalSessionTime.value_or(0) * 3600;
@@ -470,7 +476,9 @@ private slots:
         QCOMPARE(second->endWith(SIGTERM), 0);
 
         QCOMPARE(profile.missingRows(profile.logPath), QString());
-        const QList<SessionRow> added = profile.rowsNotInFixture(profile.logPath);
+        QList<SessionRow> added = profile.rowsNotInFixture(profile.logPath);
+        QCOMPARE(added.size(), 2);
+        added.removeIf([&earlier](const SessionRow& row) { return row.key() == earlier; });
         QCOMPARE(added.size(), 1);
         QCOMPARE(added.first().key(), mirrored.key());
         QVERIFY(added.first().TotalSessionTime.value_or(0) >= mirrored.TotalSessionTime.value_or(0));

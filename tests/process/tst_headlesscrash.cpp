@@ -3,9 +3,11 @@
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
 #include "app/SingleInstance.h"
+#include "base/SystemClock.h"
 #include "session/CrashRecovery.h"
 #include "session/SessionMirror.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/MirrorSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 
@@ -87,8 +89,9 @@ private slots:
         const std::optional<SessionRow> mirrored = profile.mirroredWhen(
             [](const SessionRow& row) { return row.TotalSessionData.value_or(0) >= 2.0; });
         QVERIFY(mirrored);
+        // The row is in the log; its figures reach it once a minute, the mirror's every second.
         const std::optional<SessionRow> beforeKill = profile.storedRow(mirrored->key());
-        QVERIFY(beforeKill && beforeKill->TotalSessionTime);
+        QVERIFY(beforeKill);
         first.kill();
         profile.network.disconnect();
 
@@ -100,7 +103,7 @@ private slots:
 
         const std::optional<SessionRow> recovered = profile.storedRow(mirrored->key());
         QVERIFY(recovered && recovered->TimeLogOff);
-        QVERIFY(*recovered->TotalSessionTime >= *beforeKill->TotalSessionTime);
+        QVERIFY(*recovered->TotalSessionTime >= *mirrored->TotalSessionTime);
         QCOMPARE(recovered->TotalSessionData, 2.0);
         QCOMPARE(profile.storedRow(missed.key()), missed);
         QVERIFY(!SessionMirror(profile.settings).isMarked());
@@ -154,6 +157,49 @@ private slots:
                  qPrintable(QStringLiteral("%1 s stored, %2 s since the kill")
                                 .arg(*row->TotalSessionTime * 3600)
                                 .arg(downSeconds)));
+    }
+
+    // The figures of every second outlive a SIGKILL: what the program had counted up to its last
+    // tick before the kill is in the log after the restart, at most the second since then is not.
+    void aKillWhileOnlineLosesAtMostTheLastSecond()
+    {
+        Profile profile;
+        profile.network.connect(Account, 0, 0);
+        HeadlessProgram first = profile.program();
+        QVERIFY(first.start());
+        QVERIFY(profile.mirroredAfter(1));
+        profile.network.setCounters(7 * Megabyte + 12345, 0);
+        const std::optional<SessionRow> counted = profile.mirroredWhen([](const SessionRow& row) {
+            return row.TotalSessionData.value_or(0) * Megabyte >= 7 * Megabyte + 12345;
+        });
+        QVERIFY(counted);
+        // Killed just after a tick was seen to mirror its figures: the time since the segment
+        // began, on the clock the program times it by, is what it had when it was killed.
+        MirrorSettings mirror(profile.settings);
+        const std::optional<qint64> startMs = mirror.startMonotonicMs();
+        QVERIFY(startMs);
+        const double seen = mirror.hours();
+        const QDeadlineTimer deadline(20'000);
+        while (mirror.hours() == seen && !deadline.hasExpired()) {
+            QTest::qWait(5);
+        }
+        QVERIFY(mirror.hours() != seen);
+        const double elapsedAtKill = double(SystemClock().monotonicMs() - *startMs) / 1000;
+        first.kill();
+        profile.network.disconnect();
+
+        HeadlessProgram second = profile.program();
+        QVERIFY(second.start());
+        QVERIFY2(second.waitForOutput(CrashRecovery::enteredMessage()), qPrintable(second.output()));
+        QCOMPARE(second.endWith(SIGTERM), 0);
+
+        const std::optional<SessionRow> recovered = profile.storedRow(counted->key());
+        QVERIFY(recovered && recovered->TimeLogOff);
+        QCOMPARE(recovered->TotalSessionData, (7 * Megabyte + 12345) / double(Megabyte));
+        QVERIFY2(*recovered->TotalSessionTime * 3600 >= elapsedAtKill - 1.0,
+                 qPrintable(QStringLiteral("%1 s recorded, %2 s run")
+                                .arg(*recovered->TotalSessionTime * 3600)
+                                .arg(elapsedAtKill)));
     }
 
     void endsCleanlyOnSigterm()

@@ -35,8 +35,13 @@ public:
 
     Application& app() { return *m_app; }
     UsageLog& log() { return m_app->usageLog(); }
+    // The row as the log holds it once the recorder has written its figures of this second
+    // (which it otherwise does once a minute).
     std::optional<SessionRow> row(const QDate& date, const QTime& timeLogOn)
     {
+        if (log().isOpen()) {
+            m_app->recorder().writeRunningRow();
+        }
         return log().row({date, timeLogOn});
     }
 

@@ -1,11 +1,11 @@
 #include "accounts/AccountCost.h"
 
-#include "storage/settings/AccountSettings.h"
 #include "accounts/CostFigures.h"
 #include "accounts/PhoneTariffs.h"
 #include "accounts/UsageFigures.h"
 #include "accounts/UsageTotals.h"
 #include "base/Clock.h"
+#include "storage/settings/AccountSettings.h"
 
 #include <algorithm>
 
@@ -75,7 +75,8 @@ void AccountCost::showAccountCost(bool full)
     const bool byPeak = method != PeriodByTime && method != PeriodByData;
     PeriodCharges::Totals charges;
     if (byPeak || tariff) {
-        charges = m_charges.totals(scope, m_runningSegment ? m_runningSegment() : std::nullopt);
+        charges = m_charges.totals(scope, m_runningSegment ? m_runningSegment() : std::nullopt,
+                                   m_totals.runningSegment());
     }
 
     double phone = 0;

@@ -9,7 +9,8 @@ PeriodCharges::PeriodCharges(const UsageLog& log)
     : m_log(log)
 {}
 
-PeriodCharges::Totals PeriodCharges::totals(const Scope& scope, const std::optional<SessionKey>& running)
+PeriodCharges::Totals PeriodCharges::totals(const Scope& scope, const std::optional<SessionKey>& running,
+                                            const std::optional<SessionRow>& runningNow)
 {
     if (!m_valid || !(scope == m_scope)) {
         rebuild(scope, running);
@@ -18,7 +19,8 @@ PeriodCharges::Totals PeriodCharges::totals(const Scope& scope, const std::optio
     }
     Totals totals = m_closed;
     if (m_running) {
-        const std::optional<SessionRow> row = m_log.row(*m_running);
+        const std::optional<SessionRow> row =
+            runningNow && runningNow->key() == *m_running ? runningNow : m_log.row(*m_running);
         if (counts(row)) {
             const Totals share = shareOf(*row, {});
             totals.account.add(share.account);

@@ -41,8 +41,11 @@ public:
 
     explicit PeriodCharges(const UsageLog& log);
 
-    // Every row of the scope, the one of `running` (the session being recorded) as it stands now.
-    Totals totals(const Scope& scope, const std::optional<SessionKey>& running);
+    // Every row of the scope, the one of `running` (the session being recorded) as it stands now:
+    // `runningNow` when given (the recorder's figures of this second, which reach the log only
+    // once a minute), else as stored.
+    Totals totals(const Scope& scope, const std::optional<SessionKey>& running,
+                  const std::optional<SessionRow>& runningNow = std::nullopt);
 
     // Fed with every write of the log.
     void logChanged(const UsageLogChange& change);

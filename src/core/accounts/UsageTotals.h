@@ -37,6 +37,7 @@ public:
     void setRunningSegment(const SessionRow& row);
     // No segment runs any more (its row is all stored).
     void clearRunningSegment() { m_running.reset(); }
+    const std::optional<SessionRow>& runningSegment() const { return m_running; }
 
 private:
     struct Period

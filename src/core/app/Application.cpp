@@ -10,6 +10,8 @@
 #include "session/UsageLimits.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
+#include "storage/usagelog/BackgroundBackup.h"
+#include "storage/usagelog/UsageLogFiles.h"
 #include "users/UnattendedLoginGate.h"
 #include "users/UserPermissionGate.h"
 
@@ -88,6 +90,9 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
         m_supervision.setSupervisorConfirmed(m_hooks.supervisor().askSupervisorPassword(countdown));
         return m_supervision.supervisorConfirmed();
     };
+    actions.runningRow = [this] {
+        return m_totals.runningSegment();
+    };
     auto permissions = std::make_unique<UserPermissionGate>(m_supervision, settings, m_log, clock, prompts,
                                                             std::move(actions));
     m_permissionGate = permissions.get();
@@ -100,6 +105,10 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     m_startup.setOpenNewDatabase([this] { m_databaseCommands.openNewDatabase(); });
     connect(&m_recorder, &SessionRecorder::logWriteFailed, this, &Application::tellLogWriteFailed);
     connect(&m_recorder, &SessionRecorder::logWriteRecovered, this, &Application::tellLogWriteRecovered);
+    // The backups of a session's end and of midnight run on their own thread and report here.
+    connect(&m_log.backgroundBackup(), &BackgroundBackup::failed, this, [this](const QString& reason) {
+        m_errors.reportFailure(QStringLiteral("BackupDatabase"), reason, Monitor::tickErrorMessage(), false);
+    });
     connect(m_connection.get(), &ConnectionLayer::detectionFailed, this,
             [this](const QString& message, const QString& detail) {
                 m_errors.reportFailure(QStringLiteral("IsConnected"), detail, message, false);
@@ -150,7 +159,17 @@ void Application::shutDown()
 {
     m_monitor.stop();
     m_monitor.setActive(false);
+    const bool wasOpen = m_log.isOpen();
+    const QString path = m_log.path();
+    if (wasOpen) {
+        m_recorder.writeRunningRow();
+    }
     m_log.close();
+    if (wasOpen) {
+        // Closed whole: the next start need not read the entire file to trust it, as long as
+        // nothing has changed it by then.
+        OptionsSettings(m_settings).setUsageLogClosed(UsageLogFiles::fingerprint(path));
+    }
     m_instance.release();
 }
 

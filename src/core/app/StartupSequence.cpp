@@ -12,6 +12,7 @@
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogCondition.h"
+#include "storage/usagelog/UsageLogFiles.h"
 #include "storage/usagelog/UsageLogRescue.h"
 #include "users/Supervision.h"
 
@@ -123,7 +124,17 @@ void StartupSequence::openUsageLog()
 {
     const QString key = OptionsSettings(m_settings).databasePassword();
     const QString backup = DatabaseBackup::backupPathFor(m_databasePath);
-    const UsageLogCondition condition = UsageLogCondition::inspect(m_databasePath, key, backup);
+    // Reading every page of a large log takes seconds: the whole file is checked only when the
+    // last run did not close it (a crash, a kill, a power cut) or something changed it since. A
+    // read that meets damage later runs the repair anyway.
+    const QString fingerprint = UsageLogFiles::fingerprint(m_databasePath);
+    const bool closedWhole =
+        !fingerprint.isEmpty() && OptionsSettings(m_settings).usageLogClosed() == fingerprint;
+    if (closedWhole && openRecordingLog(key)) {
+        // Unchanged since a clean close: one opening (one key derivation) is all it needs.
+        return;
+    }
+    const UsageLogCondition condition = UsageLogCondition::inspect(m_databasePath, key, backup, !closedWhole);
     switch (condition.state) {
     case UsageLogCondition::State::Sound:
         break;
@@ -173,11 +184,28 @@ void StartupSequence::openUsageLog()
     }
     const QString usableKey = OptionsSettings(m_settings).databasePassword();
     try {
-        m_log.open(m_databasePath, usableKey);
+        // Known sound here: checked whole, closed whole and unchanged since, restored, or new.
+        openRecordingLog(usableKey, true);
     } catch (const UsageLogError& error) {
         m_notRecording = error.message();
         step(QStringLiteral("OpenDatabase"), [&error] { throw error; });
     }
+}
+
+bool StartupSequence::openRecordingLog(const QString& key, bool throwing)
+{
+    try {
+        m_log.open(m_databasePath, key, true);
+        m_log.useWriteAheadLog();
+    } catch (const UsageLogError&) {
+        if (throwing) {
+            throw;
+        }
+        return false;
+    }
+    // Open from here on: a run that ends without closing it leaves the next start to check it.
+    OptionsSettings(m_settings).setUsageLogClosed(QString());
+    return true;
 }
 
 void StartupSequence::restore(const QString& reason)

@@ -48,6 +48,9 @@ public:
     static QString earlierVersionMessage();
 
 private:
+    // Opens the log at the database path for recording (known sound), and notes that it is open.
+    // False, or the error when `throwing`, when it cannot be opened.
+    bool openRecordingLog(const QString& key, bool throwing = false);
     bool step(const QString& source, const std::function<void()>& work);
     void openUsageLog();
     // Asks for the key until one opens the log or the person gives up; true when one did.

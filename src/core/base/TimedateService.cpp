@@ -14,14 +14,26 @@ const QString Service = QStringLiteral("org.freedesktop.timedate1");
 const QString Path = QStringLiteral("/org/freedesktop/timedate1");
 } // namespace
 
+TimedateService::TimedateService(const Clock& clock)
+    : m_clock(clock)
+{}
+
 TimedateService::TimedateService(const Clock& clock, const QDBusConnection& bus)
     : m_clock(clock)
     , m_bus(bus)
 {}
 
+QDBusConnection& TimedateService::bus()
+{
+    if (!m_bus) {
+        m_bus = QDBusConnection::systemBus();
+    }
+    return *m_bus;
+}
+
 DateChangeResult TimedateService::setSystemDate(const QDate& date)
 {
-    if (!m_bus.isConnected()) {
+    if (!bus().isConnected()) {
         return {false, QStringLiteral("the system bus cannot be reached")};
     }
     const QDateTime now = m_clock.now();
@@ -29,7 +41,7 @@ DateChangeResult TimedateService::setSystemDate(const QDate& date)
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Service, QStringLiteral("SetTime"));
     call << QVariant::fromValue<qint64>(target.toMSecsSinceEpoch() * 1000) << false << true;
     call.setInteractiveAuthorizationAllowed(true);
-    const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, CallTimeoutMs);
+    const QDBusMessage reply = bus().call(call, QDBus::BlockWithGui, CallTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
         return {false, reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage()};
     }
@@ -38,13 +50,13 @@ DateChangeResult TimedateService::setSystemDate(const QDate& date)
 
 bool TimedateService::isClockSynchronised()
 {
-    if (!m_bus.isConnected()) {
+    if (!bus().isConnected()) {
         return false;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(
         Service, Path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     call << Service << QStringLiteral("NTPSynchronized");
-    const QDBusMessage reply = m_bus.call(call, QDBus::Block, QueryTimeoutMs);
+    const QDBusMessage reply = bus().call(call, QDBus::Block, QueryTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return false;
     }

@@ -4,6 +4,8 @@
 
 #include <QDBusConnection>
 
+#include <optional>
+
 namespace taviro {
 
 class Clock;
@@ -14,13 +16,18 @@ class Clock;
 class TimedateService final : public SystemDateService
 {
 public:
-    explicit TimedateService(const Clock& clock, const QDBusConnection& bus = QDBusConnection::systemBus());
+    // On the system bus, connected when first needed: a recorder whose date never jumps never
+    // opens the connection (nor the thread that serves it).
+    explicit TimedateService(const Clock& clock);
+    TimedateService(const Clock& clock, const QDBusConnection& bus);
     DateChangeResult setSystemDate(const QDate& date) override;
     bool isClockSynchronised() override;
 
 private:
+    QDBusConnection& bus();
+
     const Clock& m_clock;
-    QDBusConnection m_bus;
+    std::optional<QDBusConnection> m_bus;
 };
 
 } // namespace taviro

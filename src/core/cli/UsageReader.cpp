@@ -10,6 +10,7 @@
 #include "app/InstanceHolder.h"
 #include "base/Clock.h"
 #include "cli/MachineValues.h"
+#include "session/SessionMirror.h"
 #include "storage/settings/AccountSettings.h"
 #include "storage/settings/MirrorSettings.h"
 #include "storage/settings/OptionsSettings.h"
@@ -91,11 +92,12 @@ PeriodFigures UsageReader::periodOf(const QString& account, UsagePeriod period, 
                                     const QDate& to) const
 {
     const UsageSums sums = m_log.sumsForAccount(account, from, to);
+    const auto [hours, megabytes] = unstoredFigures(account, from, to);
     PeriodFigures figures;
     figures.period = period;
     figures.from = from;
     figures.to = to;
-    judgeLimits(account, figures, sums.hours, sums.megabytes);
+    judgeLimits(account, figures, sums.hours + hours, sums.megabytes + megabytes);
     return figures;
 }
 
@@ -123,9 +125,17 @@ AccountCosts UsageReader::costsOf(const QString& account) const
     UsageFigures figures;
     UsageTotals totals(m_clock, m_settings, m_log, figures);
     totals.setAccount(account);
+    // The running session as it stands this second (its row holds it only once a minute).
+    const std::optional<SessionRow> running = runningRow();
+    std::optional<SessionKey> runningKey;
+    if (running && running->ISPName.compare(account, Qt::CaseInsensitive) == 0) {
+        totals.setRunningSegment(*running);
+        runningKey = running->key();
+    }
     totals.refreshTotals();
     CostFigures amounts;
-    AccountCost cost(m_clock, m_settings, m_log, totals, figures, amounts, [] { return std::nullopt; });
+    AccountCost cost(m_clock, m_settings, m_log, totals, figures, amounts,
+                     [runningKey] { return runningKey; });
     cost.showAccountCost(true);
 
     AccountCosts costs;
@@ -190,7 +200,47 @@ StatusFigures UsageReader::status(const QString& account) const
 
 QList<SessionRow> UsageReader::rows(const LogFilter& filter) const
 {
-    return m_log.rows(filter);
+    QList<SessionRow> rows = m_log.rows(filter);
+    if (const std::optional<SessionRow> running = runningRow()) {
+        for (SessionRow& row : rows) {
+            if (row.key() == running->key()) {
+                row.TotalSessionTime = std::max(row.TotalSessionTime.value_or(0), *running->TotalSessionTime);
+                row.TotalSessionData = std::max(row.TotalSessionData.value_or(0), *running->TotalSessionData);
+            }
+        }
+    }
+    return rows;
+}
+
+std::optional<SessionRow> UsageReader::runningRow() const
+{
+    if (!isRecording()) {
+        return std::nullopt;
+    }
+    try {
+        std::optional<SessionRow> row = SessionMirror(m_settings).interruptedSession();
+        if (row) {
+            row->TotalSessionTime = row->TotalSessionTime.value_or(0);
+            row->TotalSessionData = row->TotalSessionData.value_or(0);
+        }
+        return row;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::pair<double, double> UsageReader::unstoredFigures(const QString& account, const QDate& from,
+                                                       const QDate& to) const
+{
+    const std::optional<SessionRow> running = runningRow();
+    if (!running || running->ISPName.compare(account, Qt::CaseInsensitive) != 0 ||
+        (from.isValid() && running->Date < from) || (to.isValid() && running->Date > to)) {
+        return {0, 0};
+    }
+    const std::optional<SessionRow> stored = m_log.row(running->key());
+    const double hours = *running->TotalSessionTime - (stored ? stored->TotalSessionTime.value_or(0) : 0);
+    const double megabytes = *running->TotalSessionData - (stored ? stored->TotalSessionData.value_or(0) : 0);
+    return {std::max(0.0, hours), std::max(0.0, megabytes)};
 }
 
 } // namespace taviro

@@ -53,6 +53,13 @@ private:
     // The period's limits and what remains of them for the given use.
     void judgeLimits(const QString& account, PeriodFigures& figures, double hours, double megabytes) const;
     bool isRecording() const;
+    // The running session's row with its figures of this second, from the mirror: the log has
+    // them only once a minute. Nothing when no recorder runs a session.
+    std::optional<SessionRow> runningRow() const;
+    // The running row's figures beyond what the log holds of them, when it counts for account in
+    // [from, to] (an invalid end is open).
+    std::pair<double, double> unstoredFigures(const QString& account, const QDate& from,
+                                              const QDate& to) const;
 
     const Clock& m_clock;
     QString m_lockPath;

@@ -9,6 +9,7 @@
 #include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogFiles.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -105,6 +106,8 @@ void CrashRecovery::restoreBackup(const QString& backupPath, const QString& path
                 UsageLogError::Kind::Other,
                 QStringLiteral("the unusable log could not be moved aside to restore the backup"));
         }
+        // Its write-ahead log goes with it: left behind, it would be read into the restored file.
+        UsageLogFiles::moveCompanions(path, keptAside);
     }
     try {
         UsageLog backup;
@@ -113,10 +116,13 @@ void CrashRecovery::restoreBackup(const QString& backupPath, const QString& path
     } catch (...) {
         if (!keptAside.isEmpty() && !QFile::exists(path)) {
             QFile::rename(keptAside, path);
+            UsageLogFiles::moveCompanions(keptAside, path);
         }
         throw;
     }
-    m_log.open(path, key);
+    // Written just now from every page of the backup.
+    m_log.open(path, key, true);
+    m_log.useWriteAheadLog();
 }
 
 void CrashRecovery::enterMirroredRow(const SessionRow& mirrored)

@@ -56,7 +56,9 @@ QString Monitor::tickErrorMessage()
 
 void Monitor::start()
 {
-    scheduleNextTick();
+    // The first tick at once, so a connection that is already up is recorded from the start;
+    // the next ones follow the clock's seconds.
+    m_timer.start(0);
 }
 
 void Monitor::stop()
@@ -180,7 +182,8 @@ void Monitor::goOffline()
         m_supervision.setCurrentUser(Supervision::World);
         emit currentUserChanged(m_supervision.currentUser());
     }
-    step(QStringLiteral("BackupDatabase"), [this] { DatabaseBackup::backupDatabase(m_log); });
+    // On the backup's own thread: the next tick, and a session that starts meanwhile, go on.
+    step(QStringLiteral("BackupDatabase"), [this] { DatabaseBackup::startBackup(m_log); });
 }
 
 } // namespace taviro

@@ -28,7 +28,14 @@ void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& ac
     m_settings.setTimeLogOn(sessionStart.time());
     m_settings.setAccount(account);
     m_settings.setUser(user);
+    // The record of an earlier segment that started in the same second is put back to nothing
+    // before the marker names that second again.
+    m_settings.setFigures(
+        {sessionStart.date(), sessionStart.time(), 0, 0, sessionStart.time(), origin.bytesAtStart});
     m_settings.setDate(sessionStart.date());
+    m_date = sessionStart.date();
+    m_timeLogOn = sessionStart.time();
+    m_user = user;
 }
 
 void SessionMirror::rename(const QString& entryName, const QString& account)
@@ -40,16 +47,31 @@ void SessionMirror::rename(const QString& entryName, const QString& account)
 void SessionMirror::update(double hours, double megabytes, const QTime& now, const QString& user,
                            const std::array<quint64, 2>& counters)
 {
-    m_settings.setCounters(counters);
-    m_settings.setHours(hours);
-    m_settings.setTimeLogOff(now);
-    m_settings.setMegabytes(megabytes);
-    m_settings.setUser(user);
+    if (!m_date.isValid()) {
+        // Marked by an earlier instance (or another program): its start is in the settings.
+        m_date = m_settings.date().value_or(QDate());
+        m_timeLogOn = m_settings.timeLogOn().value_or(QTime());
+        m_user = m_settings.user();
+    }
+    if (user != m_user) {
+        m_settings.setUser(user);
+        m_user = user;
+    }
+    if (!m_date.isValid() || !m_timeLogOn.isValid() ||
+        !m_settings.setFigures({m_date, m_timeLogOn, hours, megabytes, now, counters})) {
+        // Without a record the settings keep the figures, as slowly as ever.
+        m_settings.setCounters(counters);
+        m_settings.setHours(hours);
+        m_settings.setTimeLogOff(now);
+        m_settings.setMegabytes(megabytes);
+    }
 }
 
 void SessionMirror::clear()
 {
     m_settings.clearDate();
+    m_date = QDate();
+    m_timeLogOn = QTime();
 }
 
 bool SessionMirror::isMarked() const

@@ -12,9 +12,11 @@ namespace taviro {
 
 class SettingsStore;
 
-// The running session's figures kept in the settings once a second, so that a session cut short
-// by a crash can be entered at the next start. "BackupDate" is the marker: not empty exactly while
-// a session is being recorded.
+// The running session kept for a restart, so that a session cut short by a crash can be entered
+// at the next start. Its start is in the settings, on the disk before the segment's first second;
+// "BackupDate" is the marker: not empty exactly while a session is being recorded. The figures of
+// every second go to a small record that is rewritten in place without a sync: a killed program
+// loses nothing of them, a power cut what the row of the log (on the disk once a minute) lacks.
 class SessionMirror
 {
 public:
@@ -44,6 +46,11 @@ public:
 
 private:
     MirrorSettings m_settings;
+    // The marked segment's start and user as last written, so that a second's update writes the
+    // record alone.
+    QDate m_date;
+    QTime m_timeLogOn;
+    QString m_user;
 };
 
 } // namespace taviro

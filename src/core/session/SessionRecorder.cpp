@@ -104,6 +104,8 @@ bool SessionRecorder::resumeInterrupted(const QString& entryName, const std::arr
     m_session.bytesAtStart = segment->bytesAtStart;
     m_lastCounters = counters;
     m_runningRow = *row;
+    m_storedRunningRow = *row;
+    m_runningRowWrittenMs = m_clock.monotonicMs();
     m_runningRowUser = row->User;
     emit runningRowChanged(*row);
     m_totals.totals().setRunningSegment(*row);
@@ -241,7 +243,14 @@ void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTim
         }
         row.TotalSessionData = megabytes;
         m_runningRow = row;
-        if (writeRow(row, false)) {
+        // Only the figures change from one second to the next: they wait in memory (and in the
+        // mirror) for the minute's write, which keeps the disk quiet; the end of the segment, a
+        // new user or rows the log still owes are written at once.
+        const bool due = logOff || !m_unwritten.isEmpty() || !m_log.isOpen() ||
+                         row.key() != m_storedRunningRow.key() || row.User != m_storedRunningRow.User ||
+                         row.ISPName != m_storedRunningRow.ISPName ||
+                         m_clock.monotonicMs() - m_runningRowWrittenMs >= RunningRowWriteIntervalMs;
+        if (due ? writeRow(row, false) : !m_writeFailing) {
             emit runningRowChanged(row);
         }
         m_totals.totals().setRunningSegment(row);
@@ -266,11 +275,13 @@ bool SessionRecorder::writeRow(const SessionRow& row, bool isNew)
         return false;
     }
     try {
-        if (isNew) {
-            m_log.addRow(row);
-            return true;
+        const bool written = isNew ? (m_log.addRow(row), true) : m_log.updateRow(row.key(), row);
+        // A new row is always the starting segment's.
+        if (written && (isNew || row.key() == m_runningRow.key())) {
+            m_storedRunningRow = row;
+            m_runningRowWrittenMs = m_clock.monotonicMs();
         }
-        return m_log.updateRow(row.key(), row);
+        return written;
     } catch (const UsageLogError& error) {
         if (error.kind() == UsageLogError::Kind::DuplicateKey) {
             throw;
@@ -288,6 +299,10 @@ bool SessionRecorder::writeUnwrittenRows()
             if (!m_log.updateRow(row.key(), row)) {
                 m_log.addRow(row);
             }
+            if (row.key() == m_runningRow.key()) {
+                m_storedRunningRow = row;
+                m_runningRowWrittenMs = m_clock.monotonicMs();
+            }
         } catch (const UsageLogError& error) {
             keepUnwritten(row, error.message());
             return false;
@@ -300,6 +315,14 @@ bool SessionRecorder::writeUnwrittenRows()
         emit historyChanged();
     }
     return true;
+}
+
+void SessionRecorder::writeRunningRow()
+{
+    const std::optional<SessionKey> key = currentSegmentKey();
+    if (key && m_runningRow.key() == *key && m_runningRow != m_storedRunningRow) {
+        writeRow(m_runningRow, false);
+    }
 }
 
 void SessionRecorder::keepUnwritten(const SessionRow& row, const QString& reason)
@@ -331,7 +354,7 @@ void SessionRecorder::splitSession(bool keepUserOffsets)
                  {m_connection.getBytesTransferred(true), m_connection.getBytesTransferred(false)});
     startSessionRecord();
     markCurrentSessionRow();
-    DatabaseBackup::backupDatabase(m_log);
+    DatabaseBackup::startBackup(m_log);
 }
 
 void SessionRecorder::resetSessionDisplay()

@@ -31,9 +31,10 @@ enum class MirrorMode
 };
 
 // Turns the connection the monitor sees into rows of the usage log: adds the segment's row when
-// it starts, rewrites it every second, completes it with its log-off time, splits a session into
-// a further row (midnight, a user logging in), keeps the session figures, and mirrors the running
-// segment into the settings for crash recovery.
+// it starts, keeps its figures of every second in memory and in the crash mirror and rewrites it
+// in the log once a minute (at once when anything but its figures changes), completes it with its log-off
+// time, splits a session into a further row (midnight, a user logging in), keeps the session figures, and
+// mirrors the running segment into the settings for crash recovery.
 //
 // A segment's row is always reached by its key, the date and time its segment started.
 class SessionRecorder : public QObject
@@ -101,9 +102,17 @@ public:
     const QList<SessionRow>& unwrittenRows() const { return m_unwritten; }
     // Writes the rows kept so far, oldest first; true when none is left.
     bool writeUnwrittenRows();
+    // Writes the running row's figures of this second to the log now instead of at its next
+    // minute (before the log is closed, or read by someone who needs them there).
+    void writeRunningRow();
+
+    // How long the running row's figures may wait in memory before they are written to the log:
+    // what a power cut can cost (a killed program loses nothing, the mirror has them).
+    static constexpr qint64 RunningRowWriteIntervalMs = 60'000;
 
 signals:
-    // The running segment's row was added or rewritten; `row` is what is stored.
+    // The running segment's row was added or changed; `row` is what it holds now (in the log at
+    // the latest a minute later).
     void runningRowChanged(const taviro::SessionRow& row);
     // Rows were added or replaced: a history shown from the log must be read again.
     void historyChanged();
@@ -139,6 +148,9 @@ private:
     QString m_runningRowUser;
     std::array<quint64, 2> m_lastCounters{};
     std::optional<ResumableSegment> m_resumable;
+    // The running row as the log last accepted it, and when (on the monotonic clock).
+    SessionRow m_storedRunningRow;
+    qint64 m_runningRowWrittenMs = 0;
     QList<SessionRow> m_unwritten;
     bool m_writeFailing = false;
 };

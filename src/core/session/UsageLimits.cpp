@@ -1,7 +1,6 @@
 #include "session/UsageLimits.h"
 
 #include "accounts/AccountMonth.h"
-#include "storage/settings/AccountSettings.h"
 #include "accounts/LimitRules.h"
 #include "accounts/RemainingFigures.h"
 #include "accounts/UsageTotals.h"
@@ -9,6 +8,7 @@
 #include "prompts/Prompts.h"
 #include "session/MonitorHooks.h"
 #include "session/UsageLimitPrompt.h"
+#include "storage/settings/AccountSettings.h"
 #include "users/Supervision.h"
 
 #include <QCoreApplication>

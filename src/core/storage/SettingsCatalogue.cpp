@@ -56,6 +56,8 @@ constexpr std::array Catalogue{
     Entry{Scope::Options, "ConnectionBackend"_L1,      "auto"_L1},
     Entry{Scope::Options, "DialCommand"_L1,            ""_L1},
     Entry{Scope::Options, "HangUpCommand"_L1,          ""_L1},
+    // What the usage log was like when a run last closed it whole; empty while a run has it open.
+    Entry{Scope::Options, "UsageLogClosed"_L1,         ""_L1},
     // The mirror of the running session; empty BackupDate means none is running.
     Entry{Scope::Options, "BackupDate"_L1,             ""_L1},
     Entry{Scope::Options, "BackupTimeLogOn"_L1,        Midnight},

@@ -94,6 +94,7 @@ void SettingsStore::openReadOnly()
 
 void SettingsStore::open()
 {
+    m_readValues.clear();
     OpenResult result = openFile();
     if (result == OpenResult::Damaged) {
         const QList<StoredSetting> salvaged = salvage();
@@ -203,17 +204,62 @@ QString SettingsStore::readSetting(const QString& section, const QString& name) 
     return readSetting(section, name, SettingsCatalogue::defaultValue(section, name));
 }
 
-QString SettingsStore::readSetting(const QString& section, const QString& name,
-                                   const QString& defaultValue) const
+void SettingsStore::keepReadValues(qint64 milliseconds)
 {
+    m_keepReadsMs = milliseconds;
+    m_readValues.clear();
+    m_readValuesChecked.invalidate();
+}
+
+QString SettingsStore::cacheKey(const QString& section, const QString& name)
+{
+    return foldedKey(section) + QChar(0x1f) + foldedKey(name);
+}
+
+std::optional<QByteArray> SettingsStore::storedValue(const QString& section, const QString& name) const
+{
+    if (m_keepReadsMs >= 0) {
+        if (!m_readValuesChecked.isValid() || m_readValuesChecked.hasExpired(m_keepReadsMs)) {
+            // Changes only when another connection has committed since the last time asked.
+            SqliteStatement version = m_connection.prepare(u"PRAGMA data_version"_s);
+            const qint64 now = version.step() == SqliteStatement::Step::Row ? version.columnInt64(0) : -1;
+            if (now != m_dataVersion || now < 0) {
+                m_readValues.clear();
+            }
+            m_dataVersion = now;
+            m_readValuesChecked.start();
+        }
+        const auto kept = m_readValues.constFind(cacheKey(section, name));
+        if (kept != m_readValues.constEnd()) {
+            return *kept;
+        }
+    }
     SqliteStatement statement =
         m_connection.prepare(u"SELECT value FROM settings WHERE section_key = ?1 AND name_key = ?2"_s);
     statement.bind(1, foldedKey(section));
     statement.bind(2, foldedKey(name));
-    if (statement.step() != SqliteStatement::Step::Row) {
+    std::optional<QByteArray> stored;
+    const SqliteStatement::Step step = statement.step();
+    if (step == SqliteStatement::Step::Row) {
+        stored = statement.columnBytes(0);
+    } else if (step == SqliteStatement::Step::Error) {
+        // A failed read is no value: asked again next time.
+        return std::nullopt;
+    }
+    if (m_keepReadsMs >= 0) {
+        m_readValues.insert(cacheKey(section, name), stored);
+    }
+    return stored;
+}
+
+QString SettingsStore::readSetting(const QString& section, const QString& name,
+                                   const QString& defaultValue) const
+{
+    std::optional<QByteArray> value = storedValue(section, name);
+    if (!value) {
         return defaultValue;
     }
-    QByteArray stored = statement.columnBytes(0);
+    QByteArray stored = *value;
     if (stored.isEmpty() || stored.size() > MaximumValueBytes) {
         return defaultValue;
     }
@@ -236,6 +282,8 @@ bool SettingsStore::writeSetting(const QString& section, const QString& name, co
     if (!m_connection.isOpen()) {
         return false;
     }
+    // Whatever happens, the next read asks the file.
+    m_readValues.remove(cacheKey(section, name));
     SqliteTransaction transaction(m_connection);
     if (transaction.isActive() && store(section, name, value) && transaction.commit()) {
         m_writesFailing = false;
@@ -281,6 +329,7 @@ bool SettingsStore::store(const QString& section, const QString& name, const QSt
 
 void SettingsStore::removeSetting(const QString& section, const QString& name)
 {
+    m_readValues.remove(cacheKey(section, name));
     SqliteStatement statement =
         m_connection.prepare(u"DELETE FROM settings WHERE section_key = ?1 AND name_key = ?2"_s);
     statement.bind(1, foldedKey(section));

@@ -3,9 +3,13 @@
 #include "storage/ProfileFolder.h"
 #include "storage/SqliteConnection.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace taviro {
 
@@ -49,6 +53,12 @@ public:
     QStringList listSettingNames(const QString& section) const;
 
     bool isOpen() const { return m_connection.isOpen(); }
+
+    // For the program that owns the file while it runs: values read are kept, and the file is
+    // asked whether any other connection changed it at most every `milliseconds`, so a read of a
+    // value already read costs no statement and no lock. This store's own writes are seen at once,
+    // another program's after at most that time.
+    void keepReadValues(qint64 milliseconds);
     QString filePath() const { return m_filePath; }
 
 private:
@@ -77,8 +87,16 @@ private:
     void warnOfFailedWrite(const QString& section, const QString& name, const QString& reason);
 
     QString m_filePath;
+    // The value as stored (nothing when there is none), by folded section and name.
+    std::optional<QByteArray> storedValue(const QString& section, const QString& name) const;
+    static QString cacheKey(const QString& section, const QString& name);
+
     mutable SqliteConnection m_connection;
     bool m_writesFailing = false;
+    qint64 m_keepReadsMs = -1;
+    mutable QHash<QString, std::optional<QByteArray>> m_readValues;
+    mutable QElapsedTimer m_readValuesChecked;
+    mutable qint64 m_dataVersion = -1;
 };
 
 } // namespace taviro

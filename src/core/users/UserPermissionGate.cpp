@@ -67,7 +67,10 @@ bool UserPermissionGate::checkUserPermission()
     const UserPermissions permissions = UserPermissionSettings(m_settings, user).read();
     const QDateTime now = m_clock.now();
     const auto [first, last] = limitPeriodDays(permissions.period, now.date());
-    const UsageSums used = permissions.usageLimit != 0 ? m_log.sumsForUser(user, first, last) : UsageSums{};
+    UsageSums used = permissions.usageLimit != 0 ? m_log.sumsForUser(user, first, last) : UsageSums{};
+    if (permissions.usageLimit != 0 && m_actions.runningRow) {
+        addUnstoredFigures(used, user, first, last);
+    }
     const PermissionVerdict verdict = judgePermission(permissions, used, now.time());
     if (verdict == PermissionVerdict::Allowed) {
         m_reported.clear();
@@ -80,6 +83,20 @@ bool UserPermissionGate::checkUserPermission()
         m_prompts.inform(user + refusal.offline);
     }
     return false;
+}
+
+void UserPermissionGate::addUnstoredFigures(UsageSums& used, const QString& user, const QDate& first,
+                                            const QDate& last) const
+{
+    const std::optional<SessionRow> running = m_actions.runningRow();
+    if (!running || running->User.compare(user, Qt::CaseInsensitive) != 0 || running->Date < first ||
+        running->Date > last) {
+        return;
+    }
+    const std::optional<SessionRow> stored = m_log.row(running->key());
+    used.hours += running->TotalSessionTime.value_or(0) - (stored ? stored->TotalSessionTime.value_or(0) : 0);
+    used.megabytes +=
+        running->TotalSessionData.value_or(0) - (stored ? stored->TotalSessionData.value_or(0) : 0);
 }
 
 void UserPermissionGate::refuseOnline(const QString& title, const QString& message, bool countdown)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "storage/usagelog/SessionRow.h"
+#include "storage/usagelog/UsageLogSums.h"
 #include "users/PermissionCheck.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace taviro {
 
@@ -29,6 +32,9 @@ public:
         std::function<void()> hangUp;
         // The supervisor prompt, with its countdown when asked; true when the password was given.
         std::function<bool(bool countdown)> askSupervisorPassword;
+        // The running segment's row as it stands this second (the log holds its figures only
+        // once a minute); nothing offline.
+        std::function<std::optional<SessionRow>()> runningRow;
     };
 
     UserPermissionGate(Supervision& supervision, SettingsStore& settings, const UsageLog& log,
@@ -40,6 +46,9 @@ public:
     bool checkUserPermission() override;
 
 private:
+    // The running segment's figures that the log does not hold yet, when they count for user.
+    void addUnstoredFigures(UsageSums& used, const QString& user, const QDate& first,
+                            const QDate& last) const;
     void refuseOnline(const QString& title, const QString& message, bool countdown);
 
     Supervision& m_supervision;

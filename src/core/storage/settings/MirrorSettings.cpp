@@ -54,7 +54,29 @@ std::optional<QTime> readTime(const QString& text)
 
 MirrorSettings::MirrorSettings(SettingsStore& store)
     : m_store(store)
+    , m_record(std::make_unique<MirrorRecord>(store.filePath()))
 {}
+
+MirrorSettings::~MirrorSettings() = default;
+
+bool MirrorSettings::setFigures(const MirrorRecord::Figures& figures)
+{
+    return m_record->write(figures);
+}
+
+void MirrorSettings::syncFigures()
+{
+    m_record->sync();
+}
+
+std::optional<MirrorRecord::Figures> MirrorSettings::recordedFigures() const
+{
+    std::optional<MirrorRecord::Figures> figures = m_record->read();
+    if (!figures || !isMarked() || date() != figures->date || timeLogOn() != figures->timeLogOn) {
+        return std::nullopt;
+    }
+    return figures;
+}
 
 QString MirrorSettings::read(const QString& name) const
 {
@@ -98,6 +120,9 @@ void MirrorSettings::setTimeLogOn(const QTime& time)
 
 std::optional<QTime> MirrorSettings::timeLogOff() const
 {
+    if (const auto figures = recordedFigures(); figures && figures->timeLogOff.isValid()) {
+        return figures->timeLogOff;
+    }
     return readTime(read(u"BackupTimeLogOff"_s));
 }
 
@@ -108,6 +133,9 @@ void MirrorSettings::setTimeLogOff(const QTime& time)
 
 double MirrorSettings::hours() const
 {
+    if (const auto figures = recordedFigures()) {
+        return figures->hours;
+    }
     return leadingNumber(read(u"BackupTotalSessionTime"_s));
 }
 
@@ -118,6 +146,9 @@ void MirrorSettings::setHours(double hours)
 
 double MirrorSettings::megabytes() const
 {
+    if (const auto figures = recordedFigures()) {
+        return figures->megabytes;
+    }
     return leadingNumber(read(u"BackupTotalSessionData"_s));
 }
 
@@ -168,6 +199,9 @@ void MirrorSettings::setBytesAtStart(const std::array<quint64, 2>& counters)
 
 std::optional<std::array<quint64, 2>> MirrorSettings::counters() const
 {
+    if (const auto figures = recordedFigures()) {
+        return figures->counters;
+    }
     return parseCounters(read(u"BackupCounters"_s));
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "storage/settings/MirrorRecord.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace taviro {
@@ -13,10 +16,15 @@ class SettingsStore;
 
 // Typed access to the mirror of the running session in section "Options" ("BackupDate" to
 // "BackupUser"). Dates and times are stored in ISO form, so they read back under any locale.
+// The figures of each second (time, data, log-off time, counters) go to the MirrorRecord beside
+// the settings instead; they are read from it while it names the marked segment.
 class MirrorSettings
 {
 public:
     explicit MirrorSettings(SettingsStore& store);
+    ~MirrorSettings();
+    MirrorSettings(const MirrorSettings&) = delete;
+    MirrorSettings& operator=(const MirrorSettings&) = delete;
 
     // "BackupDate": not empty exactly while a session is being recorded.
     bool isMarked() const;
@@ -51,11 +59,20 @@ public:
     QString bootId() const;
     void setBootId(const QString& bootId);
 
+    // The running segment's figures of this second, into the record; `figures` names the segment
+    // by its start. False when the record could not be written.
+    bool setFigures(const MirrorRecord::Figures& figures);
+    // Puts the record on the disk.
+    void syncFigures();
+
 private:
+    // The record's figures when it belongs to the marked segment.
+    std::optional<MirrorRecord::Figures> recordedFigures() const;
     QString read(const QString& name) const;
     void write(const QString& name, const QString& value);
 
     SettingsStore& m_store;
+    std::unique_ptr<MirrorRecord> m_record;
 };
 
 } // namespace taviro

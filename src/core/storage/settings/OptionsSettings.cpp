@@ -90,4 +90,14 @@ bool OptionsSettings::setLastRemoveObs(const QDate& day)
                                 day.toString(Qt::ISODate));
 }
 
+QString OptionsSettings::usageLogClosed() const
+{
+    return read(u"UsageLogClosed"_s);
+}
+
+bool OptionsSettings::setUsageLogClosed(const QString& fingerprint)
+{
+    return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"UsageLogClosed"_s, fingerprint);
+}
+
 } // namespace taviro

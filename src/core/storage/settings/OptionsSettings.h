@@ -41,6 +41,11 @@ public:
     // nothing when the text is no date.
     std::optional<QDate> lastRemoveObs() const;
     bool setLastRemoveObs(const QDate& day);
+    // "UsageLogClosed": the fingerprint of the usage log (UsageLogFiles::fingerprint) when the
+    // last run closed it whole; emptied while a run has it open. A start that finds the log
+    // still matching it need not read the whole file to trust it.
+    QString usageLogClosed() const;
+    bool setUsageLogClosed(const QString& fingerprint);
 
 private:
     QString read(const QString& name) const;

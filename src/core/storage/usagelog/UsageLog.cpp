@@ -3,6 +3,7 @@
 #include "base/StepPause.h"
 #include "storage/SqliteConnection.h"
 #include "storage/SqliteTransaction.h"
+#include "storage/usagelog/BackgroundBackup.h"
 #include "storage/usagelog/UsageLogColumns.h"
 #include "storage/usagelog/UsageLogConnection.h"
 #include "storage/usagelog/UsageLogFiles.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 
 namespace taviro {
 
@@ -77,7 +79,10 @@ void InsertOneRow(SqliteConnection& database, const SessionRow& row)
 } // namespace
 
 UsageLog::UsageLog() = default;
-UsageLog::~UsageLog() = default;
+UsageLog::~UsageLog()
+{
+    closeFile();
+}
 
 QString UsageLog::chooseDatabasePath(const QString& databaseSetting, const QString& profileFolder)
 {
@@ -100,12 +105,14 @@ bool UsageLog::isCurrentDatabase(const QString& path, const QString& key)
     });
 }
 
-void UsageLog::open(const QString& path, const QString& key)
+void UsageLog::open(const QString& path, const QString& key, bool verified)
 {
     close();
     const QString file = AbsolutePath(path);
+    bool made = false;
     m_database = UsageLogError::withContext(QStringLiteral("Cannot open the usage log ") + file, [&] {
         const bool created = !QFileInfo::exists(file);
+        made = created;
         if (created) {
             UsageLogFiles::createPrivateFile(file);
         }
@@ -132,16 +139,37 @@ void UsageLog::open(const QString& path, const QString& key)
     });
     m_path = file;
     m_key = key;
+    // A file made just now holds nothing that could be damaged.
+    m_verified = verified || made;
+    m_damageReportsAtOpen = UsageLogError::damageReports();
     notifyEverything();
 }
 
 void UsageLog::close()
 {
+    closeFile();
+    notifyEverything();
+}
+
+void UsageLog::closeFile()
+{
+    // A file that is closed may next be replaced or repaired: no copy of it may still be running.
+    if (m_backgroundBackup) {
+        m_backgroundBackup->waitUntilIdle();
+    }
+    if (m_database && m_writeAhead) {
+        // Closed, the file goes back to its rollback journal: one file that any reader can open,
+        // also one that cannot make the write-ahead log's index beside it. Another program still
+        // reading keeps it as it is, without waiting for it.
+        m_database->setBusyTimeout(std::chrono::milliseconds(0));
+        m_database->exec(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    }
     m_database.reset();
+    m_verified = false;
+    m_writeAhead = false;
     m_path.clear();
     m_key.clear();
     m_hasAccountTotals = true;
-    notifyEverything();
 }
 
 void UsageLog::notify(const UsageLogChange& change) const
@@ -169,6 +197,32 @@ bool UsageLog::isReadOnly() const
 QString UsageLog::path() const
 {
     return m_path;
+}
+
+void UsageLog::useWriteAheadLog()
+{
+    UsageLogError::withContext(QStringLiteral("Cannot switch the usage log ") + m_path, [&] {
+        // Only a file of this version is open. The write-ahead log makes a commit one append and
+        // one sync (a rollback journal costs three or four syncs and a file made and deleted),
+        // and readers in other programs go on while the recorder writes. A file that cannot
+        // switch (read-only) keeps its rollback journal, just as safe.
+        SqliteConnection& target = database();
+        m_writeAhead = target.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+        target.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+    });
+}
+
+bool UsageLog::isVerified() const
+{
+    return isOpen() && m_verified && UsageLogError::damageReports() == m_damageReportsAtOpen;
+}
+
+BackgroundBackup& UsageLog::backgroundBackup() const
+{
+    if (!m_backgroundBackup) {
+        m_backgroundBackup = std::make_unique<BackgroundBackup>();
+    }
+    return *m_backgroundBackup;
 }
 
 void UsageLog::writeNewFile(const QString& target, const QString& what,
@@ -217,32 +271,6 @@ void UsageLog::compactTo(const QString& target) const
                          throw;
                      }
                      UsageLogSql::execute(source, detach);
-                 });
-}
-
-void UsageLog::copyTo(const QString& target) const
-{
-    writeNewFile(target, QStringLiteral("Cannot write a copy of the usage log to "),
-                 [this](SqliteConnection& source, const QString& partial) {
-                     SqliteConnection copy;
-                     if (!copy.open(partial, SqliteConnection::OpenMode::ReadWriteCreate, m_key)) {
-                         UsageLogError::Raise(copy.errorCode(), copy.errorMessage());
-                     }
-                     // Page by page: each page is decrypted and checked on the way, so a damaged
-                     // log fails here instead of spoiling a good copy; no rows or indexes are
-                     // rebuilt, which keeps this quick on a large log.
-                     sqlite3_backup* backup =
-                         sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
-                     if (backup == nullptr) {
-                         UsageLogError::Raise(sqlite3_extended_errcode(copy.handle()),
-                                              QString::fromUtf8(sqlite3_errmsg(copy.handle())));
-                     }
-                     sqlite3_backup_step(backup, -1);
-                     const int result = sqlite3_backup_finish(backup);
-                     if (result != SQLITE_OK) {
-                         UsageLogError::Raise(result, QString::fromUtf8(sqlite3_errmsg(copy.handle())));
-                     }
-                     copy.close();
                  });
 }
 

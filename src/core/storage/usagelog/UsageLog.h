@@ -26,6 +26,7 @@
 
 namespace taviro {
 
+class BackgroundBackup;
 class SqliteConnection;
 
 // The encrypted usage log: one row of the table TimeLog per session segment. Opening a file
@@ -53,8 +54,13 @@ public:
     static RepairOutcome repair(const QString& path, const QString& key);
 
     // Opens the log, closing any other first. A file that does not exist yet is created (mode
-    // 0600) with the empty table.
-    void open(const QString& path, const QString& key);
+    // 0600) with the empty table. `verified`: every page of the file was checked before (or it
+    // was closed whole since), which lets a backup copy its bytes without reading them again.
+    void open(const QString& path, const QString& key, bool verified = false);
+    // For the log a program records into: written through a write-ahead log while it is open,
+    // each commit on the disk with one sync; back to its rollback journal when closed. Other
+    // opens (a backup read for a restore, a copy) leave the file's journal as it is.
+    void useWriteAheadLog();
     // Opens an existing log for reading only, beside a recorder that writes it: nothing is created,
     // added or changed, and each read is one short statement. Throws Missing for no file.
     void openReadOnly(const QString& path, const QString& key);
@@ -63,15 +69,19 @@ public:
     // Open for reading only (beside a recorder that writes it).
     bool isReadOnly() const;
     QString path() const;
+    // The key the open log was opened with, for a second connection to the same file.
+    QString key() const { return m_key; }
+    // The file was known to be sound when it was opened, and no read of a usage log in this
+    // program has met damage since.
+    bool isVerified() const;
+    // The backups of this log that run beside the tick, each on a connection of its own.
+    BackgroundBackup& backgroundBackup() const;
     // Repairs the open file, closing the connection for the repair and opening it again.
     RepairOutcome repair();
 
     // Writes a compacted copy with the same key to target, which must not exist yet. The copy
     // appears under its name only once it is complete.
     void compactTo(const QString& target) const;
-    // A page-for-page copy with the same key into a new file: the quick backup of every session's
-    // end. Fails on a damaged log rather than copying the damage. The target must not exist.
-    void copyTo(const QString& target) const;
 
     void addRow(const SessionRow& row);
     // Adds all rows or, on any failure (a duplicate key among them), none.
@@ -156,10 +166,16 @@ private:
     void writeNewFile(const QString& target, const QString& what,
                       const std::function<void(SqliteConnection&, const QString&)>& fill) const;
 
+    // Waits for a running backup, puts the file back to its rollback journal and closes it.
+    void closeFile();
     void notify(const UsageLogChange& change) const;
     void notifyEverything() const;
 
     std::unique_ptr<SqliteConnection> m_database;
+    mutable std::unique_ptr<BackgroundBackup> m_backgroundBackup;
+    bool m_verified = false;
+    bool m_writeAhead = false;
+    quint64 m_damageReportsAtOpen = 0;
     ChangeListener m_changeListener;
     QString m_path;
     QString m_key;

@@ -55,7 +55,7 @@ bool passesQuickCheck(SqliteConnection& database)
     }
 }
 
-UsageLogCondition inspectContents(const QString& path, const QString& key)
+UsageLogCondition inspectContents(const QString& path, const QString& key, bool wholeFile)
 {
     try {
         const auto database = UsageLogConnection::Open(path, key);
@@ -64,7 +64,7 @@ UsageLogCondition inspectContents(const QString& path, const QString& key)
             return condition(State::EarlierVersion,
                              UsageLogError::explanation(UsageLogError::Kind::EarlierVersion));
         }
-        if (!passesQuickCheck(*database)) {
+        if (wholeFile && !passesQuickCheck(*database)) {
             return condition(State::Damaged, QStringLiteral("parts of the file cannot be read"));
         }
         return condition(State::Sound, {});
@@ -86,7 +86,7 @@ UsageLogCondition inspectContents(const QString& path, const QString& key)
 } // namespace
 
 UsageLogCondition UsageLogCondition::inspect(const QString& path, const QString& key,
-                                             const QString& backupPath)
+                                             const QString& backupPath, bool wholeFile)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
@@ -122,7 +122,7 @@ UsageLogCondition UsageLogCondition::inspect(const QString& path, const QString&
         }
         return condition(State::WrongKey, QStringLiteral("the database password does not match"));
     }
-    return inspectContents(path, key);
+    return inspectContents(path, key, wholeFile);
 }
 
 } // namespace taviro

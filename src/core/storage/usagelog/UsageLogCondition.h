@@ -24,7 +24,10 @@ struct UsageLogCondition
 
     // `backupPath` serves as a witness: a file whose first page the key cannot open is damaged
     // when the same key opens the backup, and the key is wrong when it opens neither.
-    static UsageLogCondition inspect(const QString& path, const QString& key, const QString& backupPath);
+    // With `wholeFile` false the pages past the first are taken as sound (the file was closed
+    // whole and has not changed since): constant time, where the whole check reads every page.
+    static UsageLogCondition inspect(const QString& path, const QString& key, const QString& backupPath,
+                                     bool wholeFile = true);
 };
 
 } // namespace taviro

@@ -1,5 +1,7 @@
 #include "storage/usagelog/UsageLogError.h"
 
+#include <atomic>
+
 #include <sqlcipher/sqlite3.h>
 
 namespace taviro {
@@ -66,9 +68,21 @@ QString UsageLogError::explanation(Kind kind)
     return QStringLiteral("the database operation failed");
 }
 
+namespace {
+std::atomic<quint64> DamageReports{0};
+} // namespace
+
+quint64 UsageLogError::damageReports()
+{
+    return DamageReports.load();
+}
+
 void UsageLogError::Raise(int resultCode, const QString& engineMessage)
 {
     const Kind kind = kindOfResult(resultCode);
+    if (kind == Kind::Damaged) {
+        DamageReports.fetch_add(1);
+    }
     QString message = explanation(kind);
     if (!engineMessage.isEmpty()) {
         message += QStringLiteral(" (") + engineMessage + QLatin1Char(')');

@@ -34,6 +34,9 @@ public:
     static QString explanation(Kind kind);
     // Throws the error an SQLite failure stands for, with the engine's own words after the explanation.
     [[noreturn]] static void Raise(int resultCode, const QString& engineMessage);
+    // How many reads of any usage log in this process have met damage so far: a log that has
+    // not met any since it was checked is still known to be sound.
+    static quint64 damageReports();
 
     Kind kind() const { return m_kind; }
     QString message() const { return m_message; }

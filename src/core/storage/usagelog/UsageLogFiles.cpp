@@ -4,11 +4,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace taviro {
@@ -124,6 +126,33 @@ void UsageLogFiles::syncFolderOf(const QString& path)
         ::fsync(descriptor);
         ::close(descriptor);
     }
+}
+
+void UsageLogFiles::moveCompanions(const QString& from, const QString& to)
+{
+    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(from + suffix)) {
+            moveWithoutReplacing(from + suffix, to + suffix);
+        }
+    }
+}
+
+QString UsageLogFiles::fingerprint(const QString& path)
+{
+    const QString file = QFileInfo(path).absoluteFilePath();
+    struct stat status
+    {};
+    if (::stat(QFile::encodeName(file).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return {};
+    }
+    return file + QLatin1Char('|') +
+           QStringList{QString::number(status.st_dev), QString::number(status.st_ino),
+                       QString::number(status.st_size),
+                       QString::number(status.st_mtim.tv_sec) + QLatin1Char('.') +
+                           QString::number(status.st_mtim.tv_nsec),
+                       QString::number(status.st_ctim.tv_sec) + QLatin1Char('.') +
+                           QString::number(status.st_ctim.tv_nsec)}
+               .join(QLatin1Char('|'));
 }
 
 } // namespace taviro

@@ -25,6 +25,13 @@ public:
     static void syncFile(const QString& path);
     // Flushes the folder that holds the file, so a rename survives a power cut.
     static void syncFolderOf(const QString& path);
+    // Moves the write-ahead log and its index that belong to the database `from` (its -wal and
+    // -shm files, where there are any) to the names that go with `to`, so that neither is ever
+    // read into another file that takes the name `from`.
+    static void moveCompanions(const QString& from, const QString& to);
+    // What identifies the file's present contents without reading them: its path, device, inode,
+    // size and the times of its last change; empty when it cannot be examined. Any write changes it.
+    static QString fingerprint(const QString& path);
 };
 
 } // namespace taviro

@@ -65,6 +65,9 @@ RepairOutcome UsageLog::repair()
         // Checked on the open connection first: a log that is only busy or full is not damaged,
         // and closing it could leave it closed.
         if (PassesIntegrityCheck(*m_database)) {
+            // Every page was read just now.
+            m_verified = true;
+            m_damageReportsAtOpen = UsageLogError::damageReports();
             return RepairOutcome::sound();
         }
     } catch (const UsageLogError& error) {
@@ -72,10 +75,16 @@ RepairOutcome UsageLog::repair()
     }
     const QString file = m_path;
     const QString key = m_key;
+    const bool writeAhead = m_writeAhead;
     close();
     RepairOutcome outcome = repair(file, key);
     try {
-        open(file, key);
+        open(file, key,
+             outcome.status == RepairOutcome::Status::Sound ||
+                 outcome.status == RepairOutcome::Status::Repaired);
+        if (writeAhead) {
+            useWriteAheadLog();
+        }
     } catch (const UsageLogError& error) {
         outcome.status = RepairOutcome::Status::Failed;
         outcome.message = error.message();

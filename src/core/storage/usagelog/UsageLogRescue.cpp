@@ -90,12 +90,15 @@ RepairOutcome UsageLogRescue::run(const QString& path, const QString& key, const
             const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
             kept = UsageLogFiles::unusedName(file + QStringLiteral(".damaged-") + stamp);
             UsageLogFiles::moveWithoutReplacing(file, kept);
+            // Its write-ahead log belongs to it: left behind, it would be read into the new file.
+            UsageLogFiles::moveCompanions(file, kept);
         }
         try {
             UsageLogFiles::moveWithoutReplacing(fresh, file);
         } catch (const UsageLogError&) {
             if (!kept.isEmpty()) {
                 UsageLogFiles::moveWithoutReplacing(kept, file);
+                UsageLogFiles::moveCompanions(kept, file);
             }
             throw;
         }

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# The headless recorder beside vnStat's daemon, both watching one veth link in a network namespace
+# while traffic flows over it: CPU time, resident memory, bytes written to the disk, disk syncs a
+# minute and system calls a second of each. Measures and prints; asserts nothing. Needs root (for
+# the namespaces), vnstat and strace (tools/apt-packages.txt).
+#   bench/recorder-vs-vnstatd.sh [BUILD_DIR] [SECONDS] [TRACE_SECONDS]   (defaults: build 120 60)
+# The first SECONDS give CPU, memory and writes from /proc (nothing attached to either process);
+# then TRACE_SECONDS under `strace -c -f` give the syscalls and syncs, which strace slows down.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+recorder=${1:-$root/build}/src/app/taviro-recorder
+seconds=${2:-120}
+trace_seconds=${3:-60}
+[ "$(id -u)" -eq 0 ] || { echo "needs root for the network namespaces" >&2; exit 1; }
+command -v vnstatd >/dev/null || { echo "needs vnstatd (package vnstat)" >&2; exit 1; }
+
+work=$(mktemp -d)
+watched=tvb$$w
+peer=tvb$$p
+link=tvbw$$
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    ip netns del "$watched" 2>/dev/null || true
+    ip netns del "$peer" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Two namespaces joined by a veth pair; the watched end carries the default route, which is how
+# the recorder's interfaces backend finds the connection.
+ip netns add "$watched"
+ip netns add "$peer"
+ip link add "$link" netns "$watched" type veth peer name "${link}p" netns "$peer"
+ip -n "$watched" addr add 10.203.0.1/24 dev "$link"
+ip -n "$peer" addr add 10.203.0.2/24 dev "${link}p"
+ip -n "$watched" link set "$link" up
+ip -n "$watched" link set lo up
+ip -n "$peer" link set "${link}p" up
+ip -n "$watched" route add default via 10.203.0.2
+# Steady traffic: 20 packets of 1,400 bytes a second each way.
+ip netns exec "$peer" ping -q -i 0.05 -s 1400 10.203.0.1 >/dev/null 2>&1 &
+pids+=($!)
+
+# The recorder on a fresh profile whose first run is over.
+mkdir -p "$work/profile" "$work/vnstat"
+export TAVIRO_HOME=$work/profile TAVIRO_BACKEND=interfaces
+ip netns exec "$watched" "$recorder" 2>"$work/recorder.log" &
+pids+=($!)
+recorder_pid=$!
+
+# vnstatd as the issue measured it: the link read every 5 s, the database saved once a minute.
+cat >"$work/vnstat.conf" <<EOF
+DatabaseDir "$work/vnstat"
+Interface "$link"
+UpdateInterval 5
+PollInterval 5
+SaveInterval 1
+OfflineSaveInterval 1
+AlwaysAddNewInterfaces 1
+UseLogging 0
+EOF
+ip netns exec "$watched" vnstatd --nodaemon --config "$work/vnstat.conf" >"$work/vnstatd.log" 2>&1 &
+pids+=($!)
+vnstatd_pid=$!
+
+# Both have started and settled (the recorder's first session, vnstatd's first save).
+sleep 10
+
+ticks=$(getconf CLK_TCK)
+cpu() { awk -v t="$ticks" '{printf "%.3f", ($14 + $15) / t}' "/proc/$1/stat"; }
+written() { awk '/^write_bytes/ {print $2}' "/proc/$1/io"; }
+rss() { awk '/^Rss:/ {printf "%.1f", $2 / 1024}' "/proc/$1/smaps_rollup"; }
+# What the resident memory is made of: anonymous (heap, stacks) and file-backed (libraries).
+rss_parts() { awk '/^Anonymous:/ {a=$2} /^Rss:/ {r=$2} END {printf "%.1f anon + %.1f file", a/1024, (r-a)/1024}' "/proc/$1/smaps_rollup"; }
+
+declare -A cpu0 written0
+for name in recorder vnstatd; do
+    pid_var=${name}_pid
+    cpu0[$name]=$(cpu "${!pid_var}")
+    written0[$name]=$(written "${!pid_var}")
+done
+sleep "$seconds"
+declare -A cpu_used written_bytes memory parts
+for name in recorder vnstatd; do
+    pid_var=${name}_pid
+    cpu_used[$name]=$(echo "$(cpu "${!pid_var}") - ${cpu0[$name]}" | bc -l)
+    written_bytes[$name]=$(($(written "${!pid_var}") - ${written0[$name]}))
+    memory[$name]=$(rss "${!pid_var}")
+    parts[$name]=$(rss_parts "${!pid_var}")
+done
+
+# System calls and syncs, traced.
+for name in recorder vnstatd; do
+    pid_var=${name}_pid
+    timeout -s INT "$trace_seconds" strace -c -f -p "${!pid_var}" -o "$work/$name.strace" 2>/dev/null &
+done
+sleep "$trace_seconds"
+sleep 2
+declare -A calls syncs
+for name in recorder vnstatd; do
+    calls[$name]=$(awk '$NF == "total" {print $4}' "$work/$name.strace")
+    syncs[$name]=$(awk '$NF == "fsync" || $NF == "fdatasync" {n += $4} END {print n + 0}' "$work/$name.strace")
+done
+
+printf '\nwhile online for %d s (syscalls and syncs over %d s traced)\n' "$seconds" "$trace_seconds"
+printf '%-34s %18s %18s\n' "" "taviro-recorder" "vnstatd"
+printf '%-34s %18s %18s\n' "CPU time (s)" "${cpu_used[recorder]}" "${cpu_used[vnstatd]}"
+printf '%-34s %18s %18s\n' "resident memory (MB)" "${memory[recorder]}" "${memory[vnstatd]}"
+printf '%-34s %18s %18s\n' "  of which (MB)" "${parts[recorder]}" "${parts[vnstatd]}"
+printf '%-34s %18s %18s\n' "bytes written to disk" "${written_bytes[recorder]}" "${written_bytes[vnstatd]}"
+printf '%-34s %18.1f %18.1f\n' "bytes written a second" \
+    "$(echo "${written_bytes[recorder]} / $seconds" | bc -l)" "$(echo "${written_bytes[vnstatd]} / $seconds" | bc -l)"
+printf '%-34s %18.1f %18.1f\n' "fsync + fdatasync a minute" \
+    "$(echo "${syncs[recorder]} * 60 / $trace_seconds" | bc -l)" "$(echo "${syncs[vnstatd]} * 60 / $trace_seconds" | bc -l)"
+printf '%-34s %18.1f %18.1f\n' "system calls a second" \
+    "$(echo "${calls[recorder]:-0} / $trace_seconds" | bc -l)" "$(echo "${calls[vnstatd]:-0} / $trace_seconds" | bc -l)"
+echo
+echo "recorder's most frequent system calls (calls in the traced time):"
+awk '$NF != "total" && $4 ~ /^[0-9]+$/ {print $4, $NF}' "$work/recorder.strace" | sort -rn | head -8 | sed 's/^/  /'
+echo "recorder's largest mappings (kB resident):"
+awk '/^[0-9a-f]+-[0-9a-f]+ / {name = $6 == "" ? "[anon]" : $6} /^Rss:/ {rss[name] += $2} END {for (n in rss) print rss[n], n}' \
+    "/proc/$recorder_pid/smaps" | sort -rn | head -8 | sed 's/^/  /'
+echo "recorder's messages:"; sed 's/^/  /' "$work/recorder.log" | head -5

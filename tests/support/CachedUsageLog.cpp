@@ -1,0 +1,37 @@
+#include "CachedUsageLog.h"
+
+#include "storage/usagelog/UsageLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+namespace taviro {
+
+QString cachedUsageLog(const QString& name, qint64 rows, const std::function<SessionRow(qint64)>& row)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/cache");
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral("-%1.mdb").arg(rows);
+    if (QFile::exists(path)) {
+        return path;
+    }
+    QDir().mkpath(folder);
+    // Filled under a name of its own, so an interrupted fill is never taken for a whole log.
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    {
+        QList<SessionRow> all;
+        all.reserve(rows);
+        for (qint64 number = 0; number < rows; ++number) {
+            all.append(row(number));
+        }
+        UsageLog log;
+        log.open(partial, QStringLiteral("Rb8Vq-Ge"));
+        // One transaction, one prepared statement: the indexes are the cost.
+        log.addRows(all);
+    }
+    QFile::rename(partial, path);
+    return path;
+}
+
+} // namespace taviro
