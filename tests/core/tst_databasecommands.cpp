@@ -59,8 +59,10 @@ QStringList logFilesIn(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     names.removeIf([](const QString& name) {
+        // The open log's write-ahead files and the crash mirror belong to the running program.
         return name.startsWith(QStringLiteral("settings.db")) || name.contains(QStringLiteral("lock")) ||
-               name.endsWith(QStringLiteral(".json"));
+               name.endsWith(QStringLiteral(".json")) || name.endsWith(QStringLiteral("-wal")) ||
+               name.endsWith(QStringLiteral("-shm")) || name == QStringLiteral("session-mirror");
     });
     return names;
 }

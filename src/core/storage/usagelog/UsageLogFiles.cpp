@@ -130,7 +130,7 @@ void UsageLogFiles::syncFolderOf(const QString& path)
 
 void UsageLogFiles::moveCompanions(const QString& from, const QString& to)
 {
-    for (const QString suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         if (QFileInfo::exists(from + suffix)) {
             moveWithoutReplacing(from + suffix, to + suffix);
         }

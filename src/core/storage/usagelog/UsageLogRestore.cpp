@@ -3,6 +3,7 @@
 #include "base/StepPause.h"
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogError.h"
+#include "storage/usagelog/UsageLogFileCopy.h"
 #include "storage/usagelog/UsageLogFiles.h"
 
 #include <QFile>
@@ -15,10 +16,11 @@ void UsageLogRestore::restore(const QString& backupPath, const QString& key, con
         QStringLiteral("Cannot restore ") + backupPath + QStringLiteral(" to ") + target, [&] {
             const QString copy = UsageLogFiles::unusedName(target + QStringLiteral(".restoring"));
             {
+                // Opened first so that a wrong key or an earlier version is refused before any copy.
                 UsageLog backup;
                 backup.openReadOnly(backupPath, key);
-                backup.copyTo(copy);
             }
+            UsageLogFileCopy::copyPages(backupPath, key, copy);
             try {
                 pauseAtStep("restore-copied");
                 UsageLogFiles::syncFile(copy);
