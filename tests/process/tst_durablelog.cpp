@@ -211,14 +211,20 @@ struct Profile
         QCOMPARE(program.endWith(SIGTERM), 0);
     }
 
-    // The one row the program added: today's session of at least two seconds, completed.
+    // The row the program added (two over midnight): a session of at least two seconds, completed.
     void verifyTheSessionRow()
     {
         const QList<SessionRow> added = rowsNotInFixture(logPath);
-        QCOMPARE(added.size(), 1);
-        QCOMPARE(added.first().ISPName, Account);
-        QVERIFY(added.first().TimeLogOff);
-        QVERIFY(added.first().TotalSessionTime.value_or(0) * 3600 >= 2 - 0.01);
+        // A session that runs over midnight is split into a row for each day.
+        const bool splitAtMidnight = added.size() == 2 && added.at(0).Date != added.at(1).Date;
+        QVERIFY2(added.size() == 1 || splitAtMidnight, qPrintable(QString::number(added.size())));
+        double hours = 0;
+        for (const SessionRow& row : added) {
+            QCOMPARE(row.ISPName, Account);
+            QVERIFY(row.TimeLogOff);
+            hours += row.TotalSessionTime.value_or(0);
+        }
+        QVERIFY(hours * 3600 >= 2 - 0.01);
     }
 
 private:
