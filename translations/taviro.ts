@@ -17,6 +17,156 @@
     </message>
 </context>
 <context>
+    <name>AccountOptions</name>
+    <message>
+        <source>The start of the month must be a day from 1 to 31. The setting has not been changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AccountSettingsPage</name>
+    <message>
+        <source>Set Options for this Account:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selects which Internet Account to set options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start of Month:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For Monthly Accounts, the Day of the Month your Account Rolls Over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>8</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>11</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>12</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>13</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>14</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>15</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>16</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>17</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>18</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>19</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>21</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>22</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>23</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>24</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>25</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>26</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>27</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>28</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>29</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>30</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>31</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AddMissedDialog</name>
     <message>
         <source>Taviro Add Missed Session</source>
@@ -186,6 +336,156 @@
     </message>
     <message>
         <source>The usage log accepts sessions again; the session kept meanwhile has been written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BillingLabels</name>
+    <message>
+        <source>Peak Rate (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off-Peak Rate (</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flagfall (added to each call) </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BillingPage</name>
+    <message>
+        <source>Select the Billing method for this account:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select the type of billing your account uses</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Period (by Time)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Period (by Data)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak (By Time)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account Period:  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The period of the account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Block Hours)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account Cost (per period): </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cost of the account per period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free Hours (per period):  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The number of hours the account allows without an excess charge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cost for Excess Hours: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The amount payable for each extra hours used in the period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Time Start:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Time Finish:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Rate:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off-Peak Rate:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weekday:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time at which weekday peak time starts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate charged during weekday peak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time at which weekday peak time ends</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate charged during weekday off-peak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weekend:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time at which weekend peak time starts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate charged during weekend peak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time at which weekend peak time ends</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate charged during weekend off-peak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account Period:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This Account uses the following Phone Tariff:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select a phone tariff to use with this account</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -470,6 +770,152 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>DatabaseCommands</name>
+    <message>
+        <source>The Taviro service is recording into the usage log, which this window only reads.  Stop the service to change the usage log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DefineUsersPage</name>
+    <message>
+        <source>Users need to be identified</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selects if Users need to be logged for Usage Statistics purposes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds a New User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edits the selected User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deletes the selected User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Logs on a different User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists all currently defined Internet Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Force User Login when Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If a User does not login, the connection is terminated (when selected)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click a User in the User List to set User Permissions...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Permissions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only allow User online between...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check to enforce User daily online period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User is only allowed online after this time...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User is only allowed online before this time...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> User&apos;s Usage Limit:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max amount of usage for user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage type for limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hrs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MBs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage Limit Period:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage limit applies for the chosen period, then rolls-over</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(No Period)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supervisor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Supervisor password is required to change Options in Taviro.  This password should only be known by the Internet Supervisor for this PC.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Supervisor Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ErrorReporter</name>
     <message>
         <source>An unexpected error has occurred in Taviro.  If the problem persists, please contact Technical Support (Error #%1 occurred in %2: %3). </source>
@@ -545,6 +991,17 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IdentificationSwitch</name>
+    <message>
+        <source>A Supervisor password is required to change Options in Taviro.  This password should only be known by the Internet Supervisor for this PC.  You are required to set a Supervisor password before continuing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An Error has occured while attempting to change the user settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -918,6 +1375,17 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>NumberField</name>
+    <message>
+        <source>&quot;%1&quot; is not a number. Please type a number, or leave the field empty for none. The setting has not been changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Limits, amounts and rates cannot be negative. The setting has not been changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ObsoleteRecords</name>
     <message>
         <source>It has been at least a month since you last removed obsolete records from the Taviro database.  Removing obsolete records allows your Internet usage to be logged with greater efficiency.</source>
@@ -949,6 +1417,136 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Obsolete records from %1 and before have been removed and saved in the database: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OptionsDialog</name>
+    <message>
+        <source>Taviro Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the Options Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PhoneTariffsPage</name>
+    <message>
+        <source>Define telephone line connection tariffs.  You can then assign each Internet Account the appropriate tariff:  The tariff used when connected to the Account.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Define Phone Tariffs:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New Tariff</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adds a New Tariff</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lists all currently defined Tariffs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click a Tariff for Phone Tariff Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone Tariff Settings:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Time Start:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Time Finish:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Peak Rate:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off-Peak Rate:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weekday:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time at which weekday peak time starts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate charged during weekday peak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time at which weekday peak time ends</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate charged during weekday off-peak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weekend:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time at which weekend peak time starts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate charged during weekend peak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time at which weekend peak time ends</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate charged during weekend off-peak</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flagfall (added to each call) </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fixed cost added to each call</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Delete Tariff</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permanently Delete this Tariff</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Tariff settings</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1086,6 +1684,56 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>The system date could not be changed (</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TariffOptions</name>
+    <message>
+        <source>(no name) - no. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 - no. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a name for the new Tariff:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Eg. The name of your Telephone Company)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro - Tariff Name?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A tariff needs a name that is not only blanks. No tariff has been added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must select a Tariff before deleting it! Please try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to delete &apos;%1&apos;?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone Tariff Settings for %1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TimeOrder</name>
+    <message>
+        <source>You have set a Peak Time Finish which is before (or equals) the Peak Time Start.  The Peak Time Finish should be a later time then the Peak Time Start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You have set an End Time which is before (or equals) the Start Time for User time permissions.  The End Time should be a later time then the Start Time.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1303,6 +1951,153 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>UsageWarningsPage</name>
+    <message>
+        <source>Time Limits:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Session:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any one Session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any one Session (# of Hours)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hrs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any one Session (# of Minutes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mins</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any one Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any one Day (# of Hours)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any one Day (# of Minutes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monthly:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any one Month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any one Month (# of Hours)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any one Month (# of Minutes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any Time Period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any Time Period (# of Hours)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Time Allowed to be connected in any Time Period (# of Minutes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Limits:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data allowed to be transferred in any one Session (# of MB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data allowed to be transferred in any one Day (# of MB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data allowed to be transferred in any one Month (# of MB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data allowed to be transferred for the account in no particular period  (# of MB)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Misc:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log Data:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Received</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log the amount of data which you receive from the Internet (Default checked)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log the amount of data which you send to the Internet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warn me</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When the remaining time/data reaches this number, a warning is displayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>mins (or MB) before the usage limit is reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hangup the connection if the usage limit is reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If checked, the Internet will be disconnected when the usage limit is reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>UserEditor</name>
     <message>
         <source>You must enter a User Name.  Note: You cannot use &apos;defineusers&apos; or &apos;supervisor&apos;.</source>
@@ -1402,6 +2197,21 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>taviro::AccountSettingsPage</name>
+    <message>
+        <source>Usage Warnings/Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Billing (ISP Charges)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>taviro::AddUserDialog</name>
     <message>
         <source>Set/Change Supervisor Password</source>
@@ -1413,6 +2223,29 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::BillingLabels</name>
+    <message>
+        <source>Account Cost (per period): </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free Hours (per period):  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cost for Excess Hours: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Free Megabytes (per period):  </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cost for Excess Megabytes: </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1546,6 +2379,40 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Backup and Remove &amp;Obsolete Records</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::DefineUsersPage</name>
+    <message>
+        <source>Define Users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must select a User before Editing, please try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must select a User before Deleting, please try again!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Permissions for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::IdentificationSwitch</name>
+    <message>
+        <source>A Supervisor password has been set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please create new user profiles for each person who uses the Internet on this PC (by clicking &apos;Add&apos; in the &apos;User List&apos; frame).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you are currently online, please ensure you login the current user of the Internet, after the user profiles have been created (by clicking the &apos;Login&apos; button in the &apos;User List&apos; frame).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1697,6 +2564,13 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Your missed Internet session has been added!  You can now add another missed session or Close this window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::PhoneTariffsPage</name>
+    <message>
+        <source>Phone Tariffs</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
