@@ -119,10 +119,7 @@ bool DatabaseCommands::useLog(const QString& path)
 
 bool DatabaseCommands::openNewDatabase()
 {
-    if (!logMayChange(m_parts)) {
-        return false;
-    }
-    if (!supervisorAllows(m_parts)) {
+    if (!mayChangeTheLog(m_parts)) {
         return false;
     }
     if (m_parts.online()) {
@@ -155,10 +152,7 @@ bool DatabaseCommands::openNewDatabase()
 
 void DatabaseCommands::backupNow()
 {
-    if (!logMayChange(m_parts)) {
-        return;
-    }
-    if (!supervisorAllows(m_parts)) {
+    if (!mayChangeTheLog(m_parts)) {
         return;
     }
     m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
@@ -170,10 +164,7 @@ void DatabaseCommands::backupNow()
 
 void DatabaseCommands::restoreBackup()
 {
-    if (!logMayChange(m_parts)) {
-        return;
-    }
-    if (!supervisorAllows(m_parts)) {
+    if (!mayChangeTheLog(m_parts)) {
         return;
     }
     if (m_parts.online()) {
@@ -257,10 +248,7 @@ void DatabaseCommands::repair()
 
 void DatabaseCommands::removeObsoleteRecords()
 {
-    if (!logMayChange(m_parts)) {
-        return;
-    }
-    if (!supervisorAllows(m_parts)) {
+    if (!mayChangeTheLog(m_parts)) {
         return;
     }
     m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {

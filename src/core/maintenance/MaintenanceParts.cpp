@@ -30,4 +30,9 @@ bool logMayChange(const MaintenanceParts& parts)
     return false;
 }
 
+bool mayChangeTheLog(const MaintenanceParts& parts)
+{
+    return logMayChange(parts) && supervisorAllows(parts);
+}
+
 } // namespace taviro

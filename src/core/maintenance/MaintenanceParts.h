@@ -29,5 +29,7 @@ struct MaintenanceParts
 bool supervisorAllows(const MaintenanceParts& parts);
 // The log is only read here while the service records into it: says so and returns false.
 bool logMayChange(const MaintenanceParts& parts);
+// Both, in that order: a command that changes the log asks nobody for a password it cannot use.
+bool mayChangeTheLog(const MaintenanceParts& parts);
 
 } // namespace taviro

@@ -40,7 +40,7 @@ QString MissedSessions::addFailedMessage()
 
 bool MissedSessions::mayOpen()
 {
-    return logMayChange(m_parts) && supervisorAllows(m_parts);
+    return mayChangeTheLog(m_parts);
 }
 
 QStringList MissedSessions::accountChoices(const QStringList& entryNames)
