@@ -2,8 +2,10 @@
 
 #include "TerminationSignals.h"
 #include "app/Application.h"
+#include "base/LocalZoneFile.h"
 #include "base/SystemClock.h"
 #include "base/Translations.h"
+#include "base/WorkingSetTrim.h"
 #include "prompts/HeadlessPrompts.h"
 #include "storage/SettingsStore.h"
 
@@ -13,6 +15,13 @@
 #include <malloc.h>
 
 namespace taviro {
+
+namespace {
+
+constexpr int TrimAfterStartMs = 10'000;
+constexpr int TrimAfterWorkMs = 5'000;
+
+} // namespace
 
 void nameTheProgram()
 {
@@ -27,12 +36,16 @@ int runHeadless(int argc, char* argv[])
     // One heap for every thread: the backup's thread would otherwise keep an arena of its own
     // resident for the rest of the run.
     mallopt(M_ARENA_MAX, 1);
+    LocalZoneFile::pin();
     QCoreApplication app(argc, argv);
+    LocalZoneFile zone;
+    zone.followChanges();
     nameTheProgram();
     SettingsStore settings;
     // One recorder at a time owns the settings (the single-instance lock): what it has read
-    // stays true until it writes, so the tick need not ask the file every second.
-    settings.keepReadValues(1000);
+    // stays true until it writes, so the tick need not ask the file every second; another
+    // program's change (there is none in normal use) is seen within five seconds.
+    settings.keepReadValues(5000);
     SystemClock clock;
     HeadlessPrompts prompts;
     Application taviro(settings, clock, prompts);
@@ -58,6 +71,12 @@ int runHeadless(int argc, char* argv[])
                          }
                      });
     taviro.startMonitoring();
+    // Start-up's code (the key, the checks, the first backup) is not needed again; nor is a
+    // backup's once it is done.
+    WorkingSetTrim trim;
+    trim.trimAfter(TrimAfterStartMs);
+    QObject::connect(&taviro, &Application::backgroundWorkFinished, &trim,
+                     [&trim] { trim.trimAfter(TrimAfterWorkMs); });
     return app.exec();
 }
 

@@ -184,6 +184,29 @@ private slots:
         QCOMPARE(options.databasePath(), u"/data/Other.mdb"_s);
     }
 
+    void keptReadsFollowOwnWritesAtOnceAndAnotherProgramsAfterTheInterval()
+    {
+        SettingsStore recorder;
+        SettingsStore other;
+        recorder.keepReadValues(3'600'000);
+        const QString initial = recorder.readSetting(u"Options"_s, u"Database"_s);
+        // Its own writes and removals, under any letter case, are read back at once.
+        QVERIFY(recorder.writeSetting(u"options"_s, u"DATABASE"_s, u"/a.db"_s));
+        QCOMPARE(recorder.readSetting(u"Options"_s, u"Database"_s), u"/a.db"_s);
+        recorder.removeSetting(u"OPTIONS"_s, u"database"_s);
+        QCOMPARE(recorder.readSetting(u"Options"_s, u"Database"_s), initial);
+        // Another program's write waits for the interval.
+        QVERIFY(other.writeSetting(u"Options"_s, u"Database"_s, u"/b.db"_s));
+        QCOMPARE(recorder.readSetting(u"Options"_s, u"Database"_s), initial);
+
+        SettingsStore briefly;
+        briefly.keepReadValues(1);
+        QCOMPARE(briefly.readSetting(u"Options"_s, u"Database"_s), u"/b.db"_s);
+        QVERIFY(other.writeSetting(u"Options"_s, u"Database"_s, u"/c.db"_s));
+        QTest::qWait(5);
+        QCOMPARE(briefly.readSetting(u"Options"_s, u"Database"_s), u"/c.db"_s);
+    }
+
     void unopenableStoreGivesDefaultsAndRefusesWrites_data()
     {
         QTest::addColumn<QString>("relativePath");

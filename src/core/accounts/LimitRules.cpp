@@ -1,7 +1,7 @@
 #include "accounts/LimitRules.h"
 
-#include "storage/settings/AccountSettings.h"
 #include "base/NumberTexts.h"
+#include "storage/settings/AccountSettings.h"
 
 #include <QCoreApplication>
 
@@ -60,9 +60,14 @@ RemainingFigures::Remaining remaining(const AccountSettings& account, UsagePerio
 std::optional<LimitWarning> warning(const AccountSettings& account, UsagePeriod period, UsageKind kind,
                                     double used)
 {
+    // Asked every second: the texts are made only for a warning.
     const double margin = account.warnMeTime();
-    const QString marginText = numberText(roundHalfEven(margin, 1));
-    const QString name = periodName(period);
+    const auto marginText = [margin] {
+        return numberText(roundHalfEven(margin, 1));
+    };
+    const auto name = [period] {
+        return periodName(period);
+    };
     if (kind == UsageKind::Time) {
         const double limit = account.timeLimitMinutes(period);
         const double usedMinutes = used * 60;
@@ -71,12 +76,12 @@ std::optional<LimitWarning> warning(const AccountSettings& account, UsagePeriod 
         }
         if (usedMinutes >= limit) {
             return LimitWarning{tr("Time Limit Exceeded"),
-                                tr("You have exceeded your %1 Time Limit!").arg(name)};
+                                tr("You have exceeded your %1 Time Limit!").arg(name())};
         }
         if (limit - margin <= usedMinutes) {
             return LimitWarning{tr("Time Limit Warning"),
                                 tr("You have less than %1 minutes online until you reach your %2 Time Limit!")
-                                    .arg(marginText, name)};
+                                    .arg(marginText(), name())};
         }
         return std::nullopt;
     }
@@ -85,13 +90,14 @@ std::optional<LimitWarning> warning(const AccountSettings& account, UsagePeriod 
         return std::nullopt;
     }
     if (used >= limit) {
-        return LimitWarning{tr("Data Limit Exceeded"), tr("You have exceeded your %1 Data Limit!").arg(name)};
+        return LimitWarning{tr("Data Limit Exceeded"),
+                            tr("You have exceeded your %1 Data Limit!").arg(name())};
     }
     if (limit - margin <= used) {
         return LimitWarning{
             tr("Data Limit Warning"),
             tr("You have less than %1 MB available to download until you reach your %2 Data Limit!")
-                .arg(marginText, name)};
+                .arg(marginText(), name())};
     }
     return std::nullopt;
 }

@@ -108,7 +108,10 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     // The backups of a session's end and of midnight run on their own thread and report here.
     connect(&m_log.backgroundBackup(), &BackgroundBackup::failed, this, [this](const QString& reason) {
         m_errors.reportFailure(QStringLiteral("BackupDatabase"), reason, Monitor::tickErrorMessage(), false);
+        emit backgroundWorkFinished();
     });
+    connect(&m_log.backgroundBackup(), &BackgroundBackup::backedUp, this,
+            &Application::backgroundWorkFinished);
     connect(m_connection.get(), &ConnectionLayer::detectionFailed, this,
             [this](const QString& message, const QString& detail) {
                 m_errors.reportFailure(QStringLiteral("IsConnected"), detail, message, false);

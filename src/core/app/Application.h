@@ -94,6 +94,8 @@ public:
 signals:
     // Rows of the log were added or replaced outside the running row.
     void historyChanged();
+    // A backup of the log on its own thread has ended, whichever way.
+    void backgroundWorkFinished();
 
 private:
     void repairUsageLog();

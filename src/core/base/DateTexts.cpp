@@ -2,6 +2,7 @@
 
 #include "base/TextScan.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -374,7 +375,9 @@ std::optional<QDate> parseDateText(const QString& text)
     return date ? date : DateFromDigits(plain);
 }
 
-std::optional<QTime> parseTimeText(const QString& text)
+namespace {
+
+std::optional<QTime> readTimeText(const QString& text)
 {
     const QString plain = PlainSpaces(text).trimmed();
     const QLocale current;
@@ -391,6 +394,32 @@ std::optional<QTime> parseTimeText(const QString& text)
                                  {c, c.timeFormat(QLocale::ShortFormat)}},
                                 TimeWithFormat);
     return time ? time : TimeFromDigits(plain);
+}
+
+} // namespace
+
+std::optional<QTime> parseTimeText(const QString& text)
+{
+    // The refreshes read the same few stored times again and again (the peak windows, a user's
+    // hours), and each reading tries the locale's formats one by one: the answers are kept, for
+    // the locale they were read in.
+    struct Answers
+    {
+        QLocale locale;
+        QHash<QString, std::optional<QTime>> times;
+    };
+    constexpr qsizetype KeptAnswers = 64;
+    thread_local Answers kept;
+    if (kept.locale != QLocale() || kept.times.size() >= KeptAnswers) {
+        kept = {QLocale(), {}};
+    }
+    const auto known = kept.times.constFind(text);
+    if (known != kept.times.constEnd()) {
+        return *known;
+    }
+    const std::optional<QTime> time = readTimeText(text);
+    kept.times.insert(text, time);
+    return time;
 }
 
 QString monthDayYearText(const QDate& date)

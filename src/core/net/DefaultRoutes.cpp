@@ -41,22 +41,32 @@ QStringList byMetric(QList<std::pair<quint32, QString>> routes)
 } // namespace
 
 DefaultRoutes::DefaultRoutes(const QString& procNetRoot)
-    : m_root(procNetRoot)
+    : m_ipv4Path(QFile::encodeName(procNetRoot + u"/route"))
+    , m_ipv6Path(QFile::encodeName(procNetRoot + u"/ipv6_route"))
 {}
 
 std::optional<QStringList> DefaultRoutes::ipv4() const
 {
-    const std::optional<QByteArray> table = m_files.readAll(QFile::encodeName(m_root + u"/route"));
+    const std::optional<QByteArray> table = m_files.readAll(m_ipv4Path);
     if (!table) {
         return std::nullopt;
     }
-    return parseIpv4(*table);
+    return parsedOnce(*table, m_lastIpv4, &DefaultRoutes::parseIpv4);
 }
 
 QStringList DefaultRoutes::ipv6() const
 {
-    const std::optional<QByteArray> table = m_files.readAll(QFile::encodeName(m_root + u"/ipv6_route"));
-    return table ? parseIpv6(*table) : QStringList();
+    const std::optional<QByteArray> table = m_files.readAll(m_ipv6Path);
+    return table ? parsedOnce(*table, m_lastIpv6, &DefaultRoutes::parseIpv6) : QStringList();
+}
+
+QStringList DefaultRoutes::parsedOnce(const QByteArray& table, LastRead& last,
+                                      QStringList (*parse)(const QByteArray&))
+{
+    if (last.table.isNull() || table != last.table) {
+        last = {table, parse(table)};
+    }
+    return last.names;
 }
 
 QStringList DefaultRoutes::parseIpv4(const QByteArray& table)

@@ -26,8 +26,20 @@ public:
     static QStringList parseIpv6(const QByteArray& table);
 
 private:
-    QString m_root;
+    // The tables rarely change between two polls: the last text read and its answer are kept.
+    struct LastRead
+    {
+        QByteArray table;
+        QStringList names;
+    };
+    static QStringList parsedOnce(const QByteArray& table, LastRead& last,
+                                  QStringList (*parse)(const QByteArray&));
+
+    QByteArray m_ipv4Path;
+    QByteArray m_ipv6Path;
     mutable KernelFiles m_files;
+    mutable LastRead m_lastIpv4;
+    mutable LastRead m_lastIpv6;
 };
 
 } // namespace taviro

@@ -12,7 +12,15 @@ namespace {
 // Interfaces come and go; enough for the few ever polled, small enough never to matter.
 constexpr qsizetype MaximumOpenFiles = 32;
 
-qsizetype readAt(int descriptor, char* buffer, qsizetype size)
+// A sysfs attribute is made whole at the first read, so a read that does not fill the buffer is
+// all of it; a /proc table may come in parts and is read until the end.
+enum class Reads
+{
+    One,
+    UntilEnd
+};
+
+qsizetype readAt(int descriptor, char* buffer, qsizetype size, Reads reads)
 {
     qsizetype total = 0;
     while (total < size) {
@@ -27,6 +35,9 @@ qsizetype readAt(int descriptor, char* buffer, qsizetype size)
             return -1;
         }
         total += count;
+        if (reads == Reads::One) {
+            break;
+        }
     }
     return total;
 }
@@ -45,7 +56,7 @@ std::optional<QByteArray> KernelFiles::readAll(const QByteArray& path)
     QByteArray content;
     for (qsizetype size = 4096;; size *= 4) {
         content.resize(size);
-        const qsizetype count = readFromStart(path, content.data(), size);
+        const qsizetype count = readFromStart(path, content.data(), size, true);
         if (count < 0) {
             return std::nullopt;
         }
@@ -59,7 +70,7 @@ std::optional<QByteArray> KernelFiles::readAll(const QByteArray& path)
 std::optional<quint64> KernelFiles::readNumber(const QByteArray& path)
 {
     char buffer[32];
-    const qsizetype count = readFromStart(path, buffer, sizeof buffer);
+    const qsizetype count = readFromStart(path, buffer, sizeof buffer, false);
     quint64 value = 0;
     qsizetype digits = 0;
     for (; digits < count && buffer[digits] >= '0' && buffer[digits] <= '9'; ++digits) {
@@ -75,7 +86,7 @@ std::optional<quint64> KernelFiles::readNumber(const QByteArray& path)
     return value;
 }
 
-qsizetype KernelFiles::readFromStart(const QByteArray& path, char* buffer, qsizetype size)
+qsizetype KernelFiles::readFromStart(const QByteArray& path, char* buffer, qsizetype size, bool untilEnd)
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto found = m_descriptors.constFind(path);
@@ -92,7 +103,7 @@ qsizetype KernelFiles::readFromStart(const QByteArray& path, char* buffer, qsize
             }
             found = m_descriptors.insert(path, descriptor);
         }
-        const qsizetype count = readAt(*found, buffer, size);
+        const qsizetype count = readAt(*found, buffer, size, untilEnd ? Reads::UntilEnd : Reads::One);
         if (count >= 0) {
             return count;
         }

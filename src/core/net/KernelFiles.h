@@ -28,7 +28,7 @@ public:
 
 private:
     // Bytes read from the start into `buffer`, or -1.
-    qsizetype readFromStart(const QByteArray& path, char* buffer, qsizetype size);
+    qsizetype readFromStart(const QByteArray& path, char* buffer, qsizetype size, bool untilEnd);
     void forget(const QByteArray& path);
 
     QHash<QByteArray, int> m_descriptors;

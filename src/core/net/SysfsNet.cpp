@@ -35,10 +35,13 @@ QStringList SysfsNet::interfaces() const
 
 QByteArray SysfsNet::attributePath(const QString& interfaceName, const char* attribute) const
 {
-    if (!isPlainName(interfaceName)) {
-        return {};
+    // The same interface is asked about several times a second.
+    if (interfaceName != m_lastName || m_lastName.isNull()) {
+        m_lastName = interfaceName;
+        m_lastFolder = isPlainName(interfaceName) ? m_root + '/' + KernelName::toKernel(interfaceName) + '/'
+                                                  : QByteArray();
     }
-    return m_root + '/' + KernelName::toKernel(interfaceName) + '/' + attribute;
+    return m_lastFolder.isEmpty() ? QByteArray() : m_lastFolder + attribute;
 }
 
 std::optional<quint64> SysfsNet::counter(const QString& interfaceName, bool received) const

@@ -39,6 +39,8 @@ private:
 
     QByteArray m_root;
     mutable KernelFiles m_files;
+    mutable QString m_lastName;
+    mutable QByteArray m_lastFolder;
 };
 
 } // namespace taviro

@@ -132,15 +132,16 @@ void UsageLimits::warnOfLimit(bool isTime, UsagePeriod period, double hours, dou
         return;
     }
     const UsageKind kind = isTime ? UsageKind::Time : UsageKind::Data;
-    QString& warnedIn = m_warnedIn[size_t(period)][size_t(kind)];
-    const QString instance = periodInstance(period);
-    if (warnedIn == instance) {
-        return;
-    }
+    // Most seconds there is nothing to warn of: the period's name is worked out only when there is.
     const std::optional<LimitWarning> warning =
         LimitRules::warning(AccountSettings(m_parts.settings, m_parts.totals.account()), period, kind,
                             isTime ? hours : megabytes);
     if (!warning) {
+        return;
+    }
+    QString& warnedIn = m_warnedIn[size_t(period)][size_t(kind)];
+    const QString instance = periodInstance(period);
+    if (warnedIn == instance) {
         return;
     }
     // Marked before the dialog opens: the monitor ticks under it and must not ask again.

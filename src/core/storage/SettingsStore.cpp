@@ -1,6 +1,7 @@
 #include "storage/SettingsStore.h"
 
 #include "storage/SettingsCatalogue.h"
+#include "storage/SqliteStatementLease.h"
 #include "storage/SqliteTransaction.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -94,7 +95,7 @@ void SettingsStore::openReadOnly()
 
 void SettingsStore::open()
 {
-    m_readValues.clear();
+    forgetKeptReads();
     OpenResult result = openFile();
     if (result == OpenResult::Damaged) {
         const QList<StoredSetting> salvaged = salvage();
@@ -201,14 +202,48 @@ bool SettingsStore::moveDamagedFileAside()
 
 QString SettingsStore::readSetting(const QString& section, const QString& name) const
 {
-    return readSetting(section, name, SettingsCatalogue::defaultValue(section, name));
+    if (m_keepReadsMs < 0) {
+        return readSetting(section, name, SettingsCatalogue::defaultValue(section, name));
+    }
+    // The tick reads the same settings by the same names every second: their texts are kept by
+    // the names as asked, saving the folding, the catalogue's default and the decoding.
+    checkKeptReads();
+    const std::pair<QString, QString> asked{section, name};
+    const auto kept = m_readTexts.constFind(asked);
+    if (kept != m_readTexts.constEnd()) {
+        return *kept;
+    }
+    const QString text = readSetting(section, name, SettingsCatalogue::defaultValue(section, name));
+    m_readTexts.insert(asked, text);
+    return text;
 }
 
 void SettingsStore::keepReadValues(qint64 milliseconds)
 {
     m_keepReadsMs = milliseconds;
-    m_readValues.clear();
+    forgetKeptReads();
     m_readValuesChecked.invalidate();
+}
+
+void SettingsStore::forgetKeptReads() const
+{
+    m_readValues.clear();
+    m_readTexts.clear();
+}
+
+void SettingsStore::checkKeptReads() const
+{
+    if (m_readValuesChecked.isValid() && !m_readValuesChecked.hasExpired(m_keepReadsMs)) {
+        return;
+    }
+    // Changes only when another connection has committed since the last time asked.
+    SqliteStatementLease version = m_connection.cached(u"PRAGMA data_version"_s);
+    const qint64 now = version->step() == SqliteStatement::Step::Row ? version->columnInt64(0) : -1;
+    if (now != m_dataVersion || now < 0) {
+        forgetKeptReads();
+    }
+    m_dataVersion = now;
+    m_readValuesChecked.start();
 }
 
 QString SettingsStore::cacheKey(const QString& section, const QString& name)
@@ -219,16 +254,7 @@ QString SettingsStore::cacheKey(const QString& section, const QString& name)
 std::optional<QByteArray> SettingsStore::storedValue(const QString& section, const QString& name) const
 {
     if (m_keepReadsMs >= 0) {
-        if (!m_readValuesChecked.isValid() || m_readValuesChecked.hasExpired(m_keepReadsMs)) {
-            // Changes only when another connection has committed since the last time asked.
-            SqliteStatement version = m_connection.prepare(u"PRAGMA data_version"_s);
-            const qint64 now = version.step() == SqliteStatement::Step::Row ? version.columnInt64(0) : -1;
-            if (now != m_dataVersion || now < 0) {
-                m_readValues.clear();
-            }
-            m_dataVersion = now;
-            m_readValuesChecked.start();
-        }
+        checkKeptReads();
         const auto kept = m_readValues.constFind(cacheKey(section, name));
         if (kept != m_readValues.constEnd()) {
             return *kept;
@@ -284,6 +310,7 @@ bool SettingsStore::writeSetting(const QString& section, const QString& name, co
     }
     // Whatever happens, the next read asks the file.
     m_readValues.remove(cacheKey(section, name));
+    m_readTexts.clear();
     SqliteTransaction transaction(m_connection);
     if (transaction.isActive() && store(section, name, value) && transaction.commit()) {
         m_writesFailing = false;
@@ -330,6 +357,7 @@ bool SettingsStore::store(const QString& section, const QString& name, const QSt
 void SettingsStore::removeSetting(const QString& section, const QString& name)
 {
     m_readValues.remove(cacheKey(section, name));
+    m_readTexts.clear();
     SqliteStatement statement =
         m_connection.prepare(u"DELETE FROM settings WHERE section_key = ?1 AND name_key = ?2"_s);
     statement.bind(1, foldedKey(section));

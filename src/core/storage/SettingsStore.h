@@ -90,11 +90,15 @@ private:
     // The value as stored (nothing when there is none), by folded section and name.
     std::optional<QByteArray> storedValue(const QString& section, const QString& name) const;
     static QString cacheKey(const QString& section, const QString& name);
+    void forgetKeptReads() const;
+    // Forgets what was kept when another connection has written since the last look.
+    void checkKeptReads() const;
 
     mutable SqliteConnection m_connection;
     bool m_writesFailing = false;
     qint64 m_keepReadsMs = -1;
     mutable QHash<QString, std::optional<QByteArray>> m_readValues;
+    mutable QHash<std::pair<QString, QString>, QString> m_readTexts;
     mutable QElapsedTimer m_readValuesChecked;
     mutable qint64 m_dataVersion = -1;
 };

@@ -333,7 +333,10 @@ bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
     // Only read when someone keeps figures of the rows, who needs to know what was replaced.
     const std::optional<SessionRow> before = m_changeListener ? this->row(key) : std::nullopt;
     const bool updated = UsageLogError::withContext(
-        QStringLiteral("Cannot rewrite the session row ") + KeyText(key) + QStringLiteral(" of ") + m_path,
+        [&] {
+            return QStringLiteral("Cannot rewrite the session row ") + KeyText(key) + QStringLiteral(" of ") +
+                   m_path;
+        },
         [&] {
             RequireStorableKey(row.key());
             SqliteConnection& target = database();
@@ -352,17 +355,20 @@ bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
 
 std::optional<SessionRow> UsageLog::row(const SessionKey& key) const
 {
-    return UsageLogError::withContext(QStringLiteral("Cannot read the session row ") + KeyText(key) +
-                                          QStringLiteral(" of ") + m_path,
-                                      [&]() -> std::optional<SessionRow> {
-                                          SqliteStatementLease select = database().cached(SelectRow);
-                                          select->bind(1, storedDate(key.Date));
-                                          select->bind(2, storedTime(key.TimeLogOn));
-                                          if (!UsageLogSql::step(*select)) {
-                                              return std::nullopt;
-                                          }
-                                          return readSessionRow(*select);
-                                      });
+    return UsageLogError::withContext(
+        [&] {
+            return QStringLiteral("Cannot read the session row ") + KeyText(key) + QStringLiteral(" of ") +
+                   m_path;
+        },
+        [&]() -> std::optional<SessionRow> {
+            SqliteStatementLease select = database().cached(SelectRow);
+            select->bind(1, storedDate(key.Date));
+            select->bind(2, storedTime(key.TimeLogOn));
+            if (!UsageLogSql::step(*select)) {
+                return std::nullopt;
+            }
+            return readSessionRow(*select);
+        });
 }
 
 qint64 UsageLog::rowCount() const
@@ -380,7 +386,10 @@ UsageSums UsageLog::sumsForAccount(const QString& ispName, const QDate& from, co
         return sums(SumsForAccount, ispName, from, to);
     }
     return UsageLogError::withContext(
-        QStringLiteral("Cannot add up the usage of ") + ispName + QStringLiteral(" in ") + m_path, [&] {
+        [&] {
+            return QStringLiteral("Cannot add up the usage of ") + ispName + QStringLiteral(" in ") + m_path;
+        },
+        [&] {
             SqliteStatementLease select = database().cached(AccountTotal);
             select->bind(1, ispName);
             if (!UsageLogSql::step(*select)) {
@@ -398,7 +407,10 @@ UsageSums UsageLog::sumsForUser(const QString& user, const QDate& from, const QD
 UsageSums UsageLog::sums(const QString& sql, const QString& name, const QDate& from, const QDate& to) const
 {
     return UsageLogError::withContext(
-        QStringLiteral("Cannot add up the usage of ") + name + QStringLiteral(" in ") + m_path, [&] {
+        [&] {
+            return QStringLiteral("Cannot add up the usage of ") + name + QStringLiteral(" in ") + m_path;
+        },
+        [&] {
             SqliteStatementLease select = database().cached(sql);
             select->bind(1, name);
             select->bind(2, from.isValid() ? storedDate(from) : EarliestDate);

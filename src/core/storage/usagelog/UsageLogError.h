@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace taviro {
 
@@ -43,12 +44,19 @@ public:
     // The same error with what was being done put in front of its message.
     UsageLogError withContext(const QString& context) const;
     // Runs work and puts what was being done in front of the message of any error it throws.
-    template <typename Work> static auto withContext(const QString& context, Work&& work) -> decltype(work())
+    // The context may be a function giving the text, for work done every second that should not
+    // build a message it will almost never need.
+    template <typename Context, typename Work>
+    static auto withContext(const Context& context, Work&& work) -> decltype(work())
     {
         try {
             return work();
         } catch (const UsageLogError& error) {
-            throw error.withContext(context);
+            if constexpr (std::is_invocable_v<const Context&>) {
+                throw error.withContext(QString(context()));
+            } else {
+                throw error.withContext(QString(context));
+            }
         }
     }
 
