@@ -4,6 +4,8 @@
 # minute and system calls a second of each. Measures and prints; asserts nothing. Needs root (for
 # the namespaces), vnstat and strace (tools/apt-packages.txt).
 #   bench/recorder-vs-vnstatd.sh [BUILD_DIR] [SECONDS] [TRACE_SECONDS]   (defaults: build 120 60)
+# Beside them, two programs that do nothing but wake once a second show what the machine charges
+# for the wake-up alone.
 # The first SECONDS give CPU, memory and writes from /proc (nothing attached to either process);
 # then TRACE_SECONDS under `strace -c -f` give the syscalls and syncs, which strace slows down.
 set -euo pipefail
@@ -68,28 +70,66 @@ vnstatd_pid=$!
 # Both have started and settled (the recorder's first session, vnstatd's first save).
 sleep 10
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk -v t="$ticks" '{printf "%.3f", ($14 + $15) / t}' "/proc/$1/stat"; }
+# CPU time to the nanosecond (the scheduler's own account, every thread), not /proc/PID/stat's
+# 10 ms steps, which cannot tell 0.01 s from 0.02 s.
+cpu() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%.4f", ns / 1e9}'; }
 written() { awk '/^write_bytes/ {print $2}' "/proc/$1/io"; }
 rss() { awk '/^Rss:/ {printf "%.1f", $2 / 1024}' "/proc/$1/smaps_rollup"; }
+# Shared pages divided among the processes that map them.
+pss() { awk '/^Pss:/ {printf "%.1f", $2 / 1024}' "/proc/$1/smaps_rollup"; }
 # What the resident memory is made of: anonymous (heap, stacks) and file-backed (libraries).
 rss_parts() { awk '/^Anonymous:/ {a=$2} /^Rss:/ {r=$2} END {printf "%.1f anon + %.1f file", a/1024, (r-a)/1024}' "/proc/$1/smaps_rollup"; }
 
+measured=(recorder vnstatd)
 declare -A cpu0 written0
-for name in recorder vnstatd; do
+for name in "${measured[@]}"; do
     pid_var=${name}_pid
     cpu0[$name]=$(cpu "${!pid_var}")
     written0[$name]=$(written "${!pid_var}")
 done
 sleep "$seconds"
-declare -A cpu_used written_bytes memory parts
-for name in recorder vnstatd; do
+declare -A cpu_used written_bytes memory parts proportional
+for name in "${measured[@]}"; do
     pid_var=${name}_pid
     cpu_used[$name]=$(echo "$(cpu "${!pid_var}") - ${cpu0[$name]}" | bc -l)
     written_bytes[$name]=$(($(written "${!pid_var}") - ${written0[$name]}))
     memory[$name]=$(rss "${!pid_var}")
+    proportional[$name]=$(pss "${!pid_var}")
     parts[$name]=$(rss_parts "${!pid_var}")
 done
+
+# The floor: what waking once a second costs on this machine by itself, as a C program sleeping
+# in poll() and as a QtCore program with a one-second timer (what the recorder's event loop is).
+# They start only now: a second Qt program would share, and so keep resident, the recorder's
+# library pages while its memory is read. Their CPU time is taken while the others are traced
+# and scaled to SECONDS.
+cat >"$work/wake.c" <<'EOF_C'
+#include <poll.h>
+int main(void) { for (;;) poll(0, 0, 1000); }
+EOF_C
+cat >"$work/wake.cpp" <<'EOF_CPP'
+#include <QCoreApplication>
+#include <QTimer>
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTimer timer;
+    timer.start(1000);
+    return app.exec();
+}
+EOF_CPP
+cc -O2 -o "$work/wake-c" "$work/wake.c"
+c++ -O2 -fPIC -o "$work/wake-qt" "$work/wake.cpp" $(pkg-config --cflags --libs Qt6Core)
+"$work/wake-c" &
+pids+=($!)
+wake_c_pid=$!
+"$work/wake-qt" &
+pids+=($!)
+wake_qt_pid=$!
+
+sleep 2
+wake_c0=$(cpu "$wake_c_pid")
+wake_qt0=$(cpu "$wake_qt_pid")
 
 # System calls and syncs, traced.
 for name in recorder vnstatd; do
@@ -97,6 +137,10 @@ for name in recorder vnstatd; do
     timeout -s INT "$trace_seconds" strace -c -f -p "${!pid_var}" -o "$work/$name.strace" 2>/dev/null &
 done
 sleep "$trace_seconds"
+cpu_used[wake_c]=$(printf '%.4f' "$(echo "($(cpu "$wake_c_pid") - $wake_c0) * $seconds / $trace_seconds" | bc -l)")
+cpu_used[wake_qt]=$(printf '%.4f' "$(echo "($(cpu "$wake_qt_pid") - $wake_qt0) * $seconds / $trace_seconds" | bc -l)")
+memory[wake_c]=$(rss "$wake_c_pid")
+memory[wake_qt]=$(rss "$wake_qt_pid")
 sleep 2
 declare -A calls syncs
 for name in recorder vnstatd; do
@@ -104,18 +148,21 @@ for name in recorder vnstatd; do
     syncs[$name]=$(awk '$NF == "fsync" || $NF == "fdatasync" {n += $4} END {print n + 0}' "$work/$name.strace")
 done
 
+row() { printf '%-30s %16s %16s %16s %16s\n' "$@"; }
 printf '\nwhile online for %d s (syscalls and syncs over %d s traced)\n' "$seconds" "$trace_seconds"
-printf '%-34s %18s %18s\n' "" "taviro-recorder" "vnstatd"
-printf '%-34s %18s %18s\n' "CPU time (s)" "${cpu_used[recorder]}" "${cpu_used[vnstatd]}"
-printf '%-34s %18s %18s\n' "resident memory (MB)" "${memory[recorder]}" "${memory[vnstatd]}"
-printf '%-34s %18s %18s\n' "  of which (MB)" "${parts[recorder]}" "${parts[vnstatd]}"
-printf '%-34s %18s %18s\n' "bytes written to disk" "${written_bytes[recorder]}" "${written_bytes[vnstatd]}"
-printf '%-34s %18.1f %18.1f\n' "bytes written a second" \
-    "$(echo "${written_bytes[recorder]} / $seconds" | bc -l)" "$(echo "${written_bytes[vnstatd]} / $seconds" | bc -l)"
-printf '%-34s %18.1f %18.1f\n' "fsync + fdatasync a minute" \
-    "$(echo "${syncs[recorder]} * 60 / $trace_seconds" | bc -l)" "$(echo "${syncs[vnstatd]} * 60 / $trace_seconds" | bc -l)"
-printf '%-34s %18.1f %18.1f\n' "system calls a second" \
-    "$(echo "${calls[recorder]:-0} / $trace_seconds" | bc -l)" "$(echo "${calls[vnstatd]:-0} / $trace_seconds" | bc -l)"
+row "" "taviro-recorder" "vnstatd" "wake 1/s: C" "wake 1/s: QtCore"
+row "CPU time (s)" "${cpu_used[recorder]}" "${cpu_used[vnstatd]}" "${cpu_used[wake_c]}" "${cpu_used[wake_qt]}"
+row "resident memory (MB)" "${memory[recorder]}" "${memory[vnstatd]}" "${memory[wake_c]}" "${memory[wake_qt]}"
+row "proportional set (MB)" "${proportional[recorder]}" "${proportional[vnstatd]}" "" ""
+row "  anonymous + file (MB)" "${parts[recorder]}" "${parts[vnstatd]}" "" ""
+row "bytes written to disk" "${written_bytes[recorder]}" "${written_bytes[vnstatd]}" "" ""
+per_second() { printf '%.1f' "$(echo "$1" | bc -l)"; }
+row "bytes written a second" "$(per_second "${written_bytes[recorder]} / $seconds")" \
+    "$(per_second "${written_bytes[vnstatd]} / $seconds")" "" ""
+row "fsync + fdatasync a minute" "$(per_second "${syncs[recorder]} * 60 / $trace_seconds")" \
+    "$(per_second "${syncs[vnstatd]} * 60 / $trace_seconds")" "" ""
+row "system calls a second" "$(per_second "${calls[recorder]:-0} / $trace_seconds")" \
+    "$(per_second "${calls[vnstatd]:-0} / $trace_seconds")" "" ""
 echo
 echo "recorder's most frequent system calls (calls in the traced time):"
 awk '$NF != "total" && $4 ~ /^[0-9]+$/ {print $4, $NF}' "$work/recorder.strace" | sort -rn | head -8 | sed 's/^/  /'

@@ -45,6 +45,18 @@ Tick tickUntil(ProbeProcess& probe, bool connected)
     return tick;
 }
 
+// Two point-to-point-like links, up, without routes: ifb devices report "unknown" with a carrier
+// when up, as ppp links do.
+QStringList twoIfbLinks()
+{
+    return {QStringLiteral("link add tvP type ifb"),
+            QStringLiteral("link add tvQ type ifb"),
+            QStringLiteral("link set tvP up"),
+            QStringLiteral("link set tvQ up"),
+            QStringLiteral("addr add 10.213.9.1/32 dev tvP"),
+            QStringLiteral("addr add 10.213.9.2/32 dev tvQ")};
+}
+
 // Why ifb pseudo-devices, which report themselves as ppp links do, cannot be made in `space`.
 QString ifbProblem(const NetworkNamespace& space)
 {
@@ -284,13 +296,7 @@ private slots:
         QTest::addColumn<QStringList>("commands"); // for "ip -n NAMESPACE"
         QTest::addColumn<QString>("connected");    // the connected interface; empty for none
 
-        // ifb devices report "unknown" with a carrier when up, as ppp links do.
-        const QStringList twoLinks{QStringLiteral("link add tvP type ifb"),
-                                   QStringLiteral("link add tvQ type ifb"),
-                                   QStringLiteral("link set tvP up"),
-                                   QStringLiteral("link set tvQ up"),
-                                   QStringLiteral("addr add 10.213.9.1/32 dev tvP"),
-                                   QStringLiteral("addr add 10.213.9.2/32 dev tvQ")};
+        const QStringList twoLinks = twoIfbLinks();
         QTest::newRow("point-to-point link")
             << twoLinks + QStringList{QStringLiteral("route add default dev tvP")} << QStringLiteral("tvP");
         const QStringList twoRoutes =
@@ -331,6 +337,32 @@ private slots:
         QCOMPARE(tick.connected, !connected.isEmpty());
         QCOMPARE(tick.handle, connected);
         QCOMPARE(probe->ask(QStringLiteral("entries")), QStringLiteral("tvP\ttvQ"));
+    }
+
+    void aMovedDefaultRouteIsFollowedAtTheNextPoll()
+    {
+        if (!m_unavailable.isEmpty()) {
+            QSKIP(qPrintable(m_unavailable));
+        }
+        NetworkNamespace space(QStringLiteral("m"));
+        QVERIFY(space.isValid());
+        if (const QString problem = ifbProblem(space); !problem.isEmpty()) {
+            QSKIP(qPrintable(problem));
+        }
+        for (const QString& command :
+             twoIfbLinks() + QStringList{QStringLiteral("route add default dev tvP")}) {
+            QVERIFY(space.ip(words(command)));
+        }
+        auto probe = startProbe(space);
+        QVERIFY(probe);
+        QCOMPARE(tickUntil(*probe, true).handle, QStringLiteral("tvP"));
+        // The links stay up throughout: only the routing table tells.
+        QVERIFY(space.ip(words(QStringLiteral("route replace default dev tvQ"))));
+        QTRY_COMPARE(tickOf(*probe).handle, QStringLiteral("tvQ"));
+        QVERIFY(space.ip(words(QStringLiteral("route del default dev tvQ"))));
+        QVERIFY(!tickUntil(*probe, false).connected);
+        QVERIFY(space.ip(words(QStringLiteral("route add default dev tvP"))));
+        QCOMPARE(tickUntil(*probe, true).handle, QStringLiteral("tvP"));
     }
 
     void dialAndHangUpThroughCommands()

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 namespace taviro {
@@ -55,6 +56,8 @@ void WorkingSetTrim::trimAfter(int delayMs)
 
 int WorkingSetTrim::trimNow()
 {
+    // The heap that start-up's checks and copies freed goes back as well.
+    malloc_trim(0);
 #ifdef MADV_PAGEOUT
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly)) {

@@ -10,6 +10,7 @@ namespace taviro {
 // and QtCore that the once-a-second tick never calls again; those pages would stay resident for
 // the whole run. The kernel is asked to drop this process's read-only file pages; the few the
 // tick uses come back from the page cache at its next run, and pages other programs map stay.
+// Heap memory freed by that work is returned too.
 class WorkingSetTrim final : public QObject
 {
     Q_OBJECT

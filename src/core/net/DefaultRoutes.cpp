@@ -43,10 +43,31 @@ QStringList byMetric(QList<std::pair<quint32, QString>> routes)
 DefaultRoutes::DefaultRoutes(const QString& procNetRoot)
     : m_ipv4Path(QFile::encodeName(procNetRoot + u"/route"))
     , m_ipv6Path(QFile::encodeName(procNetRoot + u"/ipv6_route"))
-{}
+{
+    if (procNetRoot == u"/proc/net" || procNetRoot == u"/proc/self/net") {
+        m_changes = std::make_unique<RouteChangeWatch>();
+    }
+}
+
+bool DefaultRoutes::mayHaveChanged(const LastRead& last) const
+{
+    if (!m_changes || last.table.isNull()) {
+        return true;
+    }
+    if (m_changes->changedSinceAsked()) {
+        // Both tables' answers go: the message said nothing of which changed.
+        m_lastIpv4 = {};
+        m_lastIpv6 = {};
+        return true;
+    }
+    return false;
+}
 
 std::optional<QStringList> DefaultRoutes::ipv4() const
 {
+    if (!mayHaveChanged(m_lastIpv4)) {
+        return m_lastIpv4.names;
+    }
     const std::optional<QByteArray> table = m_files.readAll(m_ipv4Path);
     if (!table) {
         return std::nullopt;
@@ -56,6 +77,9 @@ std::optional<QStringList> DefaultRoutes::ipv4() const
 
 QStringList DefaultRoutes::ipv6() const
 {
+    if (!mayHaveChanged(m_lastIpv6)) {
+        return m_lastIpv6.names;
+    }
     const std::optional<QByteArray> table = m_files.readAll(m_ipv6Path);
     return table ? parsedOnce(*table, m_lastIpv6, &DefaultRoutes::parseIpv6) : QStringList();
 }

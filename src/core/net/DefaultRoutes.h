@@ -1,11 +1,13 @@
 #pragma once
 
 #include "net/KernelFiles.h"
+#include "net/RouteChangeWatch.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace taviro {
@@ -34,12 +36,16 @@ private:
     };
     static QStringList parsedOnce(const QByteArray& table, LastRead& last,
                                   QStringList (*parse)(const QByteArray&));
+    // Whether last's answer may have gone stale; the tables of this process's own namespace are
+    // read again only after the kernel said they changed.
+    bool mayHaveChanged(const LastRead& last) const;
 
     QByteArray m_ipv4Path;
     QByteArray m_ipv6Path;
     mutable KernelFiles m_files;
     mutable LastRead m_lastIpv4;
     mutable LastRead m_lastIpv6;
+    std::unique_ptr<RouteChangeWatch> m_changes;
 };
 
 } // namespace taviro
