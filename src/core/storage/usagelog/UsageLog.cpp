@@ -333,7 +333,7 @@ bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
     // Only read when someone keeps figures of the rows, who needs to know what was replaced.
     const std::optional<SessionRow> before = m_changeListener ? this->row(key) : std::nullopt;
     const bool updated = UsageLogError::withContext(
-        [&] {
+        [&]() -> QString {
             return QStringLiteral("Cannot rewrite the session row ") + KeyText(key) + QStringLiteral(" of ") +
                    m_path;
         },
@@ -356,7 +356,7 @@ bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
 std::optional<SessionRow> UsageLog::row(const SessionKey& key) const
 {
     return UsageLogError::withContext(
-        [&] {
+        [&]() -> QString {
             return QStringLiteral("Cannot read the session row ") + KeyText(key) + QStringLiteral(" of ") +
                    m_path;
         },
@@ -386,7 +386,7 @@ UsageSums UsageLog::sumsForAccount(const QString& ispName, const QDate& from, co
         return sums(SumsForAccount, ispName, from, to);
     }
     return UsageLogError::withContext(
-        [&] {
+        [&]() -> QString {
             return QStringLiteral("Cannot add up the usage of ") + ispName + QStringLiteral(" in ") + m_path;
         },
         [&] {
@@ -407,7 +407,7 @@ UsageSums UsageLog::sumsForUser(const QString& user, const QDate& from, const QD
 UsageSums UsageLog::sums(const QString& sql, const QString& name, const QDate& from, const QDate& to) const
 {
     return UsageLogError::withContext(
-        [&] {
+        [&]() -> QString {
             return QStringLiteral("Cannot add up the usage of ") + name + QStringLiteral(" in ") + m_path;
         },
         [&] {
