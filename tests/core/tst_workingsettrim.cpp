@@ -1,10 +1,14 @@
 #include "base/WorkingSetTrim.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 
+#include <linux/magic.h>
 #include <sys/mman.h>
+#include <sys/vfs.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,25 +17,26 @@ using namespace taviro;
 
 namespace {
 
-// Kilobytes of this process's read-only file pages that no other process maps, as smaps counts
-// them.
-qint64 privateCodeKb()
+// Kilobytes of the mapping that starts at `address` resident in this process, as smaps counts them.
+qint64 residentKb(const void* address)
 {
     QFile smaps(QStringLiteral("/proc/self/smaps"));
     if (!smaps.open(QIODevice::ReadOnly)) {
         return -1;
     }
-    qint64 total = 0;
-    bool counted = false;
+    const QByteArray start = QByteArray::number(quintptr(address), 16) + '-';
+    bool inMapping = false;
     for (const QByteArray& line : smaps.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        if (fields.size() >= 5 && fields[0].contains('-')) {
-            counted = !fields[1].contains('w') && fields.size() >= 6 && fields[5].startsWith('/');
-        } else if (counted && fields.size() >= 2 && fields[0] == "Private_Clean:") {
-            total += fields[1].toLongLong();
+        // Headers begin with the start address in lower-case hexadecimal; fields with a capital.
+        const bool header =
+            !line.isEmpty() && ((line[0] >= '0' && line[0] <= '9') || (line[0] >= 'a' && line[0] <= 'f'));
+        if (header) {
+            inMapping = line.startsWith(start);
+        } else if (inMapping && line.startsWith("Rss:")) {
+            return line.simplified().split(' ').value(1).toLongLong();
         }
     }
-    return total;
+    return -1;
 }
 
 } // namespace
@@ -41,15 +46,37 @@ class TestWorkingSetTrim : public QObject
     Q_OBJECT
 
 private slots:
-    void codeOnlyStartUpUsedLeavesTheResidentSet()
+    void readOnlyFilePagesLeaveTheResidentSetAndComeBackWhenRead()
     {
-        const qint64 before = privateCodeKb();
+        // A file only this process maps, on the build folder's disk (pages of a tmpfs could only go
+        // to swap), written and synced so that its pages are clean.
+        QTemporaryFile file(QCoreApplication::applicationDirPath() + QStringLiteral("/trim-XXXXXX"));
+        QVERIFY(file.open());
+        struct statfs folder
+        {};
+        if (fstatfs(file.handle(), &folder) == 0 && folder.f_type == TMPFS_MAGIC) {
+            QSKIP("the build folder is on a tmpfs, whose pages can only go to swap");
+        }
+        constexpr qint64 Size = 64 * 4096;
+        QVERIFY(file.write(QByteArray(Size, 'x')) == Size);
+        QVERIFY(file.flush());
+        QVERIFY(fsync(file.handle()) == 0);
+        const auto* pages =
+            static_cast<const char*>(mmap(nullptr, Size, PROT_READ, MAP_PRIVATE, file.handle(), 0));
+        QVERIFY(pages != MAP_FAILED);
+        int sum = 0;
+        for (qint64 offset = 0; offset < Size; offset += 4096) {
+            sum += pages[offset];
+        }
+        QCOMPARE(sum, 64 * 'x');
+        QCOMPARE(residentKb(pages), Size / 1024);
+
         if (WorkingSetTrim::trimNow() == 0) {
             QSKIP("the kernel does not take the advice");
         }
-        const qint64 after = privateCodeKb();
-        QVERIFY2(after < before,
-                 qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(before).arg(after)));
+        QCOMPARE(residentKb(pages), 0);
+        QCOMPARE(pages[Size - 1], 'x');
+        munmap(const_cast<char*>(pages), Size);
     }
 
     void aWritableSharedMappingIsNotWrittenOut()

@@ -8,7 +8,9 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 using namespace taviro;
 
@@ -40,8 +42,10 @@ private slots:
                 QSKIP("needs the zone files of tzdata");
             }
         }
-        QVERIFY(unshare(CLONE_NEWNS) == 0);
-        QVERIFY(mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0);
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+            QSKIP(qPrintable(QStringLiteral("no mount namespace of its own here: ") +
+                             QString::fromLocal8Bit(std::strerror(errno))));
+        }
         // A known zone to start from, whatever the machine's is.
         mountZone("Asia/Tokyo");
     }
