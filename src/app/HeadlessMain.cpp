@@ -8,6 +8,7 @@
 #include "base/WorkingSetTrim.h"
 #include "prompts/HeadlessPrompts.h"
 #include "storage/SettingsStore.h"
+#include "storage/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -36,6 +37,7 @@ int runHeadless(int argc, char* argv[])
     // One heap for every thread: the backup's thread would otherwise keep an arena of its own
     // resident for the rest of the run.
     mallopt(M_ARENA_MAX, 1);
+    SqliteConnection::growPageCachesByPage();
     LocalZoneFile::pin();
     QCoreApplication app(argc, argv);
     LocalZoneFile zone;

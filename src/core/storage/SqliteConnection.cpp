@@ -13,6 +13,12 @@ SqliteConnection::~SqliteConnection()
     close();
 }
 
+void SqliteConnection::growPageCachesByPage()
+{
+    // Refused once the library has started; the caches then keep their first block.
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+}
+
 SqliteConnection::SqliteConnection(SqliteConnection&& other) noexcept
     : m_database(std::exchange(other.m_database, nullptr))
     , m_errorCode(other.m_errorCode)

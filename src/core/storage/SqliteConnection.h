@@ -26,6 +26,11 @@ public:
         ReadWriteCreate
     };
 
+    // Before the first connection of the process: page caches grow a page at a time instead of
+    // starting with a block of a hundred pages each, which a long-running program reading a few
+    // pages of a small file would keep resident for nothing.
+    static void growPageCachesByPage();
+
     SqliteConnection() = default;
     ~SqliteConnection();
     SqliteConnection(SqliteConnection&& other) noexcept;
