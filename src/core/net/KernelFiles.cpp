@@ -67,6 +67,16 @@ std::optional<QByteArray> KernelFiles::readAll(const QByteArray& path)
     }
 }
 
+std::optional<QByteArray> KernelFiles::readAttribute(const QByteArray& path)
+{
+    char buffer[64];
+    const qsizetype count = readFromStart(path, buffer, sizeof buffer, false);
+    if (count < 0) {
+        return std::nullopt;
+    }
+    return QByteArray(buffer, count);
+}
+
 std::optional<quint64> KernelFiles::readNumber(const QByteArray& path)
 {
     char buffer[32];

@@ -23,6 +23,9 @@ public:
     // The whole file, or nothing when it cannot be read.
     // Paths are the system's bytes: interface names in them need not be valid text.
     std::optional<QByteArray> readAll(const QByteArray& path);
+    // A short sysfs attribute ("up\n"), made whole by the kernel at the first read; nothing when it
+    // cannot be read.
+    std::optional<QByteArray> readAttribute(const QByteArray& path);
     // An unsigned decimal number at the start of the file ("1234\n"), or nothing.
     std::optional<quint64> readNumber(const QByteArray& path);
 

@@ -72,7 +72,7 @@ bool SysfsNet::isUp(const QString& interfaceName) const
     if (operstatePath.isEmpty()) {
         return false;
     }
-    const std::optional<QByteArray> state = m_files.readAll(operstatePath);
+    const std::optional<QByteArray> state = m_files.readAttribute(operstatePath);
     if (!state) {
         return false;
     }
