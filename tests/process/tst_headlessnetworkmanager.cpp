@@ -226,7 +226,7 @@ private slots:
     {
         m_mock->stopNetworkManager();
         QVERIFY(startRecording(QString(), SelfLink));
-        QVERIFY(m_recorder->program().output().contains(QStringLiteral("backend \"interfaces\" (auto)")));
+        QVERIFY(m_recorder->program().waitForOutput(QStringLiteral("backend \"interfaces\" (auto)")));
         QVERIFY(traffic(1000, 4));
         QVERIFY(waitForTheKernelsBytes());
 
@@ -234,7 +234,8 @@ private slots:
         QVERIFY2(m_mock->startNetworkManager(&problem), qPrintable(problem));
         connectOverTheLink(HomeIsp);
         QVERIFY(waitForAccount(HomeIsp));
-        QVERIFY(m_recorder->program().output().contains(QStringLiteral("backend \"networkmanager\" (auto)")));
+        // Said on standard error, which may reach this test after the mirror does.
+        QVERIFY(m_recorder->program().waitForOutput(QStringLiteral("backend \"networkmanager\" (auto)")));
         QVERIFY(traffic(1400, 4));
         QVERIFY(waitForTheKernelsBytes());
         verifyOneRowWithTheKernelsBytes(HomeIsp);
