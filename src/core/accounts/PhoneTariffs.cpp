@@ -31,17 +31,17 @@ const QStringList& valueWords()
     return words;
 }
 
-QString timeWord(int digit)
+} // namespace
+
+QString PhoneTariffs::timeWord(int digit)
 {
     return QStringLiteral("Tariff%1PeakTime").arg(digit);
 }
 
-QString rateWord(int digit)
+QString PhoneTariffs::rateWord(int digit)
 {
     return QStringLiteral("Tariff%1PeakRate").arg(digit);
 }
-
-} // namespace
 
 PhoneTariffs::PhoneTariffs(SettingsStore& store)
     : m_store(store)

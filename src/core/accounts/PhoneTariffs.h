@@ -32,6 +32,10 @@ public:
     // Every later tariff moves down one number with all its values; the last number is cleared.
     void remove(int number);
 
+    // The setting words of a window end and of a rate, by their digit (4 to 7), before the number.
+    static QString timeWord(int digit);
+    static QString rateWord(int digit);
+
 private:
     QString value(const QString& word, int number) const;
 

@@ -13,14 +13,8 @@ namespace {
 constexpr qsizetype MaximumOpenFiles = 32;
 
 // A sysfs attribute is made whole at the first read, so a read that does not fill the buffer is
-// all of it; a /proc table may come in parts and is read until the end.
-enum class Reads
-{
-    One,
-    UntilEnd
-};
-
-qsizetype readAt(int descriptor, char* buffer, qsizetype size, Reads reads)
+// all of it; a /proc table may come in parts and is read `untilEnd`.
+qsizetype readAt(int descriptor, char* buffer, qsizetype size, bool untilEnd)
 {
     qsizetype total = 0;
     while (total < size) {
@@ -35,7 +29,7 @@ qsizetype readAt(int descriptor, char* buffer, qsizetype size, Reads reads)
             return -1;
         }
         total += count;
-        if (reads == Reads::One) {
+        if (!untilEnd) {
             break;
         }
     }
@@ -113,7 +107,7 @@ qsizetype KernelFiles::readFromStart(const QByteArray& path, char* buffer, qsize
             }
             found = m_descriptors.insert(path, descriptor);
         }
-        const qsizetype count = readAt(*found, buffer, size, untilEnd ? Reads::UntilEnd : Reads::One);
+        const qsizetype count = readAt(*found, buffer, size, untilEnd);
         if (count >= 0) {
             return count;
         }

@@ -9,20 +9,6 @@
 
 namespace taviro {
 
-namespace {
-
-QString rateWord(int digit)
-{
-    return QStringLiteral("Tariff%1PeakRate").arg(digit);
-}
-
-QString timeWord(int digit)
-{
-    return QStringLiteral("Tariff%1PeakTime").arg(digit);
-}
-
-} // namespace
-
 TariffOptions::TariffOptions(SettingsStore& store)
     : m_store(store)
     , m_tariffs(store)
@@ -107,14 +93,15 @@ NumberField::Result TariffOptions::setFlagfall(int number, const QString& typed)
 
 QString TariffOptions::shownRate(int number, int digit) const
 {
-    return NumberField::shown(leadingNumber(stored(rateWord(digit), number)));
+    return NumberField::shown(leadingNumber(stored(PhoneTariffs::rateWord(digit), number)));
 }
 
 NumberField::Result TariffOptions::setRate(int number, int digit, const QString& typed)
 {
-    NumberField::Result result = NumberField::tidy(typed, leadingNumber(stored(rateWord(digit), number)));
+    NumberField::Result result =
+        NumberField::tidy(typed, leadingNumber(stored(PhoneTariffs::rateWord(digit), number)));
     if (result.accepted) {
-        write(rateWord(digit), number, numberText(result.value));
+        write(PhoneTariffs::rateWord(digit), number, numberText(result.value));
     }
     return result;
 }
@@ -128,7 +115,7 @@ QTime TariffOptions::peakTime(int number, int digit) const
 
 void TariffOptions::setPeakTime(int number, int digit, const QTime& time)
 {
-    write(timeWord(digit), number, longTimeText(time));
+    write(PhoneTariffs::timeWord(digit), number, longTimeText(time));
 }
 
 QString TariffOptions::namePrompt()
