@@ -1,6 +1,7 @@
 #include "MockClock.h"
 #include "TempProfile.h"
 #include "cli/CliRunner.h"
+#include "cli/MachineValues.h"
 #include "cli/UsageReader.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/MirrorSettings.h"
@@ -104,6 +105,28 @@ private slots:
         QVERIFY(!status.online);
         QVERIFY(!status.session);
         QCOMPARE(status.figures->account, Home);
+    }
+
+    // Mar 10 to Apr 9, the 14th: 27 days left, five gone, 30 minutes and 50 MB used today.
+    void statusTellsTheAllowanceAndForecast()
+    {
+        CliRequest request;
+        request.command = CliCommand::Status;
+        request.format = OutputFormat::Json;
+        const CliOutcome outcome = CliRunner(m_profile.path(), m_clock).run(request);
+        const QJsonObject status = QJsonDocument::fromJson(outcome.output.toUtf8()).object();
+        const QJsonObject allowance = status[u"allowance"_s].toObject();
+        QCOMPARE(allowance[u"daysLeft"_s].toInt(), 27);
+        QCOMPARE(allowance[u"seconds"_s].toInteger(), 3 * 3600 / 27);
+        QCOMPARE(allowance[u"bytes"_s].toInteger(), bytesOf(1000.0 / 27));
+        QCOMPARE(allowance[u"today"_s][u"seconds"_s].toInteger(), 1800);
+        QCOMPARE(allowance[u"today"_s][u"bytes"_s].toInteger(), 50 * 1048576);
+        // The month's pace, 10 MB a day, beats the last week's.
+        const QJsonObject forecast = status[u"forecast"_s].toObject();
+        QCOMPARE(forecast[u"tooEarly"_s].toBool(), false);
+        QCOMPARE(forecast[u"bytes"_s].toInteger(), 310 * 1048576);
+        QCOMPARE(forecast[u"seconds"_s].toInteger(), 11160);
+        QVERIFY(forecast[u"limitDay"_s][u"bytes"_s].isNull());
     }
 
     void readingChangesNothing()

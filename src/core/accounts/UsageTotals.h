@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/MonthPlans.h"
 #include "accounts/UsageFigures.h"
 #include "storage/usagelog/SessionRow.h"
 #include "storage/usagelog/UsageLogSums.h"
@@ -39,6 +40,9 @@ public:
     void clearRunningSegment() { m_running.reset(); }
     const std::optional<SessionRow>& runningSegment() const { return m_running; }
 
+    // The account's daily allowance and month forecast, renewed with the figures.
+    MonthPlans& plans() { return m_plans; }
+
 private:
     struct Period
     {
@@ -50,7 +54,10 @@ private:
     };
 
     bool counts(const Period& period, const SessionRow& row) const;
+    void sumStored(Period& period, const std::optional<SessionRow>& storedRunning) const;
+    UsageSums withRunning(const Period& period) const;
     void show();
+    void showPlans();
 
     const Clock& m_clock;
     const SettingsStore& m_settings;
@@ -60,6 +67,10 @@ private:
     std::array<Period, 3> m_periods{{{UsagePeriod::Daily, {}, {}, {}},
                                      {UsagePeriod::Monthly, {}, {}, {}},
                                      {UsagePeriod::Total, {}, {}, {}}}};
+    // The last seven days, for the forecast's pace.
+    Period m_lastWeek{UsagePeriod::Daily, {}, {}, {}};
+    int m_startOfMonth = 1;
+    MonthPlans m_plans;
     std::optional<SessionRow> m_running;
     bool m_refreshed = false;
 };

@@ -67,6 +67,47 @@ QJsonObject account(const AccountFigures& figures)
     };
 }
 
+QJsonValue secondsOrNull(const std::optional<double>& hours)
+{
+    return numberOrNull(hours ? std::optional(secondsOf(*hours)) : std::nullopt);
+}
+
+QJsonValue bytesOrNull(const std::optional<double>& megabytes)
+{
+    return numberOrNull(megabytes ? std::optional(bytesOf(*megabytes)) : std::nullopt);
+}
+
+QJsonValue dayOrNull(const std::optional<QDate>& day)
+{
+    return day ? QJsonValue(isoDate(*day)) : QJsonValue(QJsonValue::Null);
+}
+
+// Null when the account's month has no limit of either kind.
+QJsonValue allowance(const MonthPlan& time, const MonthPlan& data)
+{
+    if (!time.allowance && !data.allowance) {
+        return QJsonValue::Null;
+    }
+    return QJsonObject{
+        {QStringLiteral("daysLeft"), data.daysLeft},
+        {QStringLiteral("seconds"), secondsOrNull(time.allowance)},
+        {QStringLiteral("bytes"), bytesOrNull(data.allowance)},
+        {QStringLiteral("today"), QJsonObject{{QStringLiteral("seconds"), double(secondsOf(time.usedToday))},
+                                              {QStringLiteral("bytes"), double(bytesOf(data.usedToday))}}},
+    };
+}
+
+QJsonObject forecast(const MonthPlan& time, const MonthPlan& data)
+{
+    return {
+        {QStringLiteral("tooEarly"), data.tooEarly},
+        {QStringLiteral("seconds"), secondsOrNull(time.expected)},
+        {QStringLiteral("bytes"), bytesOrNull(data.expected)},
+        {QStringLiteral("limitDay"), QJsonObject{{QStringLiteral("seconds"), dayOrNull(time.limitDay)},
+                                                 {QStringLiteral("bytes"), dayOrNull(data.limitDay)}}},
+    };
+}
+
 QString text(const QJsonObject& object)
 {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
@@ -99,6 +140,12 @@ QString JsonOutput::status(const StatusFigures& status)
     } else {
         object.insert(QStringLiteral("account"), QJsonValue::Null);
     }
+    const bool planned = status.timePlan && status.dataPlan;
+    object.insert(QStringLiteral("allowance"),
+                  planned ? allowance(*status.timePlan, *status.dataPlan) : QJsonValue(QJsonValue::Null));
+    object.insert(QStringLiteral("forecast"), planned
+                                                  ? QJsonValue(forecast(*status.timePlan, *status.dataPlan))
+                                                  : QJsonValue(QJsonValue::Null));
     return text(object);
 }
 

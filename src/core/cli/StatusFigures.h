@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/MonthPlan.h"
 #include "cli/AccountFigures.h"
 
 #include <QDateTime>
@@ -20,6 +21,9 @@ struct StatusFigures
     QDateTime sessionStart;
     QString sessionAccount;
     std::optional<AccountFigures> figures;
+    // The account's daily allowance and month forecast, with figures.
+    std::optional<MonthPlan> timePlan;
+    std::optional<MonthPlan> dataPlan;
 };
 
 } // namespace taviro

@@ -119,11 +119,8 @@ void UsageReader::judgeLimits(const QString& account, PeriodFigures& figures, do
     }
 }
 
-AccountCosts UsageReader::costsOf(const QString& account) const
+std::optional<SessionKey> UsageReader::fillTotals(UsageTotals& totals, const QString& account) const
 {
-    // The window's own pieces, for this account: its totals feed the cost as they do there.
-    UsageFigures figures;
-    UsageTotals totals(m_clock, m_settings, m_log, figures);
     totals.setAccount(account);
     // The running session as it stands this second (its row holds it only once a minute).
     const std::optional<SessionRow> running = runningRow();
@@ -133,6 +130,15 @@ AccountCosts UsageReader::costsOf(const QString& account) const
         runningKey = running->key();
     }
     totals.refreshTotals();
+    return runningKey;
+}
+
+AccountCosts UsageReader::costsOf(const QString& account) const
+{
+    // The window's own pieces, for this account: its totals feed the cost as they do there.
+    UsageFigures figures;
+    UsageTotals totals(m_clock, m_settings, m_log, figures);
+    const std::optional<SessionKey> runningKey = fillTotals(totals, account);
     CostFigures amounts;
     AccountCost cost(m_clock, m_settings, m_log, totals, figures, amounts,
                      [runningKey] { return runningKey; });
@@ -194,6 +200,11 @@ StatusFigures UsageReader::status(const QString& account) const
     const QString shown = !account.isEmpty() ? account : status.online ? mirror.account() : currentAccount();
     if (!shown.isEmpty()) {
         status.figures = figuresOf(shown);
+        UsageFigures figures;
+        UsageTotals totals(m_clock, m_settings, m_log, figures);
+        fillTotals(totals, shown);
+        status.timePlan = totals.plans().plan(UsageKind::Time);
+        status.dataPlan = totals.plans().plan(UsageKind::Data);
     }
     return status;
 }

@@ -13,6 +13,7 @@
 namespace taviro {
 
 class Clock;
+class UsageTotals;
 
 // The program's figures read from a profile folder beside a recorder that may be writing it: the
 // settings and the usage log are opened read-only, nothing is ever written, and each read is one
@@ -48,6 +49,9 @@ public:
     const UsageLog& log() const { return m_log; }
 
 private:
+    // The window's totals of account, with the running session as it stands this second; the
+    // running row's key when it is the account's.
+    std::optional<SessionKey> fillTotals(UsageTotals& totals, const QString& account) const;
     PeriodFigures periodOf(const QString& account, UsagePeriod period, const QDate& from,
                            const QDate& to) const;
     // The period's limits and what remains of them for the given use.

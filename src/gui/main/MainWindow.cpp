@@ -312,16 +312,25 @@ TrayIcon* MainWindow::trayIcon() const
     return m_tray;
 }
 
+void MainWindow::setPlanTip(const QString& tip)
+{
+    m_planTip = tip;
+    m_tray->changeToolTip(trayTip());
+}
+
 QString MainWindow::trayTip() const
 {
-    const QString tip = tr("Taviro (") + activeUser() + QLatin1Char(')');
+    QString tip = tr("Taviro (") + activeUser() + QLatin1Char(')');
     if (!m_watching.isEmpty()) {
-        return tip + QLatin1Char('\n') + m_watching;
+        tip += QLatin1Char('\n') + m_watching;
+    } else if (!m_notRecording.isEmpty()) {
+        tip += QLatin1Char('\n') + tr("Not recording: %1").arg(m_notRecording);
     }
-    if (m_notRecording.isEmpty()) {
-        return tip;
+    // Last, so that a cut tip loses it first.
+    if (!m_planTip.isEmpty()) {
+        tip += QLatin1Char('\n') + m_planTip;
     }
-    return tip + QLatin1Char('\n') + tr("Not recording: %1").arg(m_notRecording);
+    return tip;
 }
 
 void MainWindow::setNotRecording(const QString& reason)

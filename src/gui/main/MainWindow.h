@@ -88,6 +88,8 @@ public:
     // change the log are disabled.
     void setWatching(const QString& headline, const QString& detail);
     QString watchingText() const { return m_watching; }
+    // Today's allowance and the month's forecast in short, on lines of their own in the tray tip.
+    void setPlanTip(const QString& tip);
     TrayIcon* trayIcon() const;
     QString trayTip() const;
     // Minimised to the tray when there is one, to the task bar otherwise; also before the first show.
@@ -129,6 +131,7 @@ private:
     TrayIcon* m_tray;
     QString m_notRecording;
     QString m_watching;
+    QString m_planTip;
     std::array<std::array<QLabel*, 4>, PeriodCount> m_figures{};
     std::array<QLabel*, CostCount> m_costs{};
     QList<QWidget*> m_detailWidgets;

@@ -3,6 +3,7 @@
 #include "session/SessionRecorder.h"
 
 #include "main/MainWindow.h"
+#include "main/UsagePlanRows.h"
 
 #include "app/Application.h"
 #include "app/StartupSequence.h"
@@ -40,6 +41,7 @@ MainWindowController::MainWindowController(MainWindow& window, Application& core
     , m_history(core.usageLog(), [&recorder = core.recorder()] { return recorder.runningRow(); })
 {
     bindPanel();
+    new UsagePlanRows(window, core.totals().plans(), this);
     bindCommands();
     bindHistory();
 }
