@@ -198,11 +198,17 @@ void NetworkManagerMock::addStatistics(const QString& devicePath, quint64 rxByte
     mockCall(devicePath, QStringLiteral("AddProperties"), {StatisticsInterface, statistics});
 }
 
+void NetworkManagerMock::addMethod(const QString& path, const QString& interface, const QString& name,
+                                   const QString& inSignature, const QString& outSignature,
+                                   const QString& code)
+{
+    mockCall(path, QStringLiteral("AddMethod"), {interface, name, inSignature, outSignature, code});
+}
+
 void NetworkManagerMock::replaceManagerMethod(const QString& name, const QString& inSignature,
                                               const QString& outSignature, const QString& code)
 {
-    mockCall(ManagerPath, QStringLiteral("AddMethod"),
-             {ManagerInterface, name, inSignature, outSignature, code});
+    addMethod(ManagerPath, ManagerInterface, name, inSignature, outSignature, code);
 }
 
 QStringList NetworkManagerMock::activeConnections()

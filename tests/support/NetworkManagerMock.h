@@ -60,6 +60,9 @@ public:
     void setProperty(const QString& path, const QString& interface, const QString& name,
                      const QVariant& value);
     void addStatistics(const QString& devicePath, quint64 rxBytes, quint64 txBytes);
+    // Adds or replaces a method of any object of the stand-in by Python code (dbusmock's AddMethod).
+    void addMethod(const QString& path, const QString& interface, const QString& name,
+                   const QString& inSignature, const QString& outSignature, const QString& code);
     // Replaces a method of NetworkManager's main object by Python code (dbusmock's AddMethod).
     void replaceManagerMethod(const QString& name, const QString& inSignature, const QString& outSignature,
                               const QString& code);

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTextStream>
 
 namespace taviro {
 
@@ -77,6 +78,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_startup(m_supervision, settings, m_log, m_instance, m_recovery, prompts, m_errors)
     , m_exitRules(m_monitor, m_supervision, settings, m_log, m_mirror, m_recorder, prompts, m_errors, m_hooks)
     , m_restarter(startThisProgramAgain)
+    , m_metered(settings, m_totals, m_figures, *m_connection)
 {
     plugInLimitsAndCosts();
     UserPermissionGate::Actions actions;
@@ -112,6 +114,10 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     });
     connect(&m_log.backgroundBackup(), &BackgroundBackup::backedUp, this,
             &Application::backgroundWorkFinished);
+    connect(&m_metered, &MeteredAtWarning::refused, this, [](const QString& problem) {
+        QTextStream(stderr) << QStringLiteral("Taviro: the connection's metered mark could not be changed: ")
+                            << problem << '\n';
+    });
     connect(m_connection.get(), &ConnectionLayer::detectionFailed, this,
             [this](const QString& message, const QString& detail) {
                 m_errors.reportFailure(QStringLiteral("IsConnected"), detail, message, false);
@@ -121,6 +127,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
 Application::~Application()
 {
     m_monitor.stop();
+    m_metered.clear();
 }
 
 StartupSequence::Result Application::start()
@@ -161,6 +168,7 @@ ExitDecision Application::exit(ExitReason mode)
 void Application::shutDown()
 {
     m_monitor.stop();
+    m_metered.clear();
     m_monitor.setActive(false);
     const bool wasOpen = m_log.isOpen();
     const QString path = m_log.path();

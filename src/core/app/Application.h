@@ -11,6 +11,7 @@
 #include "maintenance/MissedSessions.h"
 #include "prompts/ErrorReporter.h"
 #include "session/CrashRecovery.h"
+#include "session/MeteredAtWarning.h"
 #include "session/Monitor.h"
 #include "session/MonitorHooks.h"
 #include "session/SessionLogin.h"
@@ -134,6 +135,7 @@ private:
     ExitRules m_exitRules;
     std::function<bool()> m_restarter;
     UserPermissionGate* m_permissionGate = nullptr;
+    MeteredAtWarning m_metered;
 };
 
 } // namespace taviro

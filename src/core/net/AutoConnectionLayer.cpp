@@ -144,4 +144,9 @@ HangUpResult AutoConnectionLayer::hangUpConnectionsNamed(const QString& entryNam
     return static_cast<ConnectionLayer&>(*m_backend).hangUpConnectionsNamed(entryName);
 }
 
+bool AutoConnectionLayer::markMetered(bool metered, QString* problem)
+{
+    return m_backend->markMetered(metered, problem);
+}
+
 } // namespace taviro

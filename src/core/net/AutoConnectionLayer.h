@@ -27,6 +27,7 @@ public:
     QStringList listEntries() override;
     bool isConnected() override;
     DialResult dialAccount(const QString& entryName) override;
+    bool markMetered(bool metered, QString* problem) override;
 
 protected:
     std::optional<CounterReading> readConnectionCounter(bool received) override;

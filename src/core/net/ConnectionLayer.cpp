@@ -144,4 +144,11 @@ void ConnectionLayer::recordDetectionSuccess()
     m_detectionFailing = false;
 }
 
+bool ConnectionLayer::markMetered(bool metered, QString* problem)
+{
+    Q_UNUSED(metered)
+    *problem = tr("The %1 backend cannot mark a connection as metered.").arg(backendName());
+    return false;
+}
+
 } // namespace taviro

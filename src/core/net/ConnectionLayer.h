@@ -55,6 +55,10 @@ public:
     // that let the window show it is busy and then the controls of the online state it left.
     HangUpResult disconnectActive();
     HangUpResult disconnectActive(const QString& entryName);
+    // Marks the connection up now as metered, or takes the mark off, for as long as it lasts (its
+    // stored settings unchanged). False with `problem` set where the backend cannot.
+    virtual bool markMetered(bool metered, QString* problem);
+
     // Returns after at least `seconds` on the monotonic clock, letting events run meanwhile.
     void waitSeconds(double seconds);
 

@@ -1,6 +1,7 @@
 #include "net/NetworkManagerConnectionLayer.h"
 
 #include "net/KernelName.h"
+#include "net/NetworkManagerMetered.h"
 
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
@@ -144,6 +145,15 @@ bool NetworkManagerConnectionLayer::isConnectedWhileAway(const QString& problem)
     // Asked again at every poll, so its return is noticed even if its signals are missed.
     recordConnected(m_snapshot.activePath, m_snapshot.interfaceName, m_snapshot.entryName);
     return true;
+}
+
+bool NetworkManagerConnectionLayer::markMetered(bool metered, QString* problem)
+{
+    if (!m_snapshot.connected) {
+        *problem = tr("No connection is up.");
+        return false;
+    }
+    return NetworkManagerMetered::apply(m_client.bus(), m_snapshot.activePath, metered, problem);
 }
 
 DialResult NetworkManagerConnectionLayer::dialAccount(const QString& entryName)

@@ -102,6 +102,16 @@ void AccountOptions::setHangupIfUsed(bool hangup)
     write(QStringLiteral("HangupIfUsed"), hangup ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+bool AccountOptions::meteredAtWarning() const
+{
+    return m_settings.meteredAtWarning();
+}
+
+void AccountOptions::setMeteredAtWarning(bool metered)
+{
+    write(QStringLiteral("MeteredAtWarning"), metered ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 int AccountOptions::billingType() const
 {
     return std::clamp(m_settings.billingType(), 0, 2);

@@ -44,6 +44,8 @@ public:
     void setLogData(bool received, bool sent);
     bool hangupIfUsed() const;
     void setHangupIfUsed(bool hangup);
+    bool meteredAtWarning() const;
+    void setMeteredAtWarning(bool metered);
     int billingType() const;
     void setBillingType(int method);
     int period() const;

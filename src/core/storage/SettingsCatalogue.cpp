@@ -106,6 +106,7 @@ constexpr std::array Catalogue{
     Entry{Scope::Account, "WarnMeTime"_L1,             "5"_L1},
     Entry{Scope::Account, "LogData"_L1,                "10"_L1},
     Entry{Scope::Account, "HangupIfUsed"_L1,           "0"_L1},
+    Entry{Scope::Account, "MeteredAtWarning"_L1,       "0"_L1},
     Entry{Scope::Account, "BillingType"_L1,            "0"_L1},
     Entry{Scope::Account, "Amount"_L1,                 "0"_L1},
     Entry{Scope::Account, "Cost"_L1,                   "0"_L1},

@@ -33,6 +33,11 @@ UsageWarningsPage::UsageWarningsPage(Prompts& prompts, QWidget* parent)
             m_account->setHangupIfUsed(hangup);
         }
     });
+    connect(m_ui->chkMeteredAtWarning, &QCheckBox::clicked, this, [this](bool metered) {
+        if (m_account) {
+            m_account->setMeteredAtWarning(metered);
+        }
+    });
 }
 
 UsageWarningsPage::~UsageWarningsPage() = default;
@@ -68,6 +73,7 @@ void UsageWarningsPage::showAccount(AccountOptions& account)
     m_ui->chkData_0->setChecked(counted.received);
     m_ui->chkData_1->setChecked(counted.sent);
     m_ui->chkHangup->setChecked(account.hangupIfUsed());
+    m_ui->chkMeteredAtWarning->setChecked(account.meteredAtWarning());
 }
 
 void UsageWarningsPage::storeLogData()

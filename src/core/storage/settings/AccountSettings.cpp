@@ -65,6 +65,11 @@ bool AccountSettings::hangupIfUsed() const
     return wholeNumber(read(QStringLiteral("HangupIfUsed"))) == 1;
 }
 
+bool AccountSettings::meteredAtWarning() const
+{
+    return wholeNumber(read(QStringLiteral("MeteredAtWarning"))) == 1;
+}
+
 int AccountSettings::billingType() const
 {
     return wholeNumber(read(QStringLiteral("BillingType")));

@@ -33,6 +33,8 @@ public:
     double warnMeTime() const;
     CountedData logData() const;
     bool hangupIfUsed() const;
+    // Whether the connection is marked as metered once the month's data warning is due.
+    bool meteredAtWarning() const;
     int billingType() const;
     double amount() const;
     double cost() const;
