@@ -8,6 +8,7 @@
 #include "app/FirstRun.h"
 #include "app/InstanceHolder.h"
 #include "app/SingleInstance.h"
+#include "prompts/DesktopNotifications.h"
 #include "storage/ProfileFolder.h"
 #include "storage/usagelog/UsageLogError.h"
 
@@ -48,6 +49,10 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     InputBox::setUnattended(nobodyCanSeeDialogs());
     FileDialog::setUnattended(nobodyCanSeeDialogs());
     m_prompts.limitAsker().setUnattended(nobodyCanSeeDialogs());
+    if (!nobodyCanSeeDialogs()) {
+        m_prompts.limitAsker().setNotifications(
+            std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus()));
+    }
     connect(&m_window, &MainWindow::exitRequested, this, [this] { requestExit(ExitReason::CloseBox); });
     connect(&m_window, &MainWindow::optionsRequested, &m_options, &OptionsController::open);
 }

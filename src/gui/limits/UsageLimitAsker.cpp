@@ -4,7 +4,9 @@
 
 #include "main/MainWindow.h"
 
+#include "prompts/DesktopNotifications.h"
 #include "prompts/HeadlessPrompts.h"
+#include "prompts/NotifiedUsageLimit.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -14,6 +16,13 @@ namespace taviro {
 UsageLimitAsker::UsageLimitAsker(MainWindow* window)
     : m_window(window)
 {}
+
+UsageLimitAsker::~UsageLimitAsker() = default;
+
+void UsageLimitAsker::setNotifications(std::unique_ptr<DesktopNotifications> notifications)
+{
+    m_notifications = std::move(notifications);
+}
 
 void UsageLimitAsker::setWindow(MainWindow* window)
 {
@@ -37,6 +46,13 @@ std::optional<UsageLimitAnswer> UsageLimitAsker::ask(const UsageLimitRequest& re
     const auto done = qScopeGuard([this] { m_asking = false; });
 
     const bool wasInTray = m_window && (m_window->isMinimized() || !m_window->isVisible());
+    if (wasInTray && m_notifications && m_notifications->isAvailable()) {
+        NotifiedUsageLimit notified(*m_notifications);
+        notified.setSecondLength(m_secondLengthMs);
+        if (const std::optional<UsageLimitAnswer> answer = notified.ask(request)) {
+            return answer;
+        }
+    }
     if (wasInTray) {
         m_window->restoreMainWindow();
         QCoreApplication::processEvents();

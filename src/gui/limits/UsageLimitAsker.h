@@ -4,19 +4,28 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <optional>
 
 namespace taviro {
 
+class DesktopNotifications;
 class MainWindow;
 class UsageLimitDialog;
 
 // Shows the usage-limit dialog over the main window: a window hidden in the tray comes back for
-// it and goes back to the tray once it is answered. One dialog at a time.
+// it and goes back to the tray once it is answered, unless the desktop shows notifications: then
+// the question is a notification and the window stays hidden. One question at a time.
 class UsageLimitAsker
 {
 public:
     explicit UsageLimitAsker(MainWindow* window = nullptr);
+    ~UsageLimitAsker();
+    UsageLimitAsker(const UsageLimitAsker&) = delete;
+    UsageLimitAsker& operator=(const UsageLimitAsker&) = delete;
+
+    // Where a hidden window's questions go; nothing keeps them to the dialog.
+    void setNotifications(std::unique_ptr<DesktopNotifications> notifications);
 
     void setWindow(MainWindow* window);
     // Nobody can see a dialog (no screen): the request is written to standard error and answered
@@ -33,6 +42,7 @@ public:
 
 private:
     QPointer<MainWindow> m_window;
+    std::unique_ptr<DesktopNotifications> m_notifications;
     QPointer<UsageLimitDialog> m_open;
     bool m_asking = false;
     bool m_unattended = false;
