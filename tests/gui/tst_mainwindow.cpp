@@ -1,6 +1,9 @@
 #include "about/AboutDialog.h"
+#include "accounts/MonthPlans.h"
+#include "base/DateTexts.h"
 #include "help/HelpPages.h"
 #include "main/MainWindow.h"
+#include "main/UsagePlanRows.h"
 #include "qtprompts/MessageBox.h"
 #include "tray/TrayIcon.h"
 
@@ -440,6 +443,27 @@ private slots:
         m_window->setActiveUser(QStringLiteral("Alice"));
         QCOMPARE(find<QLineEdit>("txtUser")->text(), QStringLiteral("Alice"));
         QCOMPARE(m_window->trayIcon()->toolTip(), QStringLiteral("Taviro (Alice)"));
+    }
+
+    // Below the figures: today's allowance only with a month limit, in red once today's use is over
+    // it, and in the tray tip; the forecast always.
+    void planRowsFollowTheAccountsPlans()
+    {
+        MonthPlans plans;
+        UsagePlanRows rows(*m_window, plans);
+        QVERIFY(!shown("lblAllowance_1"));
+        QCOMPARE(find<QLabel>("lblForecast_1")->text(), QStringLiteral("Too early"));
+
+        const QDate today(2026, 12, 10);
+        plans.set(MonthPlan::of(today, 1, {0.5, 0.1, 0.5}, 0),
+                  MonthPlan::of(today, 1, {2000, 400, 1400}, 3100));
+        QVERIFY(shown("lblAllowance_1"));
+        QCOMPARE(find<QLabel>("lblAllowance_0")->text(), QString());
+        QCOMPARE(find<QLabel>("lblAllowance_1")->text(), QStringLiteral("400.00 MB of 68.18 MB"));
+        QVERIFY(find<QLabel>("lblAllowance_1")->property("over").toBool());
+        QCOMPARE(find<QLabel>("lblForecast_1")->text(),
+                 QStringLiteral("6.05 GB, limit on ") + shortDateText(QDate(2026, 12, 16)));
+        QCOMPARE(m_window->trayTip(), QStringLiteral("Taviro (World)\nToday: 400.00 MB of 68.18 MB"));
     }
 
     void minimisingWithoutATrayKeepsTheWindowReachable()
