@@ -1,4 +1,5 @@
 #include "TempUsageLog.h"
+#include "reports/ChartScale.h"
 #include "reports/UsageChart.h"
 #include "reports/UsageQuery.h"
 #include "reports/UsageReport.h"
@@ -204,11 +205,39 @@ private slots:
         QVERIFY(!account.legendShown && !account.stacked);
 
         const ChartGrid user = UsageChart::build(*m_log, ChartKind::UserData);
-        QCOMPARE(user.rowLabels, (QStringList{QString(), Alice, Bob}));
+        QCOMPARE(user.rowLabels, (QStringList{QStringLiteral("(no user)"), Alice, Bob}));
         QCOMPARE(user.value(0, 1), 5.0);  // nobody, Work
         QCOMPARE(user.value(1, 0), 50.0); // Alice, Home ISP
         QCOMPARE(user.value(2, 0), 20.0); // Bob, HOME ISP joins Home ISP
         QVERIFY(user.legendShown && user.stacked);
+    }
+
+    void chartScale_data()
+    {
+        QTest::addColumn<double>("largest");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<int>("segments");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("just under a round top") << 19.99 << 20.0 << 4 << 0;
+        QTest::newRow("on a tick") << 20.0 << 20.0 << 4 << 0;
+        QTest::newRow("steps of 2.5") << 12.0 << 12.5 << 5 << 1;
+        QTest::newRow("below one") << 0.37 << 0.4 << 4 << 1;
+        QTest::newRow("hundreds of thousands") << 612345.0 << 800000.0 << 4 << 0;
+        QTest::newRow("nothing recorded") << 0.0 << 1.0 << 5 << 1;
+        QTest::newRow("not a number") << qQNaN() << 1.0 << 5 << 1;
+    }
+
+    void chartScale()
+    {
+        QFETCH(double, largest);
+        QFETCH(double, top);
+        QFETCH(int, segments);
+        QFETCH(int, decimals);
+        const ChartScale scale = ChartScale::of(largest);
+        QCOMPARE(scale.top, top);
+        QCOMPARE(scale.segments, segments);
+        QCOMPARE(scale.decimals, decimals);
+        QCOMPARE(scale.step * scale.segments, scale.top);
     }
 
     void chartOfEmptyLog()

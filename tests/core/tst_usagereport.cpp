@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QTest>
 
 using namespace taviro;
@@ -166,14 +167,39 @@ private slots:
         QVERIFY(!html.contains(script));
         QVERIFY(html.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;")));
         // The user whole, escaped.
-        QVERIFY(html.contains(
-            QStringLiteral("<font size=\"-1\">Tom &amp; &quot;Jerry&quot; Ünal the 14+</font>")));
-        QVERIFY(html.contains(QStringLiteral("charset=utf-8")));
+        QVERIFY(html.contains(QStringLiteral("<td>Tom &amp; &quot;Jerry&quot; Ünal the 14+</td>")));
+        QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
         QVERIFY(buffer.data().count("\r\n") == buffer.data().count("\n"));
         QCOMPARE(html.count(QStringLiteral("  <tr>")), 1 + 2 + 1 + 5);
-        QVERIFY(html.contains(
-            QStringLiteral("<font size=\"-1\">2</font></div>\r\n    </td>\r\n    <td width=\"16.6%\">\r\n"
-                           "      <div align=\"Right\"><font size=\"-1\">2</font>")));
+        QVERIFY(html.contains(QStringLiteral("<td>2</td>\r\n    <td>2</td>\r\n")));
+    }
+
+    // A real HTML5 parser in strict mode: any parse error (an unclosed or misnested element, a
+    // missing doctype) fails the test.
+    void htmlParsesAsHtml5()
+    {
+        const QString odd = QStringLiteral("<b>&\"Q");
+        QList<SessionRow> rows = sessions(4, odd);
+        rows[0].User = QStringLiteral("東京太郎");
+        rows[1].User = QStringLiteral("Zoë");
+        rows[2].User.clear();
+        m_log->addRows(rows);
+        const QString path = m_temp->profile.filePath(QStringLiteral("report.html"));
+        QCOMPARE(ReportHtml::exportTo(*m_log, ReportRequest{odd, std::nullopt, First, First}, path),
+                 QString());
+        QProcess parser;
+        parser.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys, html5lib\n"
+                                     "doc = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)"
+                                     ".parse(open(sys.argv[1], 'rb'))\n"
+                                     "print(doc.get('lang'), doc.find('head/meta').get('charset'), "
+                                     "doc.find('body/h2').text, len(doc.findall('.//tr')))\n"),
+                      path});
+        QVERIFY(parser.waitForFinished(60000));
+        const QString verdict = QString::fromUtf8(parser.readAllStandardOutput()).trimmed();
+        QVERIFY2(parser.exitCode() == 0, qPrintable(QString::fromUtf8(parser.readAllStandardError())));
+        QCOMPARE(verdict, QStringLiteral("en utf-8 %1 %2").arg(odd).arg(1 + 4 + 1 + 5));
     }
 
     void htmlOfEmptyRange()
@@ -201,7 +227,7 @@ private slots:
         QFile written(path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray bytes = written.readAll();
-        QVERIFY(bytes.startsWith("<html>\r\n"));
+        QVERIFY(bytes.startsWith("<!DOCTYPE html>\r\n"));
         QVERIFY(!bytes.contains("xxx"));
 
         const QString nowhere = m_temp->profile.filePath(QStringLiteral("missing/report.htm"));

@@ -241,7 +241,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray html = file.readAll();
-        QCOMPARE(html.count("<td width=\"16.6%\">"), 6 * (1 + 101 + 5));
+        QCOMPARE(html.count("    <th>") + html.count("    <td>"), 6 * (1 + 101 + 5));
         QVERIFY(html.contains(">Bartholomew Jr<"));
 
         // Cancelling the save dialog writes and opens nothing.

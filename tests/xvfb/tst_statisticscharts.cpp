@@ -1,17 +1,22 @@
 #include "DesktopRig.h"
 #include "qtprompts/MessageBox.h"
+#include "reports/BarChart3D.h"
 #include "reports/ChartWindow.h"
 #include "reports/OpenGlProbe.h"
 #include "reports/ReportPageWidget.h"
 #include "reports/ReportPreviewDialog.h"
 #include "reports/StatisticsController.h"
 
+#include "reports/UsageChart.h"
 #include "storage/usagelog/UsageLog.h"
 
+#include <Q3DBars>
 #include <QApplication>
+#include <QBar3DSeries>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +32,9 @@ using namespace taviro;
 // The statistics tab on a real X server with OpenGL (Mesa's software renderer under Xvfb): the chart
 // in 3D and in 2D, and the report preview. With TAVIRO_SCREENSHOTS set to a folder, each state is
 // saved there as a PNG of the screen.
+// The statistics tab on a real X server with OpenGL (Mesa's software renderer under Xvfb): the four
+// charts in 3D and in 2D, and the report preview, for a log with odd and wide names. With
+// TAVIRO_SCREENSHOTS set to a folder, each state is saved there as a PNG.
 class TestStatisticsCharts : public QObject
 {
     Q_OBJECT
@@ -36,27 +44,36 @@ private:
 
     StatisticsController& statistics() { return m_rig->app().statistics(); }
 
-    static void screenshot(const QString& name)
+    // The widget's part of the screen (the 3D graph is a window of its own inside it, which a
+    // widget's grab would leave black).
+    static void screenshot(const QString& name, const QWidget& widget)
     {
         const QString folder = qEnvironmentVariable("TAVIRO_SCREENSHOTS");
         if (!folder.isEmpty()) {
             // Time for the software renderer to draw its frames before the picture.
             QTest::qWait(1500);
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(folder).filePath(name));
+            const QRect frame = widget.frameGeometry();
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                .save(QDir(folder).filePath(name));
         }
     }
 
     static QList<SessionRow> sessions()
     {
-        const QStringList accounts = {DesktopRig::HomeIsp, QStringLiteral("Bobs Mobile")};
-        const QStringList users = {QStringLiteral("Ann"), QStringLiteral("Bartholomew Jr"),
-                                   QStringLiteral("Carl")};
+        const QStringList accounts = {DesktopRig::HomeIsp, QStringLiteral("Bobs Mobile"),
+                                      QStringLiteral("<b>&\"Q")};
+        const QStringList users = {QStringLiteral("Ann"), QStringLiteral("Zoë"), QStringLiteral("東京太郎"),
+                                   QString()};
         QList<SessionRow> rows;
         for (int i = 0; i < 240; ++i) {
             const double hours = 0.25 + (i * 37 % 17) / 8.0;
             rows.append({QDate(2025, 4, 1).addDays(i * 3 / 2), QTime(8 + i % 2 * 6, 0), hours, hours * 35.0,
-                         QTime(8 + i % 2 * 6, 0).addSecs(int(hours * 3600)), accounts.at(i % 3 == 0 ? 1 : 0),
-                         users.at(i % 3)});
+                         QTime(8 + i % 2 * 6, 0).addSecs(int(hours * 3600)),
+                         accounts.at(i % 5 == 0   ? 1
+                                     : i % 7 == 0 ? 2
+                                                  : 0),
+                         users.at(i % 4)});
         }
         return rows;
     }
@@ -78,28 +95,66 @@ private slots:
 
     void cleanup() { m_rig.reset(); }
 
-    void chartIn3DAndIn2D()
+    // Each series a row of its own colour, named in a legend as it is written, and a chosen bar's
+    // value shown under the graph; then the same chart in 2D.
+    void chartsIn3DAndIn2D()
     {
         if (!OpenGlProbe::available()) {
             QSKIP("This X server gives no OpenGL context");
         }
         m_rig->find<QTabWidget>("sstDetails")->setCurrentWidget(m_rig->find("tabUsageStatistics"));
-        m_rig->find<QComboBox>("cmbUsage")->setCurrentIndex(1); // Month of Year (Time Usage)
-        m_rig->find<QRadioButton>("optChartType_1")->click();
-        m_rig->find<QPushButton>("cmdDisplayChart")->click();
-        ChartWindow* window = statistics().chartWindow();
-        QVERIFY(window);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QVERIFY(!window->fellBack());
-        QVERIFY(window->note().isEmpty());
-        QVERIFY(window->findChild<QWidget*>(QStringLiteral("mscUsage3D"))->isVisible());
-        // Beside the main window rather than over its query frame, for the picture.
-        window->move(m_rig->window().frameGeometry().right() + 8, m_rig->window().y());
-        screenshot(QStringLiteral("statistics-3d.png"));
+        const QStringList names = {QStringLiteral("weekday"), QStringLiteral("month"),
+                                   QStringLiteral("account"), QStringLiteral("user")};
+        for (int kind = 0; kind < 4; ++kind) {
+            m_rig->find<QComboBox>("cmbUsage")->setCurrentIndex(kind);
+            m_rig->find<QRadioButton>("optChartType_1")->click();
+            if (!statistics().chartWindow()) {
+                m_rig->find<QPushButton>("cmdDisplayChart")->click();
+            }
+            ChartWindow* window = statistics().chartWindow();
+            QVERIFY(window);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QVERIFY(!window->fellBack());
+            QVERIFY(window->note().isEmpty());
+            QVERIFY(window->findChild<QWidget*>(QStringLiteral("mscUsage3D"))->isVisible());
+            // Beside the main window rather than over its query frame, for the picture, and whole
+            // on the screen.
+            window->move(std::min(m_rig->window().frameGeometry().right() + 8,
+                                  QGuiApplication::primaryScreen()->geometry().width() -
+                                      window->frameGeometry().width()),
+                         m_rig->window().y());
 
-        m_rig->find<QRadioButton>("optChartType_0")->click();
-        QVERIFY(window->findChild<QWidget*>(QStringLiteral("mscUsage"))->isVisible());
-        screenshot(QStringLiteral("statistics-2d.png"));
+            const ChartGrid grid = UsageChart::build(m_rig->app().core().usageLog(), ChartKind(kind));
+            const QList<QBar3DSeries*> series = window->graph3D()->seriesList();
+            QCOMPARE(series.size(), grid.columnCount());
+            QSet<QRgb> colours;
+            for (QBar3DSeries* one : series) {
+                colours.insert(one->baseColor().rgb());
+            }
+            QCOMPARE(colours.size(), series.size());
+            const auto* legendFrame = window->findChild<QWidget*>(QStringLiteral("fraLegend3D"));
+            QCOMPARE(legendFrame->isVisible(), grid.legendShown);
+            QStringList shown;
+            for (const QLabel* label : legendFrame->findChildren<QLabel*>()) {
+                if (!label->text().isEmpty()) {
+                    shown.append(label->text());
+                }
+            }
+            if (grid.legendShown) {
+                QCOMPARE(shown, grid.columnLabels);
+                QVERIFY(shown.contains(QStringLiteral("<b>&\"Q")));
+            }
+            // The first bar of the back row.
+            series.last()->setSelectedBar(QPoint(series.size() - 1, 0));
+            const QList<int> order = BarChart3D::depthOrder(grid);
+            QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblChartValue"))->text(),
+                     grid.cellText(0, order.last()));
+            screenshot(QStringLiteral("chart-3d-%1.png").arg(names.at(kind)), *window);
+
+            m_rig->find<QRadioButton>("optChartType_0")->click();
+            QVERIFY(window->findChild<QWidget*>(QStringLiteral("mscUsage"))->isVisible());
+            screenshot(QStringLiteral("chart-2d-%1.png").arg(names.at(kind)), *window);
+        }
     }
 
     void reportPreview()
@@ -108,17 +163,19 @@ private slots:
         m_rig->find<QComboBox>("cmbReport_0")->setCurrentText(DesktopRig::HomeIsp);
         m_rig->find<QDateEdit>("dtpPrint_0")->setDate(QDate(2025, 4, 1));
         m_rig->find<QDateEdit>("dtpPrint_1")->setDate(QDate(2025, 9, 30));
-        screenshot(QStringLiteral("report-tab.png"));
         bool seen = false;
         QTimer::singleShot(0, this, [&] {
             auto* preview = qobject_cast<ReportPreviewDialog*>(QApplication::activeModalWidget());
             if (!preview) {
                 return;
             }
-            preview->resize(900, 980);
+            preview->resize(900, std::min(1150, QGuiApplication::primaryScreen()->geometry().height() - 40));
             preview->move(20, 20);
             seen = QTest::qWaitForWindowExposed(preview) && preview->pageWidget().isVisible();
-            screenshot(QStringLiteral("report-preview.png"));
+            screenshot(QStringLiteral("report-preview-first.png"), *preview);
+            QTest::keyClick(preview, Qt::Key_PageUp); // round to the last page
+            seen = seen && preview->currentPage() > 1;
+            screenshot(QStringLiteral("report-preview-last.png"), *preview);
             preview->reject();
         });
         m_rig->find<QPushButton>("cmdPrintPreview")->click();

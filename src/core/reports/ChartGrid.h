@@ -21,6 +21,13 @@ struct ChartGrid
     int rowCount() const { return int(rowLabels.size()); }
     int columnCount() const { return int(columnLabels.size()); }
     double value(int row, int column) const { return values.at(row).at(column); }
+    // A bar as plain text: its series (where there are several), its category and its value in the
+    // locale's form; empty for a cell outside the grid.
+    QString cellText(int row, int column) const;
+    // The largest value of a cell, and the tallest bar drawn: a category's sum where the series
+    // stack.
+    double largestValue() const;
+    double tallestBar() const;
 };
 
 } // namespace taviro

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
+#include <QLocale>
 #include <QSaveFile>
 #include <QVersionNumber>
 
@@ -50,19 +51,13 @@ private:
     bool m_ok = true;
 };
 
-void addCell(HtmlLines& out, const QString& opening, const QString& text)
-{
-    out.add(QStringLiteral("    <td width=\"16.6%\">"));
-    out.add(QStringLiteral("      <div align=\"Right\">") + opening + text.toHtmlEscaped() +
-            QStringLiteral("</font></div>"));
-    out.add(QStringLiteral("    </td>"));
-}
-
-void addRow(HtmlLines& out, const QStringList& cells, const QString& opening)
+// Each cell on one line, closed where it opens, so no element of one cell runs into the next.
+void addRow(HtmlLines& out, const QStringList& cells, QLatin1String tag = QLatin1String("td"))
 {
     out.add(QStringLiteral("  <tr>"));
     for (const QString& cell : cells) {
-        addCell(out, opening, cell);
+        out.add(QStringLiteral("    <") + tag + QLatin1Char('>') + cell.toHtmlEscaped() +
+                QStringLiteral("</") + tag + QLatin1Char('>'));
     }
     out.add(QStringLiteral("  </tr>"));
 }
@@ -84,53 +79,45 @@ bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODev
 {
     HtmlLines out(device);
     const QString title = ReportCells::title(request.start, request.end);
-    out.add(QStringLiteral("<html>"));
+    out.add(QStringLiteral("<!DOCTYPE html>"));
+    out.add(QStringLiteral("<html lang=\"%1\">").arg(QLocale().bcp47Name().toHtmlEscaped()));
     out.add(QStringLiteral("<head>"));
+    out.add(QStringLiteral("<meta charset=\"utf-8\">"));
     out.add(QStringLiteral("<title>") + tr("Taviro Usage Report").toHtmlEscaped() +
             QStringLiteral("</title>"));
-    out.add(QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
     out.add(generator());
-    out.add(QStringLiteral("<style type=\"text/css\">"));
-    out.add(QStringLiteral("<!--"));
-    out.add(QStringLiteral(
-        ".Formatting {  font-family: Arial, Helvetica, sans-serif; font-size: 10pt; font-style: normal}"));
-    out.add(QStringLiteral("-->"));
+    out.add(QStringLiteral("<style>"));
+    out.add(QStringLiteral("body { background: #FFFFFF; font-family: Arial, Helvetica, sans-serif; "
+                           "font-size: 10pt; font-style: normal }"));
+    out.add(QStringLiteral("h1 { text-align: center; font-size: 13pt; color: #003399 }"));
+    out.add(QStringLiteral("h2 { font-size: 10pt; color: #0000CC }"));
+    out.add(QStringLiteral("th, td { width: 16.6%; padding: 5px; text-align: right; font-size: 8pt }"));
+    out.add(QStringLiteral("th { color: #0000CC }"));
+    out.add(QStringLiteral("hr { border: none; border-top: 1px solid #808080 }"));
     out.add(QStringLiteral("</style>"));
     out.add(QStringLiteral("</head>"));
-    out.add(QStringLiteral("<body bgcolor=\"#FFFFFF\" class=\"Formatting\">"));
-    out.add(QStringLiteral("<p align=\"center\"><font size=\"+1\"><b><font color=\"#003399\">") +
-            title.toHtmlEscaped() + QStringLiteral(" </font></b></font></p>"));
-    out.add(QStringLiteral("<p><b><font color=\"#0000CC\">") + request.account.toHtmlEscaped() +
-            QStringLiteral("</font></b></p>"));
-    out.add(QStringLiteral("<table border=\"0\" cellpadding=\"5\">"));
-    addRow(out, ReportCells::headings(), QStringLiteral("<font size=\"-1\" color=\"#0000CC\"><b>"));
-
-    const QString cellOpening = QStringLiteral("<font size=\"-1\">");
-    log.forEachReportRow(request.filter(), [&](const SessionRow& row) {
-        addRow(out, ReportCells::rowCells(row), cellOpening);
-    });
+    out.add(QStringLiteral("<body>"));
+    out.add(QStringLiteral("<h1>") + title.toHtmlEscaped() + QStringLiteral("</h1>"));
+    out.add(QStringLiteral("<h2>") + request.account.toHtmlEscaped() + QStringLiteral("</h2>"));
+    out.add(QStringLiteral("<table>"));
+    addRow(out, ReportCells::headings(), QLatin1String("th"));
+    log.forEachReportRow(request.filter(),
+                         [&](const SessionRow& row) { addRow(out, ReportCells::rowCells(row)); });
     out.add(QStringLiteral("  <tr>"));
-    out.add(QStringLiteral("    <td colspan=\"6\">"));
-    out.add(QStringLiteral("     <hr width=\"100%\" size=\"1\">"));
-    out.add(QStringLiteral("    </td>"));
+    out.add(QStringLiteral("    <td colspan=\"6\"><hr></td>"));
     out.add(QStringLiteral("  </tr>"));
 
     const ReportSums sums = log.reportSums(request.filter());
     const QStringList labels = ReportCells::summaryLabels();
     const QString zeroData = dataText(0);
     for (int i = 0; i < 4; ++i) {
-        addRow(out,
-               {QString(), labels.at(i), ReportCells::summaryTime(sums, i),
-                ReportCells::summaryData(sums, i, zeroData), QString(), QString()},
-               cellOpening);
+        addRow(out, {QString(), labels.at(i), ReportCells::summaryTime(sums, i),
+                     ReportCells::summaryData(sums, i, zeroData), QString(), QString()});
     }
-    addRow(out,
-           {QString(), tr("# of sessions"), QString::number(sums.dates), QString::number(sums.sessions),
-            QString(), QString()},
-           cellOpening);
+    addRow(out, {QString(), tr("# of sessions"), QString::number(sums.dates), QString::number(sums.sessions),
+                 QString(), QString()});
     out.add(QStringLiteral("</table>"));
-    out.add(QStringLiteral("<p>&nbsp;</p>"));
-    out.add(QStringLiteral("<hr width=\"100%\" size=\"1\" align=\"Left\">"));
+    out.add(QStringLiteral("<hr>"));
     out.add(QStringLiteral("<p>") + tr("Copyright &copy; Orvelle. All rights reserved.") +
             QStringLiteral("</p>"));
     out.add(QStringLiteral("</body>"));

@@ -16,11 +16,14 @@ enum class ReportFont
 };
 
 // A text put down at a column of the current font: column 1 is the page's left edge, column n is
-// n - 1 average character widths from it.
+// n - 1 average character widths from it. A text with a width is right-aligned in that many
+// columns: padded with spaces for a fixed-width teletype, measured where it is drawn, since wide
+// characters (東京) take more room than their count.
 struct ReportText
 {
     int column = 1;
     QString text;
+    int width = 0;
 };
 
 // One line of a page; a line without texts is an empty line of its font's height.

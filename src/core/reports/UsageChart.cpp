@@ -64,6 +64,21 @@ QStringList numberedLabels(UsageCategory category)
     return labels;
 }
 
+// An empty name (a session recorded without a user) keeps its bar with a label people can see; a
+// chart axis shows every category once, so that label must also differ from the other names.
+void labelBlankNames(QStringList& labels, const QString& blank)
+{
+    for (QString& label : labels) {
+        if (label.trimmed().isEmpty()) {
+            QString candidate = blank;
+            for (int n = 2; labels.contains(candidate); ++n) {
+                candidate = blank + QStringLiteral(" %1").arg(n);
+            }
+            label = candidate;
+        }
+    }
+}
+
 } // namespace
 
 QStringList UsageChart::kindNames()
@@ -137,6 +152,10 @@ ChartGrid UsageChart::build(const UsageLog& log, ChartKind kind)
         if (row >= 0 && row < grid.rowCount() && series >= 0 && series < grid.columnCount()) {
             grid.values[row][series] += total.total;
         }
+    }
+    labelBlankNames(grid.rowLabels, category == UsageCategory::User ? tr("(no user)") : tr("(no account)"));
+    if (grid.legendShown) {
+        labelBlankNames(grid.columnLabels, tr("(no account)"));
     }
     return grid;
 }

@@ -21,7 +21,8 @@ enum class ChartKind
 
 // Builds the grid of a usage chart from every session of the log: time or data accumulated by
 // weekday (Monday first), month of the year, account or user, with the accounts as the series. A
-// session joins the series of its account whatever the letter case of its name.
+// session joins the series of its account whatever the letter case of its name. A blank name gets
+// a label of its own, "(no user)" or "(no account)", in the grid only.
 class UsageChart
 {
 public:

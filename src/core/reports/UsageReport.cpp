@@ -27,11 +27,16 @@ ReportLine emptyLine(ReportFont font = ReportFont::Body, bool bold = false)
     return ReportLine{font, bold, {}};
 }
 
+ReportText alignedRight(int column, const QString& text, int width = ReportCells::CellWidth)
+{
+    return {column, ReportCells::rightAligned(text, width), width};
+}
+
 ReportLine cellLine(const QStringList& cells, bool bold)
 {
     ReportLine line{ReportFont::Body, bold, {}};
     for (int j = 0; j < cells.size(); ++j) {
-        line.texts.append({CellColumn(j), ReportCells::pageCell(cells.at(j))});
+        line.texts.append(alignedRight(CellColumn(j), ReportCells::pageCell(cells.at(j))));
     }
     return line;
 }
@@ -104,15 +109,12 @@ void UsageReport::addSummary(ReportPage& page) const
         page.lines.append(
             {ReportFont::Body,
              false,
-             {{18, ReportCells::rightAligned(labels.at(i), ReportCells::CellWidth)},
-              {33, ReportCells::rightAligned(ReportCells::summaryTime(sums, i), ReportCells::CellWidth)},
-              {48, ReportCells::rightAligned(ReportCells::summaryData(sums, i, emptyData),
-                                             ReportCells::CellWidth)}}});
+             {alignedRight(18, labels.at(i)), alignedRight(33, ReportCells::summaryTime(sums, i)),
+              alignedRight(48, ReportCells::summaryData(sums, i, emptyData))}});
     }
-    page.lines.append(
-        {ReportFont::Body,
-         false,
-         {{18, tr("# of Sessions")}, {33, ReportCells::rightAligned(QString::number(sums.sessions), 12)}}});
+    page.lines.append({ReportFont::Body,
+                       false,
+                       {{18, tr("# of Sessions")}, alignedRight(33, QString::number(sums.sessions), 12)}});
 }
 
 } // namespace taviro

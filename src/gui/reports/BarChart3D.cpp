@@ -1,6 +1,9 @@
 #include "reports/BarChart3D.h"
 
 #include "reports/ChartGrid.h"
+#include "reports/ChartScale.h"
+#include "reports/LocaleAxisFormatter.h"
+#include "reports/SeriesColour.h"
 
 #include <Q3DBars>
 #include <Q3DCamera>
@@ -11,8 +14,31 @@
 #include <QValue3DAxis>
 
 #include <algorithm>
+#include <numeric>
 
 namespace taviro {
+
+namespace {
+
+double seriesTotal(const ChartGrid& grid, int column)
+{
+    double total = 0;
+    for (int row = 0; row < grid.rowCount(); ++row) {
+        total += grid.value(row, column);
+    }
+    return total;
+}
+
+} // namespace
+
+QList<int> BarChart3D::depthOrder(const ChartGrid& grid)
+{
+    QList<int> order(grid.columnCount());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return seriesTotal(grid, a) < seriesTotal(grid, b); });
+    return order;
+}
 
 void BarChart3D::fill(Q3DBars& bars, const ChartGrid& grid)
 {
@@ -21,39 +47,70 @@ void BarChart3D::fill(Q3DBars& bars, const ChartGrid& grid)
         delete old;
     }
     // The categories run across the floor and the series into the depth, so that the long side of a
-    // chart (twelve months, seven days) faces the viewer.
-    auto* data = new QBarDataArray;
-    data->reserve(grid.columnCount());
-    for (int column = 0; column < grid.columnCount(); ++column) {
+    // chart (twelve months, seven days) faces the viewer. Each series is a row of its own colour; the
+    // smallest stands in front (the first row) and the largest at the back, so tall bars hide none.
+    const QList<int> order = depthOrder(grid);
+    QStringList depthLabels;
+    for (int column : order) {
+        depthLabels.append(grid.columnLabels.at(column));
+    }
+    for (int depth = 0; depth < order.size(); ++depth) {
+        const int column = order.at(depth);
+        auto* data = new QBarDataArray;
+        for (int before = 0; before < depth; ++before) {
+            data->append(new QBarDataRow);
+        }
         auto* items = new QBarDataRow(grid.rowCount());
         for (int row = 0; row < grid.rowCount(); ++row) {
             (*items)[row].setValue(float(grid.value(row, column)));
         }
         data->append(items);
+        auto* series = new QBar3DSeries;
+        series->setName(grid.columnLabels.at(column));
+        series->dataProxy()->resetArray(data, depthLabels.mid(0, depth + 1), grid.rowLabels);
+        series->setItemLabelFormat(grid.columnCount() == 1
+                                       ? QStringLiteral("@colLabel: @valueLabel")
+                                       : QStringLiteral("@rowLabel, @colLabel: @valueLabel"));
+        series->setMesh(QAbstract3DSeries::MeshBevelBar);
+        series->setColorStyle(Q3DTheme::ColorStyleUniform);
+        series->setBaseColor(seriesColour(column));
+        series->setSingleHighlightColor(seriesColour(column).lighter(140));
+        bars.addSeries(series);
     }
-    auto* series = new QBar3DSeries;
-    series->dataProxy()->resetArray(data, grid.columnLabels, grid.rowLabels);
-    series->setItemLabelFormat(QStringLiteral("@colLabel, @rowLabel: @valueLabel"));
-    series->setMesh(QAbstract3DSeries::MeshBevelBar);
-    bars.addSeries(series);
 
-    bars.valueAxis()->setTitle(grid.valueAxisTitle);
-    bars.valueAxis()->setTitleVisible(true);
-    double largest = 0;
-    for (const QList<double>& row : grid.values) {
-        for (double value : row) {
-            largest = std::max(largest, value);
-        }
-    }
-    bars.valueAxis()->setRange(0, largest > 0 ? float(largest * 1.05) : 1.0f);
-    bars.rowAxis()->setLabels(grid.columnLabels);
+    const ChartScale scale = ChartScale::of(grid.largestValue());
+    QValue3DAxis* values = bars.valueAxis();
+    values->setTitle(grid.valueAxisTitle);
+    values->setTitleVisible(true);
+    values->setFormatter(new LocaleAxisFormatter(scale.decimals));
+    values->setRange(0, float(scale.top));
+    values->setSegmentCount(scale.segments);
+    values->setSubSegmentCount(1);
+    values->setLabelFormat(QStringLiteral("%.*f").arg(scale.decimals));
+    bars.rowAxis()->setLabels(depthLabels);
     bars.columnAxis()->setLabels(grid.rowLabels);
+    for (QAbstract3DAxis* axis :
+         {static_cast<QAbstract3DAxis*>(values), static_cast<QAbstract3DAxis*>(bars.rowAxis()),
+          static_cast<QAbstract3DAxis*>(bars.columnAxis())}) {
+        // Labels turn towards the viewer as the chart is rotated.
+        axis->setLabelAutoRotation(90);
+    }
     bars.setBarThickness(1.0);
     bars.setBarSpacing(QSizeF(0.4, 0.6));
-    bars.scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
-    QFont font = bars.activeTheme()->font();
-    font.setPointSize(16);
-    bars.activeTheme()->setFont(font);
+    bars.setSelectionMode(QAbstract3DGraph::SelectionItem);
+    bars.setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
+    // From the front and a little above: each row shows over the smaller one in front of it. The
+    // graph scales its floor to the window, so a wide floor (twelve months of three accounts) can
+    // come closer than a square one (four users of three) before its labels leave the window.
+    const double wide = double(std::max(grid.rowCount(), 1)) / std::max(grid.columnCount(), 1);
+    Q3DCamera* camera = bars.scene()->activeCamera();
+    camera->setCameraPreset(Q3DCamera::CameraPresetFront);
+    camera->setCameraPosition(-10, 16, float(std::clamp(70 + 17.5 * wide, 80.0, 130.0)));
+    Q3DTheme* theme = bars.activeTheme();
+    QFont font = theme->font();
+    font.setPointSize(34);
+    theme->setFont(font);
+    theme->setLabelBorderEnabled(false);
 }
 
 } // namespace taviro

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <QList>
+
 class Q3DBars;
 
 namespace taviro {
 
 struct ChartGrid;
 
-// A grid as a Q3DBars graph: categories as rows, series as columns, the value axis titled. Needs
-// an OpenGL context (see OpenGlProbe).
+// A grid as a Q3DBars graph: the categories across, one row of its own colour per series into the
+// depth, the value axis titled with round ticks. Needs an OpenGL context (see OpenGlProbe).
 class BarChart3D
 {
 public:
     static void fill(Q3DBars& bars, const ChartGrid& grid);
+    // The grid's series from the front row to the back one: the smallest total in front.
+    static QList<int> depthOrder(const ChartGrid& grid);
 };
 
 } // namespace taviro

@@ -28,6 +28,8 @@ public:
     // True while 3D was asked for but 2D is drawn.
     bool fellBack() const;
     QString note() const;
+    // The 3D graph once 3D has been drawn, else null.
+    Q3DBars* graph3D() const { return m_bars; }
     static QString fallbackNote();
 
 signals:
@@ -39,6 +41,7 @@ protected:
 private:
     void redraw();
     QWidget* bars3D();
+    void fillLegend3D();
 
     ChartGrid m_grid;
     bool m_in3D = true;
@@ -48,6 +51,8 @@ private:
     QChartView* m_view2D;
     Q3DBars* m_bars = nullptr;
     QWidget* m_container3D = nullptr;
+    QWidget* m_legend3D = nullptr;
+    QLabel* m_value3D = nullptr;
 };
 
 } // namespace taviro
