@@ -89,6 +89,7 @@ private slots:
         m_rig->find<QPushButton>("cmdDisplayChart")->click();
         ChartWindow* window = statistics().chartWindow();
         QVERIFY(window);
+        QTRY_VERIFY(!statistics().runningJob());
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QVERIFY(!window->fellBack());
         QVERIFY(window->note().isEmpty());
@@ -110,18 +111,25 @@ private slots:
         m_rig->find<QDateEdit>("dtpPrint_1")->setDate(QDate(2025, 9, 30));
         screenshot(QStringLiteral("report-tab.png"));
         bool seen = false;
-        QTimer::singleShot(0, this, [&] {
+        bool closed = false;
+        // The report is read on a worker: the preview comes once it is back.
+        QTimer waitForPreview;
+        connect(&waitForPreview, &QTimer::timeout, this, [&] {
             auto* preview = qobject_cast<ReportPreviewDialog*>(QApplication::activeModalWidget());
             if (!preview) {
                 return;
             }
+            waitForPreview.stop();
             preview->resize(900, 980);
             preview->move(20, 20);
             seen = QTest::qWaitForWindowExposed(preview) && preview->pageWidget().isVisible();
             screenshot(QStringLiteral("report-preview.png"));
             preview->reject();
+            closed = true;
         });
+        waitForPreview.start(10);
         m_rig->find<QPushButton>("cmdPrintPreview")->click();
+        QTRY_VERIFY(closed);
         QVERIFY(seen);
 
         const QString folder = qEnvironmentVariable("TAVIRO_SCREENSHOTS");

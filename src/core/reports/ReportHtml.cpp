@@ -80,7 +80,8 @@ QString generator()
 
 } // namespace
 
-bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODevice& device)
+bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODevice& device,
+                       const RowsWritten& rowsWritten)
 {
     HtmlLines out(device);
     const QString title = ReportCells::title(request.start, request.end);
@@ -106,8 +107,12 @@ bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODev
     addRow(out, ReportCells::headings(), QStringLiteral("<font size=\"-1\" color=\"#0000CC\"><b>"));
 
     const QString cellOpening = QStringLiteral("<font size=\"-1\">");
+    qint64 written = 0;
     log.forEachReportRow(request.filter(), [&](const SessionRow& row) {
         addRow(out, ReportCells::rowCells(row), cellOpening);
+        if (rowsWritten) {
+            rowsWritten(++written);
+        }
     });
     out.add(QStringLiteral("  <tr>"));
     out.add(QStringLiteral("    <td colspan=\"6\">"));
@@ -138,13 +143,14 @@ bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODev
     return out.flush();
 }
 
-QString ReportHtml::exportTo(const UsageLog& log, const ReportRequest& request, const QString& path)
+QString ReportHtml::exportTo(const UsageLog& log, const ReportRequest& request, const QString& path,
+                             const RowsWritten& rowsWritten)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    if (!write(log, request, file)) {
+    if (!write(log, request, file, rowsWritten)) {
         file.cancelWriting();
         return file.errorString();
     }
