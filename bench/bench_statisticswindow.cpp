@@ -146,7 +146,8 @@ void run(qint64 rows)
             [&] { desktop.find<QPushButton>("cmdCalculate")->click(); }, idle);
     }
 
-    desktop.find<QComboBox>("cmbUsage")->setCurrentIndex(0);
+    // Shown first with the last kind, so that choosing each kind in turn redraws it.
+    desktop.find<QComboBox>("cmbUsage")->setCurrentIndex(UsageChart::KindCount - 1);
     desktop.find<QPushButton>("cmdDisplayChart")->click();
     waitUntil(idle);
     for (int kind = 0; kind < UsageChart::KindCount; ++kind) {
