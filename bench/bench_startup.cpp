@@ -3,11 +3,10 @@
 // the whole log that every exit and every session's end makes. Runs under the offscreen platform,
 // so no display is needed; the program's memory is measured on the real process by memory.sh. The
 // figures belong in README.md; nothing here asserts a time.
-#include "BenchLogs.h"
-#include "CachedUsageLog.h"
 #include "DesktopApplication.h"
 #include "MockClock.h"
 #include "MockSystemDate.h"
+#include "PastSessionsLog.h"
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
 
@@ -34,14 +33,6 @@ namespace {
 const QString Account = QStringLiteral("Home ISP");
 const QDate Today(2026, 3, 14);
 
-// The benchmarks' sessions, eight a day, the last of them yesterday.
-SessionRow PastRow(qint64 number, qint64 rows)
-{
-    SessionRow row = bench::NumberedRow(number);
-    row.Date = Today.addDays(-1 - rows / bench::RowsPerDay + number / bench::RowsPerDay);
-    return row;
-}
-
 // A profile whose log holds `rows` past sessions and whose first run is over, kept for the run.
 struct Profile
 {
@@ -52,9 +43,7 @@ struct Profile
         qputenv("TAVIRO_BACKEND", "simulated");
         qputenv("TAVIRO_SIMULATION", network.path().toLocal8Bit());
         settings.writeSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), QStringLiteral("1"));
-        QFile::copy(cachedUsageLog(QStringLiteral("startup-rows"), rows,
-                                   [rows](qint64 number) { return PastRow(number, rows); }),
-                    logPath());
+        bench::CopyPastSessionsLog(rows, Today, logPath());
     }
 
     QString logPath() const { return folder.filePath(QStringLiteral("Taviro3.mdb")); }
@@ -78,10 +67,24 @@ Profile& ProfileWithRows(qint64 rows)
 
 // Everything a start does: one copy only, the log's repair and version test, opening it, crash
 // recovery, the window with its accounts and the first page of the history, then the tray.
+// Argument 2: 1 when another program changed the file since the last clean close (its fingerprint
+// no longer matches), so the start reads it whole.
 void StartToTheTray(benchmark::State& state)
 {
     Profile& profile = ProfileWithRows(state.range(0));
+    const bool changed = state.range(1) != 0;
+    {
+        // One run that ends cleanly, so that an unchanged file is known closed whole.
+        DesktopApplication first(profile.settings, profile.clock, &profile.systemDate);
+        first.start();
+        first.requestExit(ExitReason::ByCode);
+    }
     for (auto _ : state) {
+        if (changed) {
+            state.PauseTiming();
+            OptionsSettings(profile.settings).setUsageLogClosed(QStringLiteral("changed elsewhere"));
+            state.ResumeTiming();
+        }
         auto taviro =
             std::make_unique<DesktopApplication>(profile.settings, profile.clock, &profile.systemDate);
         taviro->start();
@@ -155,8 +158,10 @@ void BackUpTheLog(benchmark::State& state)
 } // namespace
 
 BENCHMARK(StartToTheTray)
-    ->Arg(1'000)
-    ->Arg(1'000'000)
+    ->Args({1'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000, 1})
+    ->Args({1'000'000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

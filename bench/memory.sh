@@ -18,14 +18,11 @@ memory() {
     echo
 }
 
+source "$root/bench/usage-log-rows.sh"
+
 # A headless start creates the log; the rows go in with one statement.
 create_log "$binary"
-[ "$rows" -gt 0 ] && printf "PRAGMA key = 'Rb8Vq-Ge';
-WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %d - 1)
-INSERT INTO TimeLog SELECT date('now', '-1 day', '-' || (%d / 8 - i / 8) || ' days'),
-    printf('%%02d:00:00', (i %% 8) * 3), 0.5 + (i %% 7), 12.5 * (i %% 11), printf('%%02d:30:00', (i %% 8) * 3),
-    CASE i %% 3 WHEN 0 THEN 'Home ISP' WHEN 1 THEN 'Bobs Mobile' ELSE 'Work' END, 'World' FROM n;\n" \
-    "$rows" "$rows" | sqlcipher "$profile/Taviro3.mdb" >/dev/null
+fill_log "$profile/Taviro3.mdb" "$rows"
 
 # The first run welcomes (on standard error, where nobody can see a box) and is ended; the one
 # measured is a later run, which goes to the tray. The first run's start-up time says how long to

@@ -16,34 +16,10 @@ trace_seconds=${3:-60}
 [ "$(id -u)" -eq 0 ] || { echo "needs root for the network namespaces" >&2; exit 1; }
 command -v vnstatd >/dev/null || { echo "needs vnstatd (package vnstat)" >&2; exit 1; }
 
-work=$(mktemp -d)
-watched=tvb$$w
-peer=tvb$$p
-link=tvbw$$
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill -TERM "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    ip netns del "$watched" 2>/dev/null || true
-    ip netns del "$peer" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Two namespaces joined by a veth pair; the watched end carries the default route, which is how
-# the recorder's interfaces backend finds the connection.
-ip netns add "$watched"
-ip netns add "$peer"
-ip link add "$link" netns "$watched" type veth peer name "${link}p" netns "$peer"
-ip -n "$watched" addr add 10.203.0.1/24 dev "$link"
-ip -n "$peer" addr add 10.203.0.2/24 dev "${link}p"
-ip -n "$watched" link set "$link" up
-ip -n "$watched" link set lo up
-ip -n "$peer" link set "${link}p" up
-ip -n "$watched" route add default via 10.203.0.2
+WATCHED_SUBNET=10.203.0
+source "$root/bench/watched-link.sh"
 # Steady traffic: 20 packets of 1,400 bytes a second each way.
-ip netns exec "$peer" ping -q -i 0.05 -s 1400 10.203.0.1 >/dev/null 2>&1 &
-pids+=($!)
+steady_traffic
 
 # The recorder on a fresh profile whose first run is over.
 mkdir -p "$work/profile" "$work/vnstat"

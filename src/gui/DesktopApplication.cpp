@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <QThreadPool>
 
 #include <utility>
 
@@ -44,6 +45,11 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     , m_options(m_core, m_prompts, m_window, m_users.addUser(), m_users.login(),
                 [this] { return m_statistics.refreshAccounts(); })
 {
+    // Qt's raster painting hands the lines of every larger fill and pixmap (a group box's frame
+    // behind the figures that change each second) to the global thread pool, a thread per core,
+    // each woken for every slice: dozens of wake-ups a second for a window that shows a few new
+    // numbers. One helper thread keeps that to about one a repaint.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     m_prompts.setWindow(&m_window);
     MessageBox::setUnattended(nobodyCanSeeDialogs());
     InputBox::setUnattended(nobodyCanSeeDialogs());

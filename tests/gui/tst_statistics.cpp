@@ -109,12 +109,12 @@ private slots:
         m_rig->find<QComboBox>("cmbQuery_1")->setCurrentIndex(1); // Daily Time
         m_rig->find<QComboBox>("cmbQuery_0")->setCurrentIndex(4); // count
         QTest::mouseClick(m_rig->find<QPushButton>("cmdCalculate"), Qt::LeftButton);
-        QCOMPARE(m_rig->find<QLabel>("lblQueryAns")->text(), QStringLiteral("21"));
+        QTRY_COMPARE(m_rig->find<QLabel>("lblQueryAns")->text(), QStringLiteral("21"));
         m_rig->find<QComboBox>("cmbQuery_3")->setCurrentIndex(2); // Home ISP
         m_rig->find<QComboBox>("cmbQuery_1")->setCurrentIndex(0);
         m_rig->find<QComboBox>("cmbQuery_0")->setCurrentIndex(0);
         QTest::mouseClick(m_rig->find<QPushButton>("cmdCalculate"), Qt::LeftButton);
-        QCOMPARE(m_rig->find<QLabel>("lblQueryAns")->text(), QStringLiteral("50:30:00"));
+        QTRY_COMPARE(m_rig->find<QLabel>("lblQueryAns")->text(), QStringLiteral("50:30:00"));
 
         m_rig->find<QDateEdit>("dtpQuery_0")->setDate(QDate(2025, 1, 1));
         m_rig->find<QDateEdit>("dtpQuery_1")->setDate(QDate(2025, 1, 1));
@@ -136,6 +136,8 @@ private slots:
         QTest::mouseClick(m_rig->find<QPushButton>("cmdDisplayChart"), Qt::LeftButton);
         ChartWindow* window = statistics().chartWindow();
         QVERIFY(window);
+        // The totals are added up on a worker; the window shows them once they are back.
+        QTRY_VERIFY(!statistics().runningJob());
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         QVERIFY(window->fellBack());
         const auto* note = window->findChild<QLabel*>(QStringLiteral("lblChartNote"));
@@ -149,6 +151,7 @@ private slots:
 
         // Another kind redraws the shown chart: stacked series under a legend again.
         m_rig->find<QComboBox>("cmbUsage")->setCurrentIndex(0);
+        QTRY_VERIFY(!statistics().runningJob());
         view = window->findChild<QChartView*>(QStringLiteral("mscUsage"));
         QCOMPARE(view->chart()->title(), QStringLiteral("Time Chart by Week"));
         QVERIFY(view->chart()->legend()->isVisible());
@@ -179,11 +182,14 @@ private slots:
         m_rig->find<QComboBox>("cmbReport_1")->setCurrentText(LongUser);
         m_rig->find<QComboBox>("cmbReport_1")->setCurrentIndex(0); // "(all)": 101 rows on three pages
         QStringList seen;
-        QTimer::singleShot(0, this, [&] {
+        // The report is read on a worker: the preview comes once it is back.
+        QTimer waitForPreview;
+        connect(&waitForPreview, &QTimer::timeout, this, [&] {
             auto* preview = qobject_cast<ReportPreviewDialog*>(QApplication::activeModalWidget());
             if (!preview) {
                 return;
             }
+            waitForPreview.stop();
             auto* label = preview->findChild<QLabel*>(QStringLiteral("lblPage"));
             seen.append(label->text());
             QTest::keyClick(preview->findChild<QSpinBox*>(QStringLiteral("updPage")), Qt::Key_PageUp);
@@ -198,9 +204,10 @@ private slots:
             seen.append(cut ? QStringLiteral("cut") : QStringLiteral("whole"));
             preview->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
         });
+        waitForPreview.start(10);
         QTest::mouseClick(m_rig->find<QPushButton>("cmdPrintPreview"), Qt::LeftButton);
-        QCOMPARE(seen, (QStringList{QStringLiteral("Page 1 of 3"), QStringLiteral("Page 3 of 3"),
-                                    QStringLiteral("Page 1 of 3"), QStringLiteral("cut")}));
+        QTRY_COMPARE(seen, (QStringList{QStringLiteral("Page 1 of 3"), QStringLiteral("Page 3 of 3"),
+                                        QStringLiteral("Page 1 of 3"), QStringLiteral("cut")}));
     }
 
     void printsToPdf()
@@ -237,7 +244,7 @@ private slots:
         statistics().setSavePathAsker([&] { return path; });
         statistics().setFileOpener([&](const QString& file) { opened.append(file); });
         QTest::mouseClick(m_rig->find<QPushButton>("cmdExport"), Qt::LeftButton);
-        QCOMPARE(opened, QStringList{path});
+        QTRY_COMPARE(opened, QStringList{path});
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray html = file.readAll();

@@ -111,6 +111,7 @@ private slots:
             if (!statistics().chartWindow()) {
                 m_rig->find<QPushButton>("cmdDisplayChart")->click();
             }
+            QTRY_VERIFY(!statistics().runningJob());
             ChartWindow* window = statistics().chartWindow();
             QVERIFY(window);
             QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -152,6 +153,7 @@ private slots:
             screenshot(QStringLiteral("chart-3d-%1.png").arg(names.at(kind)), *window);
 
             m_rig->find<QRadioButton>("optChartType_0")->click();
+            QTRY_VERIFY(!statistics().runningJob());
             QVERIFY(window->findChild<QWidget*>(QStringLiteral("mscUsage"))->isVisible());
             screenshot(QStringLiteral("chart-2d-%1.png").arg(names.at(kind)), *window);
         }
@@ -164,11 +166,15 @@ private slots:
         m_rig->find<QDateEdit>("dtpPrint_0")->setDate(QDate(2025, 4, 1));
         m_rig->find<QDateEdit>("dtpPrint_1")->setDate(QDate(2025, 9, 30));
         bool seen = false;
-        QTimer::singleShot(0, this, [&] {
+        bool closed = false;
+        // The report is read on a worker: the preview comes once it is back.
+        QTimer waitForPreview;
+        connect(&waitForPreview, &QTimer::timeout, this, [&] {
             auto* preview = qobject_cast<ReportPreviewDialog*>(QApplication::activeModalWidget());
             if (!preview) {
                 return;
             }
+            waitForPreview.stop();
             preview->resize(900, std::min(1150, QGuiApplication::primaryScreen()->geometry().height() - 40));
             preview->move(20, 20);
             seen = QTest::qWaitForWindowExposed(preview) && preview->pageWidget().isVisible();
@@ -177,8 +183,11 @@ private slots:
             seen = seen && preview->currentPage() > 1;
             screenshot(QStringLiteral("report-preview-last.png"), *preview);
             preview->reject();
+            closed = true;
         });
+        waitForPreview.start(10);
         m_rig->find<QPushButton>("cmdPrintPreview")->click();
+        QTRY_VERIFY(closed);
         QVERIFY(seen);
 
         const QString folder = qEnvironmentVariable("TAVIRO_SCREENSHOTS");

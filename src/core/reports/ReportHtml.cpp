@@ -75,7 +75,8 @@ QString generator()
 
 } // namespace
 
-bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODevice& device)
+bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODevice& device,
+                       const RowsWritten& rowsWritten)
 {
     HtmlLines out(device);
     const QString title = ReportCells::title(request.start, request.end);
@@ -101,8 +102,13 @@ bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODev
     out.add(QStringLiteral("<h2>") + request.account.toHtmlEscaped() + QStringLiteral("</h2>"));
     out.add(QStringLiteral("<table>"));
     addRow(out, ReportCells::headings(), QLatin1String("th"));
-    log.forEachReportRow(request.filter(),
-                         [&](const SessionRow& row) { addRow(out, ReportCells::rowCells(row)); });
+    qint64 written = 0;
+    log.forEachReportRow(request.filter(), [&](const SessionRow& row) {
+        addRow(out, ReportCells::rowCells(row));
+        if (rowsWritten) {
+            rowsWritten(++written);
+        }
+    });
     out.add(QStringLiteral("  <tr>"));
     out.add(QStringLiteral("    <td colspan=\"6\"><hr></td>"));
     out.add(QStringLiteral("  </tr>"));
@@ -125,13 +131,14 @@ bool ReportHtml::write(const UsageLog& log, const ReportRequest& request, QIODev
     return out.flush();
 }
 
-QString ReportHtml::exportTo(const UsageLog& log, const ReportRequest& request, const QString& path)
+QString ReportHtml::exportTo(const UsageLog& log, const ReportRequest& request, const QString& path,
+                             const RowsWritten& rowsWritten)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    if (!write(log, request, file)) {
+    if (!write(log, request, file, rowsWritten)) {
         file.cancelWriting();
         return file.errorString();
     }

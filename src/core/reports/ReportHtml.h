@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 namespace taviro {
@@ -18,11 +20,17 @@ class ReportHtml
 public:
     static inline const QString MakerAddress = QStringLiteral("https://www.orvelle.example/taviro");
 
+    // Told the number of rows written so far after each row.
+    using RowsWritten = std::function<void(qint64)>;
+
     // Throws UsageLogError when the log cannot be read; returns false when the device refuses a write.
-    static bool write(const UsageLog& log, const ReportRequest& request, QIODevice& device);
+    static bool write(const UsageLog& log, const ReportRequest& request, QIODevice& device,
+                      const RowsWritten& rowsWritten = {});
     // Writes the document to path atomically: a complete new file replaces the old, or nothing
-    // changes. Returns an empty text on success, else what went wrong. Throws UsageLogError.
-    static QString exportTo(const UsageLog& log, const ReportRequest& request, const QString& path);
+    // changes (also when the log fails or the reading is stopped halfway). Returns an empty text on
+    // success, else what went wrong. Throws UsageLogError.
+    static QString exportTo(const UsageLog& log, const ReportRequest& request, const QString& path,
+                            const RowsWritten& rowsWritten = {});
 };
 
 } // namespace taviro

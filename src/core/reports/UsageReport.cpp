@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <optional>
+
 namespace taviro {
 
 namespace {
@@ -21,6 +23,12 @@ constexpr int CellColumn(int cell)
 }
 
 const QChar Macron(0x00AF);
+
+// The report's order: Date, then TimeLogOn.
+bool before(const SessionKey& a, const SessionKey& b)
+{
+    return a.Date < b.Date || (a.Date == b.Date && a.TimeLogOn < b.TimeLogOn);
+}
 
 ReportLine emptyLine(ReportFont font = ReportFont::Body, bool bold = false)
 {
@@ -44,10 +52,31 @@ ReportLine cellLine(const QStringList& cells, bool bold)
 } // namespace
 
 UsageReport::UsageReport(const UsageLog& log, const ReportRequest& request)
-    : m_log(log)
+    : m_log(&log)
     , m_request(request)
-    , m_pagination(log.reportRowCount(request.filter()))
+    , m_pagination(countRows())
+    , m_sums(log.reportSums(request.filter()))
 {}
+
+qint64 UsageReport::countRows()
+{
+    qint64 place = 0;
+    m_log->forEachReportRow(m_request.filter(), [&](const SessionRow& row) {
+        if (place == 0 || (place >= ReportPagination::FirstPageRows &&
+                           (place - ReportPagination::FirstPageRows) % ReportPagination::PageRows == 0)) {
+            m_pageStarts.append(row.key());
+        }
+        ++place;
+    });
+    return place;
+}
+
+UsageReport UsageReport::readingFrom(const UsageLog& log) const
+{
+    UsageReport report = *this;
+    report.m_log = &log;
+    return report;
+}
 
 QString UsageReport::title() const
 {
@@ -69,14 +98,8 @@ ReportPage UsageReport::page(qint64 number) const
     page.lines.append({ReportFont::Body, true, {{1, QStringLiteral("   ") + QString(91, Macron)}}});
 
     const qint64 rows = m_pagination.rowsOn(number);
-    if (rows > 0) {
-        // Read from whichever end of the report is nearer.
-        const qint64 first = m_pagination.firstRow(number);
-        const qint64 afterLast = m_pagination.rowCount() - 1 - m_pagination.lastRow(number);
-        const QList<SessionRow> sessions = afterLast < first
-                                               ? m_log.reportRows(m_request.filter(), afterLast, rows, true)
-                                               : m_log.reportRows(m_request.filter(), first, rows);
-        for (const SessionRow& session : sessions) {
+    if (rows > 0 && number - 1 < m_pageStarts.size()) {
+        for (const SessionRow& session : rowsOf(number, rows)) {
             page.lines.append(cellLine(ReportCells::rowCells(session), false));
         }
     }
@@ -90,6 +113,27 @@ ReportPage UsageReport::page(qint64 number) const
     return page;
 }
 
+QList<SessionRow> UsageReport::rowsOf(qint64 number, qint64 rows) const
+{
+    // Only the days from the page's first key to the next page's are read; of those, the rows
+    // before the first key and from the next page's on are passed over.
+    const SessionKey& first = m_pageStarts.at(number - 1);
+    const std::optional<SessionKey> next =
+        number < m_pageStarts.size() ? std::optional(m_pageStarts.at(number)) : std::nullopt;
+    UsageFilter days = m_request.filter();
+    days.from = first.Date;
+    if (next) {
+        days.to = next->Date;
+    }
+    QList<SessionRow> found;
+    m_log->forEachReportRow(days, [&](const SessionRow& row) {
+        if (found.size() < rows && !before(row.key(), first) && (!next || before(row.key(), *next))) {
+            found.append(row);
+        }
+    });
+    return found;
+}
+
 void UsageReport::addTitle(ReportPage& page) const
 {
     page.lines.append({ReportFont::Title, true, {{22, title()}}});
@@ -100,7 +144,7 @@ void UsageReport::addTitle(ReportPage& page) const
 
 void UsageReport::addSummary(ReportPage& page) const
 {
-    const ReportSums sums = m_log.reportSums(m_request.filter());
+    const ReportSums& sums = m_sums;
     page.lines.append(emptyLine());
     page.lines.append({ReportFont::Body, false, {{1, QStringLiteral("     ") + QString(87, Macron)}}});
     const QStringList labels = ReportCells::summaryLabels();

@@ -1,5 +1,7 @@
 #include "storage/SqliteConnection.h"
 
+#include "storage/SqliteInterruption.h"
+
 #include <sqlcipher/sqlite3.h>
 
 #include <QFile>
@@ -7,6 +9,18 @@
 #include <utility>
 
 namespace taviro {
+
+namespace {
+
+// How many steps of the virtual machine run between two looks at a worker's stop flag.
+constexpr int StepsBetweenStopChecks = 1000;
+
+int stopRequested(void* flag)
+{
+    return static_cast<const std::atomic_bool*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+} // namespace
 
 SqliteConnection::~SqliteConnection()
 {
@@ -63,6 +77,10 @@ bool SqliteConnection::open(const QString& path, OpenMode mode, const QString& k
         return false;
     }
     sqlite3_extended_result_codes(m_database, 1);
+    if (const std::atomic_bool* stop = SqliteInterruption::current()) {
+        sqlite3_progress_handler(m_database, StepsBetweenStopChecks, &stopRequested,
+                                 const_cast<std::atomic_bool*>(stop));
+    }
     m_errorCode = SQLITE_OK;
     m_errorMessage.clear();
     return true;

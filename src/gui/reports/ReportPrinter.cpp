@@ -8,7 +8,7 @@
 
 namespace taviro {
 
-bool ReportPrinter::print(const UsageReport& report, QPrinter& printer)
+bool ReportPrinter::print(const UsageReport& report, QPrinter& printer, const PagePrinted& pagePrinted)
 {
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(5, 10, 5, 5), QPageLayout::Millimeter);
@@ -24,6 +24,11 @@ bool ReportPrinter::print(const UsageReport& report, QPrinter& printer)
             printer.newPage();
         }
         ReportPainter::paint(painter, report.page(number), target);
+        if (pagePrinted && !pagePrinted(number)) {
+            printer.abort();
+            painter.end();
+            return false;
+        }
     }
     return painter.end();
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QtGlobal>
+
+#include <functional>
+
 class QPrinter;
 
 namespace taviro {
@@ -11,8 +15,11 @@ class UsageReport;
 class ReportPrinter
 {
 public:
-    // False when the printer could not start.
-    static bool print(const UsageReport& report, QPrinter& printer);
+    // Asked after each page with the pages printed so far; false stops the run there.
+    using PagePrinted = std::function<bool(qint64)>;
+
+    // False when the printer could not start or the run was stopped.
+    static bool print(const UsageReport& report, QPrinter& printer, const PagePrinted& pagePrinted = {});
 };
 
 } // namespace taviro

@@ -2,6 +2,7 @@
 
 #include "main/MainWindow.h"
 #include "reports/ChartWindow.h"
+#include "reports/JobProgress.h"
 #include "reports/ReportPreviewDialog.h"
 #include "reports/ReportPrinter.h"
 #include "reports/UsageChartFrame.h"
@@ -18,15 +19,21 @@
 #include "reports/UsageQuery.h"
 #include "reports/UsageReport.h"
 
+#include "storage/usagelog/UsageLog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLayout>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <QUrl>
 
+#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
@@ -137,10 +144,18 @@ void StatisticsController::fillUsageFilters()
 void StatisticsController::calculate()
 {
     m_query->setAnswer(QStringLiteral("0"));
-    m_core.errors().guard(
-        QStringLiteral("CalcQuery"), tr("The query could not be completed - is the Database functioning?"),
-        false,
-        [this] { m_query->setAnswer(UsageQuery::calculate(m_core.usageLog(), m_query->request()).text); });
+    auto answer = std::make_shared<QueryAnswer>();
+    startJob(
+        m_queryJob, tr("Working out the query..."), false,
+        [answer, request = m_query->request()](const UsageLog& log, StatisticsJob&) {
+            *answer = UsageQuery::calculate(log, request);
+        },
+        [this, answer](StatisticsJob& job) {
+            if (succeeded(job, QStringLiteral("CalcQuery"),
+                          tr("The query could not be completed - is the Database functioning?"))) {
+                m_query->setAnswer(answer->text);
+            }
+        });
 }
 
 void StatisticsController::clampQueryDate(int index)
@@ -221,89 +236,222 @@ void StatisticsController::removeChart()
 
 void StatisticsController::drawChart()
 {
-    m_core.errors().guard(QStringLiteral("DrawChart"),
-                          tr("Taviro cannot display your chosen Usage Statistics.  Please select a different "
-                             "statistics option."),
-                          false, [this] {
-                              const ChartGrid grid = UsageChart::build(
-                                  m_core.usageLog(), static_cast<ChartKind>(m_chart->kind()));
-                              m_chartWindow->setIn3D(m_chart->in3D());
-                              m_chartWindow->showGrid(grid);
-                              m_chart->setNote(m_chartWindow->note());
-                          });
+    auto grid = std::make_shared<ChartGrid>();
+    startJob(
+        m_chartJob, tr("Adding up the chart..."), false,
+        [grid, kind = static_cast<ChartKind>(m_chart->kind())](const UsageLog& log, StatisticsJob&) {
+            *grid = UsageChart::build(log, kind);
+        },
+        [this, grid](StatisticsJob& job) {
+            if (!m_chartWindow ||
+                !succeeded(
+                    job, QStringLiteral("DrawChart"),
+                    tr("Taviro cannot display your chosen Usage Statistics.  Please select a different "
+                       "statistics option."))) {
+                return;
+            }
+            m_core.errors().guard(QStringLiteral("DrawChart"),
+                                  tr("Taviro cannot display your chosen Usage Statistics.  Please select a "
+                                     "different statistics option."),
+                                  false, [&] {
+                                      m_chartWindow->setIn3D(m_chart->in3D());
+                                      m_chartWindow->showGrid(*grid);
+                                      m_chart->setNote(m_chartWindow->note());
+                                  });
+        });
 }
 
 void StatisticsController::previewReport()
 {
-    std::optional<UsageReport> report;
-    if (!m_core.errors().guard(QStringLiteral("PrintPreview"),
-                               tr("Taviro cannot print preview your report at this time."), false,
-                               [&] { report.emplace(m_core.usageLog(), m_report->request()); })) {
+    if (m_reportJob) {
         return;
     }
-    // Told from within the page's catch: the rethrow hands the failure to the reporter.
-    ReportPreviewDialog preview(
-        *report,
-        [this] {
-            m_core.errors().guard(QStringLiteral("showReport"), tr("Taviro cannot display the preview page."),
-                                  false, [] { throw; });
+    auto report = std::make_shared<std::optional<UsageReport>>();
+    startJob(
+        m_reportJob, tr("Reading the report..."), false,
+        [report, request = m_report->request()](const UsageLog& log, StatisticsJob&) {
+            report->emplace(log, request);
         },
-        &m_window);
-    preview.setObjectName(QStringLiteral("frmReport"));
-    connect(&preview, &ReportPreviewDialog::printRequested, this, &StatisticsController::printReport);
-    preview.exec();
+        [this, report](StatisticsJob& job) {
+            if (!succeeded(job, QStringLiteral("PrintPreview"),
+                           tr("Taviro cannot print preview your report at this time."))) {
+                return;
+            }
+            // Made on the worker's connection; each page the preview turns to is one short read
+            // by its key through the window's.
+            const UsageReport shown = (*report)->readingFrom(m_core.usageLog());
+            // Told from within the page's catch: the rethrow hands the failure to the reporter.
+            ReportPreviewDialog preview(
+                shown,
+                [this] {
+                    m_core.errors().guard(QStringLiteral("showReport"),
+                                          tr("Taviro cannot display the preview page."), false,
+                                          [] { throw; });
+                },
+                &m_window);
+            preview.setObjectName(QStringLiteral("frmReport"));
+            connect(&preview, &ReportPreviewDialog::printRequested, this, &StatisticsController::printReport);
+            preview.exec();
+        });
 }
 
 void StatisticsController::printReport()
 {
-    std::optional<UsageReport> report;
-    if (!m_core.errors().guard(QStringLiteral("printButton"),
-                               tr("Taviro cannot print your report at this time."), false,
-                               [&] { report.emplace(m_core.usageLog(), m_report->request()); })) {
+    if (m_reportJob) {
         return;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, QApplication::activeWindow() ? QApplication::activeWindow() : &m_window);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(),
+                        QApplication::activeWindow() ? QApplication::activeWindow() : &m_window);
     dialog.setObjectName(QStringLiteral("dlgPrintReport"));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    try {
-        ReportPrinter::print(*report, printer);
-    } catch (...) {
-        // A failure while printing ends the run after the pages already printed.
-    }
+    // A failure while printing ends the run after the pages already printed.
+    startPrinting(printer, [](bool) {});
 }
 
 bool StatisticsController::printReportTo(QPrinter& printer)
 {
-    try {
-        const UsageReport report(m_core.usageLog(), m_report->request());
-        return ReportPrinter::print(report, printer);
-    } catch (...) {
+    if (m_reportJob) {
         return false;
     }
+    // The caller's printer, borrowed until the wait below ends.
+    const std::shared_ptr<QPrinter> borrowed(&printer, [](QPrinter*) {});
+    bool printed = false;
+    QEventLoop wait;
+    StatisticsJob* job = startPrinting(borrowed, [&](bool done) { printed = done; });
+    connect(job, &QObject::destroyed, &wait, &QEventLoop::quit);
+    wait.exec();
+    return printed;
+}
+
+StatisticsJob* StatisticsController::startPrinting(const std::shared_ptr<QPrinter>& printer,
+                                                   std::function<void(bool)> done)
+{
+    // A PDF appears under its name only once every page is in it.
+    const QString target =
+        printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+    QString partial;
+    if (!target.isEmpty()) {
+        QTemporaryFile reserved(target + QStringLiteral(".XXXXXX"));
+        reserved.setAutoRemove(false);
+        if (reserved.open()) {
+            partial = reserved.fileName();
+            printer->setOutputFileName(partial);
+        }
+    }
+    auto printed = std::make_shared<bool>(false);
+    return startJob(
+        m_reportJob, tr("Printing the report..."), true,
+        [printer, printed, target, partial, request = m_report->request()](const UsageLog& log,
+                                                                           StatisticsJob& job) {
+            bool whole = false;
+            try {
+                const UsageReport report(log, request);
+                whole = ReportPrinter::print(report, *printer, [&](qint64 page) {
+                    job.advance(page, report.pageCount());
+                    return !job.isCancelled();
+                });
+            } catch (...) {
+                if (!partial.isEmpty()) {
+                    QFile::remove(partial);
+                }
+                throw;
+            }
+            if (!partial.isEmpty()) {
+                whole = whole && std::rename(QFile::encodeName(partial).constData(),
+                                             QFile::encodeName(target).constData()) == 0;
+                if (!whole) {
+                    QFile::remove(partial);
+                }
+            }
+            *printed = whole;
+        },
+        [printer, printed, target, done = std::move(done)](StatisticsJob& job) {
+            if (!target.isEmpty()) {
+                printer->setOutputFileName(target);
+            }
+            done(job.completed() && *printed);
+        });
 }
 
 void StatisticsController::exportReport()
 {
+    if (m_reportJob) {
+        return;
+    }
     const QString path = m_askSavePath ? m_askSavePath() : askSavePath();
     if (path.isEmpty()) {
         return;
     }
-    const ReportRequest request = m_report->request();
-    const bool written = m_core.errors().guard(
-        QStringLiteral("exportReport"), tr("Taviro cannot export your report at this time."), false, [&] {
-            const QString failure = ReportHtml::exportTo(m_core.usageLog(), request, path);
+    startJob(
+        m_reportJob, tr("Exporting the report..."), true,
+        [path, request = m_report->request()](const UsageLog& log, StatisticsJob& job) {
+            const qint64 rows = log.reportRowCount(request.filter());
+            const QString failure =
+                ReportHtml::exportTo(log, request, path, [&](qint64 written) { job.advance(written, rows); });
             if (!failure.isEmpty()) {
                 throw std::runtime_error(failure.toStdString());
             }
+        },
+        [this, path](StatisticsJob& job) {
+            if (succeeded(job, QStringLiteral("exportReport"),
+                          tr("Taviro cannot export your report at this time."))) {
+                m_openFile(path);
+            }
         });
-    if (written) {
-        m_openFile(path);
+}
+
+StatisticsJob* StatisticsController::runningJob() const
+{
+    for (const QPointer<StatisticsJob>& job : {m_reportJob, m_chartJob, m_queryJob}) {
+        if (job) {
+            return job.data();
+        }
     }
+    return nullptr;
+}
+
+StatisticsJob* StatisticsController::startJob(QPointer<StatisticsJob>& slot, const QString& label,
+                                              bool measured, StatisticsJob::Work work,
+                                              std::function<void(StatisticsJob&)> done)
+{
+    // A newer question replaces the one still being worked out.
+    delete slot.data();
+    auto* job = new StatisticsJob(m_core.usageLog().path(), m_core.usageLog().key(), std::move(work), this);
+    slot = job;
+    QPointer<JobProgress> progress;
+    if (!label.isEmpty()) {
+        progress = new JobProgress(*job, label, measured, &m_window);
+    }
+    // Queued from the worker to the job itself, so a job deleted first never runs its ending.
+    connect(job, &StatisticsJob::finished, job, [this, job, &slot, progress, done = std::move(done)] {
+        if (progress) {
+            progress->hide();
+            progress->deleteLater();
+        }
+        slot.clear();
+        job->deleteLater();
+        done(*job);
+    });
+    connect(job, &QObject::destroyed, this, [progress] {
+        if (progress) {
+            progress->deleteLater();
+        }
+    });
+    job->start();
+    return job;
+}
+
+bool StatisticsController::succeeded(const StatisticsJob& job, const QString& source, const QString& message)
+{
+    if (const std::exception_ptr failure = job.failure()) {
+        return m_core.errors().guard(source, message, false, [&] { std::rethrow_exception(failure); });
+    }
+    return job.completed();
 }
 
 QString StatisticsController::askSavePath()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "reports/StatisticsJob.h"
 #include "storage/settings/ViewDefaults.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -22,8 +24,10 @@ class UsageReport;
 class UsageReportFrame;
 
 // Binds the statistics and report tabs to the usage log: the query, the chart window, the
-// report's preview, printing and HTML export. Every failure is reported with its own message and
-// leaves the log as it was.
+// report's preview, printing and HTML export. Each of these reads the log on a worker with its own
+// connection, so the window stays live however large the log; work that runs for over a second
+// shows its progress with Cancel. Every failure is reported with its own message and leaves the
+// log as it was.
 class StatisticsController : public QObject
 {
     Q_OBJECT
@@ -55,15 +59,28 @@ public:
     void toggleChart();
     void previewReport();
     void printReport();
-    // The report printed on printer without asking; false when it could not be.
+    // The report printed on printer without asking, waiting for the worker while the window's
+    // events go on; false when it could not be or was cancelled.
     bool printReportTo(QPrinter& printer);
     void exportReport();
+
+    // The statistics work running now, if any (a query, a chart, or a report's reading, printing
+    // or export), for Cancel and for tests.
+    StatisticsJob* runningJob() const;
 
 private:
     void fillUsageFilters();
     void removeChart();
     void drawChart();
     QString askSavePath();
+    // Starts work on a worker; done runs here once it has ended (cancelled too), unless another
+    // job took its slot first. A non-empty label shows the progress after a second.
+    StatisticsJob* startJob(QPointer<StatisticsJob>& slot, const QString& label, bool measured,
+                            StatisticsJob::Work work, std::function<void(StatisticsJob&)> done);
+    // Reports a failed job's failure as the step `source` did before; true when it ran to its end.
+    bool succeeded(const StatisticsJob& job, const QString& source, const QString& message);
+    // Prints on the worker; a file is written under a name of its own and renamed when whole.
+    StatisticsJob* startPrinting(const std::shared_ptr<QPrinter>& printer, std::function<void(bool)> done);
 
     MainWindow& m_window;
     Application& m_core;
@@ -75,6 +92,9 @@ private:
     QPointer<ChartWindow> m_chartWindow;
     std::function<QString()> m_askSavePath;
     std::function<void(const QString&)> m_openFile;
+    QPointer<StatisticsJob> m_queryJob;
+    QPointer<StatisticsJob> m_chartJob;
+    QPointer<StatisticsJob> m_reportJob;
 };
 
 } // namespace taviro

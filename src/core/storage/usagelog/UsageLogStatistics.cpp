@@ -63,6 +63,21 @@ QString AggregateQuery(const UsageFilter& filter, UsageColumn column, UsageGroup
         .arg(value, where, group);
 }
 
+// Every distinct value of an indexed name column in the order of its case-blind index, NULL first
+// when a row has none. Each name is one step into the index from the one before, so the cost
+// grows with the names, not with the rows.
+QString DistinctNames(const QString& column)
+{
+    return QStringLiteral(R"sql(WITH RECURSIVE names(name) AS (
+            SELECT min(%1) FROM TimeLog
+            UNION ALL
+            SELECT (SELECT min(%1) FROM TimeLog WHERE %1 > names.name) FROM names WHERE names.name IS NOT NULL)
+        SELECT NULL AS name WHERE EXISTS (SELECT 1 FROM TimeLog WHERE %1 IS NULL)
+        UNION ALL
+        SELECT name FROM names WHERE name IS NOT NULL)sql")
+        .arg(column);
+}
+
 QString CategoryQuery(UsageCategory category, UsageColumn column)
 {
     const QString value = ColumnName(column);
@@ -123,8 +138,7 @@ std::pair<QDate, QDate> UsageLog::dateSpan() const
 QStringList UsageLog::accountNames() const
 {
     return UsageLogError::withContext(QStringLiteral("Cannot query the usage log ") + m_path, [&] {
-        SqliteStatementLease select =
-            database().cached(QStringLiteral(R"sql(SELECT "ISPName" FROM TimeLog GROUP BY "ISPName")sql"));
+        SqliteStatementLease select = database().cached(DistinctNames(QStringLiteral(R"sql("ISPName")sql")));
         QStringList names;
         while (UsageLogSql::step(*select)) {
             names.append(select->columnText(0));
@@ -137,8 +151,9 @@ QStringList UsageLog::userNames() const
 {
     return UsageLogError::withContext(QStringLiteral("Cannot query the usage log ") + m_path, [&] {
         // NULL and "" are the same nobody.
-        SqliteStatementLease select = database().cached(QStringLiteral(
-            R"sql(SELECT DISTINCT ifnull("User", '') FROM (SELECT "User" FROM TimeLog GROUP BY "User"))sql"));
+        SqliteStatementLease select =
+            database().cached(QStringLiteral("SELECT DISTINCT ifnull(name, '') FROM (") +
+                              DistinctNames(QStringLiteral(R"sql("User")sql")) + QLatin1Char(')'));
         QStringList names;
         while (UsageLogSql::step(*select)) {
             names.append(select->columnText(0));
