@@ -3,7 +3,9 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <string>
@@ -59,6 +61,33 @@ std::string indexName(const char* name, int flags)
     return base + "-shm";
 }
 
+// A descriptor this process already has open on the file at `path`; -1 when it has none.
+int openDescriptorOf(const char* path)
+{
+    struct stat wanted
+    {};
+    if (::stat(path, &wanted) != 0) {
+        return -1;
+    }
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (folder == nullptr) {
+        return -1;
+    }
+    int found = -1;
+    while (const dirent* entry = ::readdir(folder)) {
+        const int descriptor = std::atoi(entry->d_name);
+        struct stat status
+        {};
+        if (descriptor != ::dirfd(folder) && entry->d_name[0] != '.' && ::fstat(descriptor, &status) == 0 &&
+            status.st_dev == wanted.st_dev && status.st_ino == wanted.st_ino) {
+            found = descriptor;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return found;
+}
+
 int mapIndexRegion(sqlite3_file* file, int region, int regionSize, int extend, void volatile** mapped)
 {
     if (extend != 0 && indexNameOf(file)->path[0] != '\0') {
@@ -67,10 +96,12 @@ int mapIndexRegion(sqlite3_file* file, int region, int regionSize, int extend, v
         if (opened != SQLITE_OK) {
             return opened;
         }
-        const int descriptor = ::open(indexNameOf(file)->path, O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        // Through SQLite's own descriptor: closing another one of this file would drop every
+        // lock the process holds on it, and another process would then empty the index under
+        // this one's mapping.
+        const int descriptor = openDescriptorOf(indexNameOf(file)->path);
         if (descriptor >= 0) {
             const int error = ::posix_fallocate(descriptor, 0, off_t(region + 1) * regionSize);
-            ::close(descriptor);
             if (error == ENOSPC || error == EDQUOT) {
                 return SQLITE_FULL;
             }
