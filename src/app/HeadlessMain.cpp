@@ -40,7 +40,8 @@ bool waitForSpace(TerminationSignals& termination)
     if (!said) {
         said = true;
         QTextStream(stderr) << QCoreApplication::translate(
-                                   "main", "Waiting for free space on the disk to start recording.")
+                                   "main", "Waiting for free space on the disk to start recording: %1.")
+                                   .arg(ProfileFolder::writeProblem(ProfileFolder::path()))
                             << Qt::endl;
     }
     bool ended = false;
