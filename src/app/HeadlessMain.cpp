@@ -7,11 +7,15 @@
 #include "base/Translations.h"
 #include "base/WorkingSetTrim.h"
 #include "prompts/HeadlessPrompts.h"
+#include "storage/FolderWriteProbe.h"
+#include "storage/ProfileFolder.h"
 #include "storage/SettingsStore.h"
 #include "storage/SqliteConnection.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTextStream>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -21,6 +25,35 @@ namespace {
 
 constexpr int TrimAfterStartMs = 10'000;
 constexpr int TrimAfterWorkMs = 5'000;
+constexpr int WaitForSpaceMs = 5'000;
+
+bool lacksSpace()
+{
+    return FolderWriteProbe::lacksSpace(ProfileFolder::path());
+}
+
+// A while for the disk to get room, with a message the first time; false when a termination
+// signal came meanwhile.
+bool waitForSpace(TerminationSignals& termination)
+{
+    static bool said = false;
+    if (!said) {
+        said = true;
+        QTextStream(stderr) << QCoreApplication::translate(
+                                   "main", "Waiting for free space on the disk to start recording: %1.")
+                                   .arg(ProfileFolder::writeProblem(ProfileFolder::path()))
+                            << Qt::endl;
+    }
+    bool ended = false;
+    QEventLoop wait;
+    QTimer::singleShot(WaitForSpaceMs, &wait, &QEventLoop::quit);
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &wait, [&ended, &wait] {
+        ended = true;
+        wait.quit();
+    });
+    wait.exec();
+    return !ended;
+}
 
 } // namespace
 
@@ -43,6 +76,14 @@ int runHeadless(int argc, char* argv[])
     LocalZoneFile zone;
     zone.followChanges();
     nameTheProgram();
+    // Installed first, so that a signal that comes during start-up ends the program once it is up.
+    TerminationSignals termination;
+    // Nothing can be kept on a full disk, not even the settings: it waits for room first.
+    while (lacksSpace()) {
+        if (!waitForSpace(termination)) {
+            return 0;
+        }
+    }
     SettingsStore settings;
     // One recorder at a time owns the settings (the single-instance lock): what it has read
     // stays true until it writes, so the tick need not ask the file every second; another
@@ -53,9 +94,15 @@ int runHeadless(int argc, char* argv[])
     Application taviro(settings, clock, prompts);
     // A desktop program started meanwhile shows this recorder's figures rather than refusing.
     taviro.instance().setHolder(InstanceHolder::Recorder);
-    // Installed first, so that a signal that comes during start-up ends the program once it is up.
-    TerminationSignals termination;
-    if (taviro.start() != StartupSequence::Result::Started) {
+    StartupSequence::Result started = taviro.start();
+    // The disk filled up between the first look and the lock.
+    while (started == StartupSequence::Result::CannotStart && lacksSpace()) {
+        if (!waitForSpace(termination)) {
+            return 0;
+        }
+        started = taviro.start();
+    }
+    if (started != StartupSequence::Result::Started) {
         return 1;
     }
     // Nobody is there to fix it: recording into nothing would lose every session unnoticed.

@@ -1,6 +1,8 @@
 #include "TempProfile.h"
+#include "options/AccountOptions.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/AccountSettings.h"
+#include "storage/settings/UsersSettings.h"
 
 #include <QTest>
 
@@ -75,6 +77,54 @@ private slots:
         const CountedData counted = AccountSettings(store, QStringLiteral("Home ISP")).logData();
         QCOMPARE(counted.received, received);
         QCOMPARE(counted.sent, sent);
+    }
+
+    // Connections may be called anything, also like the program's own sections.
+    void keepsAnAccountApartFromTheProgramsSections_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("programSection");
+        QTest::newRow("Options") << QStringLiteral("Options") << QStringLiteral("Options");
+        QTest::newRow("users") << QStringLiteral("users") << QStringLiteral("Users");
+        QTest::newRow("OPTIONS") << QStringLiteral("OPTIONS") << QStringLiteral("Options");
+    }
+
+    void keepsAnAccountApartFromTheProgramsSections()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, programSection);
+        TempProfile profile;
+        SettingsStore store(profile.filePath(QStringLiteral("settings.db")));
+        UsersSettings(store).setStoredPassword(QStringLiteral("bob"), QStringLiteral("stored form"));
+        const QStringList programNames = store.listSettingNames(programSection);
+        const QStringList users = UsersSettings(store).storedNames();
+
+        AccountOptions options(store, account);
+        QVERIFY(options.setNumber(AccountOptions::Number::Amount, 0, QStringLiteral("12")).accepted);
+        QVERIFY(options.setNumber(AccountOptions::Number::LimitData, 3, QStringLiteral("250")).accepted);
+        // Another account whose name is what the first one's section could have been.
+        AccountOptions lookalike(store, QStringLiteral("Account:") + account);
+        QVERIFY(lookalike.setNumber(AccountOptions::Number::Amount, 0, QStringLiteral("7")).accepted);
+
+        QCOMPARE(store.listSettingNames(programSection), programNames);
+        QCOMPARE(UsersSettings(store).storedNames(), users);
+        QCOMPARE(AccountSettings(store, account).amount(), 12.0);
+        QCOMPARE(AccountSettings(store, account).dataLimit(UsagePeriod::Total), 250.0);
+        QCOMPARE(AccountSettings(store, QStringLiteral("Account:") + account).amount(), 7.0);
+    }
+
+    // What an earlier version stored in the shared section reads as before, until written anew.
+    void readsAnAccountsValuesStoredInTheSharedSection()
+    {
+        TempProfile profile;
+        SettingsStore store(profile.filePath(QStringLiteral("settings.db")));
+        store.writeSetting(QStringLiteral("Options"), QStringLiteral("Amount"), QStringLiteral("30"));
+        store.writeSetting(QStringLiteral("Options"), QStringLiteral("StartOfMonth"), QStringLiteral("9"));
+        QCOMPARE(AccountSettings(store, QStringLiteral("options")).amount(), 30.0);
+        AccountOptions options(store, QStringLiteral("Options"));
+        QVERIFY(options.setNumber(AccountOptions::Number::Amount, 0, QStringLiteral("45")).accepted);
+        QCOMPARE(AccountSettings(store, QStringLiteral("Options")).amount(), 45.0);
+        QCOMPARE(AccountSettings(store, QStringLiteral("Options")).startOfMonth(), 9);
     }
 };
 

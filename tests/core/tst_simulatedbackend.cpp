@@ -109,6 +109,10 @@ private slots:
         QTest::newRow("negative counter")
             << QByteArray("{\"entries\": [\"A\"], \"connected\": \"A\", \"rx\": -5}") << QStringList()
             << false << QString() << QString() << true;
+        QByteArray large("{\"entries\": [\"A\"], \"connected\": \"A\"}");
+        large.append(QByteArray(100 * 1024, ' '));
+        QTest::newRow("larger than such a file can be")
+            << large << QStringList() << false << QString() << QString() << true;
         QTest::newRow("fractional counter")
             << QByteArray("{\"entries\": [\"A\"], \"connected\": \"A\", \"tx\": 1.5}") << QStringList()
             << false << QString() << QString() << true;
@@ -162,10 +166,30 @@ private slots:
         writeState(HomeIsp);
         QVERIFY(m_layer->isConnected());
         writeRaw("{");
+        // A few missed readings keep the connection as it was; a file that stays malformed ends it.
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(m_layer->isConnected());
+        }
         QVERIFY(!m_layer->isConnected());
         QVERIFY(!m_layer->isConnected());
         QCOMPARE(failures.size(), 2);
         QVERIFY(m_layer->active().handle.isEmpty());
+    }
+
+    // A writer caught halfway: the connection and its counters stay, and the bytes of that second
+    // come with the next good reading.
+    void aMalformedReadingWhileOnlineIsAMissedReading()
+    {
+        writeState(HomeIsp, 1000, 10);
+        QCOMPARE(tick(), (std::array<quint64, 2>{1000, 10}));
+        const QString handle = m_layer->active().handle;
+        writeRaw("{\"entries\": [\"Home ISP\"], \"connec");
+        QCOMPARE(tick(), (std::array<quint64, 2>{1000, 10}));
+        QCOMPARE(m_layer->active().handle, handle);
+        QVERIFY(m_layer->active().countersKnown);
+        writeState(HomeIsp, 5000, 20);
+        QCOMPARE(tick(), (std::array<quint64, 2>{5000, 20}));
+        QCOMPARE(m_layer->active().handle, handle);
     }
 
     void countersAreSixtyFourBitAndKeepTheirLastValuesOnceGone()

@@ -552,7 +552,14 @@ private slots:
 
         const auto program = profile.program();
         QVERIFY(program->start());
-        QVERIFY(program->waitForExit() > 0);
+        if (readOnly) {
+            QVERIFY(program->waitForExit() > 0);
+        } else {
+            // A full disk may get room again: the recorder waits for it, and a signal still ends it.
+            QVERIFY2(program->waitForOutput(QStringLiteral("Waiting for free space")),
+                     qPrintable(program->output()));
+            QCOMPARE(program->endWith(SIGTERM), 0);
+        }
         QVERIFY2(program->output().contains(reason), qPrintable(program->output()));
         QVERIFY2(!program->output().contains(QStringLiteral("Only one instance")),
                  qPrintable(program->output()));

@@ -77,7 +77,10 @@ bool HeadlessProgram::waitForOutput(const QString& text, int timeoutMs)
 
 void HeadlessProgram::sendSignal(int signalNumber)
 {
-    ::kill(static_cast<pid_t>(m_process.processId()), signalNumber);
+    // A program that has already ended has no id: kill(0) would signal this test's own group.
+    if (m_process.processId() > 0) {
+        ::kill(static_cast<pid_t>(m_process.processId()), signalNumber);
+    }
 }
 
 int HeadlessProgram::endWith(int signalNumber, int timeoutMs)

@@ -1,6 +1,7 @@
 #include "PrivateMounts.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
 #include <cstring>
@@ -41,6 +42,24 @@ bool PrivateMounts::mountSmallDisk(const QString& folder, qint64 bytes)
 {
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
     return ::mount("tmpfs", native(folder).constData(), "tmpfs", 0, options.constData()) == 0;
+}
+
+bool PrivateMounts::mountSmallExt4(const QString& folder, const QString& image, qint64 bytes)
+{
+    QFile file(image);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.resize(bytes)) {
+        return false;
+    }
+    file.close();
+    const auto run = [](const QString& program, const QStringList& arguments) {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(60'000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    };
+    return run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-b"),
+                                             QStringLiteral("1024"), image}) &&
+           run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), image, folder});
 }
 
 bool PrivateMounts::makeReadOnly(const QString& folder)

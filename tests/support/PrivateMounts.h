@@ -14,6 +14,9 @@ public:
     static bool enter(QString* reason);
     // A memory file system of `bytes` on `folder`.
     static bool mountSmallDisk(const QString& folder, qint64 bytes);
+    // An ext4 file system of `bytes` in blocks of 1 KiB (as on a router's partition) on `folder`,
+    // kept in the image file `image` (which must lie elsewhere).
+    static bool mountSmallExt4(const QString& folder, const QString& image, qint64 bytes);
     static bool makeReadOnly(const QString& folder);
     // The same file, seen read-only at its own path.
     static bool makeFileReadOnly(const QString& file);

@@ -1,11 +1,15 @@
 #include "app/InstanceHolder.h"
 
+#include "storage/PrivateFile.h"
+
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace taviro {
 
@@ -38,12 +42,14 @@ InstanceHolder holderIn(const QString& lockPath)
 
 bool writeInstanceHolder(const QString& lockPath, InstanceHolder holder)
 {
-    QFile file(lockPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    const int descriptor = PrivateFile::open(lockPath, O_WRONLY | O_APPEND);
+    if (descriptor < 0) {
         return false;
     }
     const QByteArray line = HolderTag + holderName(holder) + '\n';
-    return file.write(line) == line.size() && file.flush();
+    const bool written = ::write(descriptor, line.constData(), size_t(line.size())) == line.size();
+    ::close(descriptor);
+    return written;
 }
 
 std::optional<InstanceHolder> runningInstanceHolder(const QString& lockPath)

@@ -8,7 +8,38 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <QSysInfo>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
+
 namespace taviro {
+
+namespace {
+
+// The lock file is made by QLockFile with the umask's mode; this one leaves it to its owner.
+bool tryPrivateLock(QLockFile& lock, int timeoutMs)
+{
+    const mode_t previous = ::umask(S_IRWXG | S_IRWXO);
+    const bool locked = lock.tryLock(timeoutMs);
+    ::umask(previous);
+    return locked;
+}
+
+// Only a lock read whole, of this machine, whose process is gone: one being written just now by a
+// copy that is starting is not.
+bool isStale(const QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&pid, &host, &application) && pid > 0 &&
+           (host.isEmpty() || host == QSysInfo::machineHostName()) && ::kill(pid_t(pid), 0) != 0 &&
+           errno == ESRCH;
+}
+
+} // namespace
 
 SingleInstance::SingleInstance(SettingsStore& settings, const QString& lockPath, int handOverWaitMs)
     : m_settings(settings)
@@ -24,7 +55,12 @@ bool SingleInstance::claim()
 {
     OptionsSettings options(m_settings);
     m_failureReason.clear();
-    if (m_lock.tryLock(0)) {
+    // QLockFile clears a stale lock only when it can write a lock of its own beside it, which a
+    // full disk does not allow: a lock whose process is gone is removed here first.
+    if (!tryPrivateLock(m_lock, 0) && m_lock.error() == QLockFile::LockFailedError && isStale(m_lock)) {
+        m_lock.removeStaleLockFile();
+    }
+    if (m_lock.isLocked() || tryPrivateLock(m_lock, 0)) {
         writeInstanceHolder(m_lockPath, m_holder);
         options.setForceQuit(false);
         return true;
@@ -44,7 +80,7 @@ bool SingleInstance::claim()
     }
     // The copy being replaced is on its way out: take its lock once it has gone, and go on
     // even if it is slow to go.
-    if (m_lock.tryLock(m_handOverWaitMs)) {
+    if (tryPrivateLock(m_lock, m_handOverWaitMs)) {
         writeInstanceHolder(m_lockPath, m_holder);
     }
     options.setForceQuit(false);

@@ -13,10 +13,12 @@
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogCondition.h"
 #include "storage/usagelog/UsageLogFiles.h"
+#include "storage/usagelog/UsageLogLeftovers.h"
 #include "storage/usagelog/UsageLogRescue.h"
 #include "users/Supervision.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -95,8 +97,11 @@ StartupSequence::Result StartupSequence::run()
 {
     if (!m_instance.claim()) {
         if (!m_instance.failureReason().isEmpty()) {
-            m_notRecording = m_instance.failureReason();
-            m_prompts.inform(m_notRecording);
+            // Said once while a start waiting for space is tried again.
+            if (m_instance.failureReason() != m_notRecording) {
+                m_notRecording = m_instance.failureReason();
+                m_prompts.inform(m_notRecording);
+            }
             return Result::CannotStart;
         }
         m_prompts.inform(SingleInstance::alreadyRunningMessage());
@@ -104,6 +109,12 @@ StartupSequence::Result StartupSequence::run()
     }
     m_databasePath =
         UsageLog::chooseDatabasePath(OptionsSettings(m_settings).databasePath(), ProfileFolder::path());
+    // This copy holds the lock: no backup or restore of another copy is under way.
+    const QStringList leftovers = UsageLogLeftovers::removeBeside(m_databasePath);
+    if (!leftovers.isEmpty()) {
+        qInfo().noquote() << "Removed what an interrupted backup, restore or archive left:"
+                          << leftovers.join(QStringLiteral(", "));
+    }
 
     m_supervision.setUsersEnabled(UsersSettings(m_settings).identificationRequired());
     m_supervision.setCurrentUser(Supervision::World);

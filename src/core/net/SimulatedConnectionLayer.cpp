@@ -1,5 +1,7 @@
 #include "net/SimulatedConnectionLayer.h"
 
+#include <QDebug>
+
 namespace taviro {
 
 namespace {
@@ -28,9 +30,32 @@ QStringList SimulatedConnectionLayer::listEntries()
     return m_file.read().entries;
 }
 
-bool SimulatedConnectionLayer::isConnected()
+SimulationFile::Contents SimulatedConnectionLayer::reading() const
 {
     const SimulationFile::Contents contents = m_file.read();
+    const bool missed = contents.status == SimulationFile::Status::Malformed &&
+                        !m_lastGood.connected.trimmed().isEmpty() && m_missedReadings <= MaxMissedReadings;
+    return missed ? m_lastGood : contents;
+}
+
+bool SimulatedConnectionLayer::isConnected()
+{
+    SimulationFile::Contents contents = m_file.read();
+    if (contents.status == SimulationFile::Status::Ok) {
+        m_lastGood = contents;
+        m_missedReadings = 0;
+    } else if (contents.status == SimulationFile::Status::Malformed &&
+               !m_lastGood.connected.trimmed().isEmpty() && ++m_missedReadings <= MaxMissedReadings) {
+        if (m_missedReadings == 1) {
+            qWarning().noquote() << QStringLiteral(
+                                        "The simulation file %1 is not valid: %2; the connection is "
+                                        "taken as it was a second ago.")
+                                        .arg(m_file.path(), contents.problem);
+        }
+        contents = m_lastGood;
+    } else {
+        m_lastGood = {};
+    }
     if (contents.status == SimulationFile::Status::Malformed) {
         recordDetectionFailure(
             QStringLiteral("The simulation file %1 is not valid: %2.").arg(m_file.path(), contents.problem));
@@ -69,7 +94,7 @@ DialResult SimulatedConnectionLayer::dialAccount(const QString& entryName)
 
 std::optional<CounterReading> SimulatedConnectionLayer::readConnectionCounter(bool received)
 {
-    const SimulationFile::Contents contents = m_file.read();
+    const SimulationFile::Contents contents = reading();
     if (contents.status != SimulationFile::Status::Ok || contents.connected != active().handle) {
         return std::nullopt;
     }

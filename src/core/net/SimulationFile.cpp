@@ -13,6 +13,10 @@ namespace taviro {
 
 namespace {
 
+// The file names a few entries and two numbers; anything much larger is not one of its kind, and
+// parsing it every second would cost a core.
+constexpr qint64 MaxFileBytes = 64 * 1024;
+
 // A byte counter: a whole number of at least zero; absent reads as 0.
 std::optional<quint64> counterOf(const QJsonValue& value)
 {
@@ -49,8 +53,12 @@ SimulationFile::Contents SimulationFile::read() const
     if (m_path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         return {};
     }
+    const QByteArray text = file.size() > MaxFileBytes ? QByteArray() : file.read(MaxFileBytes + 1);
+    if (file.size() > MaxFileBytes || text.size() > MaxFileBytes) {
+        return malformed(QStringLiteral("it is larger than %1 bytes").arg(MaxFileBytes));
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
         return malformed(QStringLiteral("it is not a JSON object"));
     }

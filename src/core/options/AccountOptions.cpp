@@ -3,6 +3,7 @@
 #include "base/DateTexts.h"
 #include "base/NumberTexts.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/AccountSection.h"
 
 #include <QCoreApplication>
 
@@ -42,7 +43,7 @@ QString AccountOptions::valueName(Number field, int index)
 
 void AccountOptions::write(const QString& name, const QString& value)
 {
-    m_store.writeSetting(m_account, name, value);
+    m_store.writeSetting(accountSection(m_account), name, value);
 }
 
 QString AccountOptions::shownNumber(Number field, int index) const

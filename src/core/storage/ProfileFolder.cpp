@@ -1,14 +1,15 @@
 #include "storage/ProfileFolder.h"
 
+#include "storage/FolderWriteProbe.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace taviro {
 
@@ -19,30 +20,25 @@ QString ProfileFolder::path()
         folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/taviro");
     }
-    QDir().mkpath(folder);
-    return QDir(folder).absolutePath();
+    const QString absolute = QDir(folder).absolutePath();
+    if (!QFileInfo::exists(absolute)) {
+        // Only its owner may see or plant anything in it, whatever the umask.
+        QDir().mkpath(QFileInfo(absolute).absolutePath());
+        if (::mkdir(QFile::encodeName(absolute).constData(), 0700) == 0) {
+            ::chmod(QFile::encodeName(absolute).constData(), 0700);
+        }
+    }
+    return absolute;
 }
 
 QString ProfileFolder::writeProblem(const QString& folder)
 {
-    const auto problem = [&folder](int error) {
-        return QCoreApplication::translate("ProfileFolder", "the folder %1 cannot be written (%2)")
-            .arg(folder, QString::fromLocal8Bit(std::strerror(error)));
-    };
-    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(
-        QStringLiteral(".taviro-probe-") + QString::number(QCoreApplication::applicationPid())));
-    const int descriptor = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        return problem(errno);
+    const int error = FolderWriteProbe::writeError(folder);
+    if (error == 0) {
+        return {};
     }
-    // A full disk still lets a file be made; the first block written is what fails.
-    const QByteArray block(4096, '\0');
-    const bool written = ::write(descriptor, block.constData(), size_t(block.size())) == block.size() &&
-                         ::fsync(descriptor) == 0;
-    const int error = errno;
-    ::close(descriptor);
-    ::unlink(probe.constData());
-    return written ? QString() : problem(error);
+    return QCoreApplication::translate("ProfileFolder", "the folder %1 cannot be written (%2)")
+        .arg(folder, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 QString ProfileFolder::filePath(const QString& fileName)

@@ -1,5 +1,6 @@
 #include "storage/SettingsStore.h"
 
+#include "storage/PrivateFile.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SqliteStatementLease.h"
 #include "storage/SqliteTransaction.h"
@@ -11,7 +12,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -56,19 +61,23 @@ int userVersion(SqliteConnection& connection)
 }
 
 // The file is made by hand so that it never exists with wider permissions than the owner's; SQLite
-// gives its journal files the same mode.
+// gives its journal files the same mode. A symbolic link in its place is refused, not followed.
 bool createPrivateFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (info.isFile()) {
-            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        }
-        return true;
+    QString problem;
+    int descriptor = PrivateFile::open(path, O_RDWR | O_CREAT, &problem);
+    if (descriptor < 0 && (errno == EROFS || errno == EACCES)) {
+        // A file that may only be read is still opened, read-only.
+        descriptor = PrivateFile::open(path, O_RDONLY, &problem);
+    } else if (descriptor >= 0) {
+        ::fchmod(descriptor, S_IRUSR | S_IWUSR);
     }
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) ||
-           QFileInfo::exists(path);
+    if (descriptor < 0) {
+        qWarning().noquote() << problem;
+        return false;
+    }
+    ::close(descriptor);
+    return true;
 }
 
 } // namespace

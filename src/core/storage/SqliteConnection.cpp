@@ -1,5 +1,7 @@
 #include "storage/SqliteConnection.h"
 
+#include "storage/GuardedVfs.h"
+#include "storage/PrivateFile.h"
 #include "storage/SqliteInterruption.h"
 
 #include <sqlcipher/sqlite3.h>
@@ -18,6 +20,28 @@ constexpr int StepsBetweenStopChecks = 1000;
 int stopRequested(void* flag)
 {
     return static_cast<const std::atomic_bool*>(flag)->load(std::memory_order_relaxed) ? 1 : 0;
+}
+
+// SQLite says only that it cannot open a file; a database or companion refused because it is a
+// symbolic link or no regular file is named, with the reason.
+QString refusedFileMessage(sqlite3* database, int code)
+{
+    if (database == nullptr || (code & 0xff) != SQLITE_CANTOPEN) {
+        return {};
+    }
+    const char* name = sqlite3_db_filename(database, "main");
+    if (name == nullptr || *name == '\0') {
+        return {};
+    }
+    const QString path = QFile::decodeName(name);
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        const QString refusal = PrivateFile::refusal(path + suffix);
+        if (!refusal.isEmpty()) {
+            return refusal;
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -61,6 +85,7 @@ bool SqliteConnection::open(const QString& path, OpenMode mode, const QString& k
     } else if (mode == OpenMode::ReadWriteCreate) {
         flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     }
+    installGuardedVfs();
     const QByteArray fileName = QFile::encodeName(path);
     int result = sqlite3_open_v2(fileName.constData(), &m_database, flags, nullptr);
     if (result == SQLITE_OK && !key.isEmpty()) {
@@ -156,7 +181,11 @@ int SqliteConnection::errorCode() const
 
 QString SqliteConnection::errorMessage() const
 {
-    return m_database ? QString::fromUtf8(sqlite3_errmsg(m_database)) : m_errorMessage;
+    if (m_database == nullptr) {
+        return m_errorMessage;
+    }
+    const QString refused = refusedFileMessage(m_database, sqlite3_extended_errcode(m_database));
+    return refused.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(m_database)) : refused;
 }
 
 bool SqliteConnection::isReadOnly() const
@@ -168,7 +197,7 @@ void SqliteConnection::rememberError()
 {
     if (m_database) {
         m_errorCode = sqlite3_extended_errcode(m_database);
-        m_errorMessage = QString::fromUtf8(sqlite3_errmsg(m_database));
+        m_errorMessage = errorMessage();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "base/NumberTexts.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/AccountSection.h"
 
 namespace taviro {
 
@@ -14,7 +15,12 @@ AccountSettings::AccountSettings(const SettingsStore& store, const QString& acco
 
 QString AccountSettings::read(const QString& name) const
 {
-    return m_store.readSetting(m_account, name);
+    const QString section = accountSection(m_account);
+    // A value not yet written apart is read where an earlier version kept it.
+    if (section != m_account && !m_store.listSettingNames(section).contains(name, Qt::CaseInsensitive)) {
+        return m_store.readSetting(m_account, name);
+    }
+    return m_store.readSetting(section, name);
 }
 
 double AccountSettings::number(const QString& name) const
@@ -101,7 +107,7 @@ QTime AccountSettings::peakTime(int index) const
     if (const auto time = parseTimeText(read(name))) {
         return *time;
     }
-    return parseTimeText(SettingsCatalogue::defaultValue(m_account, name)).value_or(QTime());
+    return parseTimeText(SettingsCatalogue::defaultValue(accountSection(m_account), name)).value_or(QTime());
 }
 
 double AccountSettings::peakRate(int index) const

@@ -1,12 +1,14 @@
 #include "storage/settings/MirrorRecord.h"
 
+#include "storage/PrivateFile.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,39 +52,37 @@ MirrorRecord::MirrorRecord(const QString& settingsPath)
 
 MirrorRecord::~MirrorRecord()
 {
-    if (m_mapped != nullptr) {
-        ::munmap(m_mapped, sizeof(Layout));
-    }
     if (m_descriptor >= 0) {
         ::close(m_descriptor);
     }
 }
 
-bool MirrorRecord::map()
+bool MirrorRecord::openForWriting()
 {
-    m_descriptor = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QString problem;
+    m_descriptor = PrivateFile::open(m_path, O_RDWR | O_CREAT, &problem);
     if (m_descriptor < 0) {
+        // Tried again each second; said once.
+        if (problem != m_openProblem) {
+            qWarning().noquote() << problem;
+            m_openProblem = problem;
+        }
         return false;
     }
+    // Its blocks are taken now, so that a second's write never needs more of a full disk.
     struct stat status
     {};
-    if (::fstat(m_descriptor, &status) != 0 ||
-        (status.st_size < off_t(sizeof(Layout)) && ::ftruncate(m_descriptor, sizeof(Layout)) != 0)) {
-        return false;
+    if (::fstat(m_descriptor, &status) == 0 && status.st_size < off_t(sizeof(Layout))) {
+        ::posix_fallocate(m_descriptor, 0, sizeof(Layout));
     }
-    void* mapped = ::mmap(nullptr, sizeof(Layout), PROT_READ | PROT_WRITE, MAP_SHARED, m_descriptor, 0);
-    if (mapped == MAP_FAILED) {
-        return false;
-    }
-    m_mapped = mapped;
     return true;
 }
 
 bool MirrorRecord::write(const Figures& figures)
 {
-    // Written through a shared mapping of the file: no system call, and the file's time and the
-    // disk are touched only when the kernel writes the dirty page back, not every second.
-    if (m_mapped == nullptr && (m_descriptor >= 0 || !map())) {
+    // One small write into the page cache, no sync: a file truncated or shrunk by someone else
+    // meanwhile just grows again, where a shared mapping of it would fault.
+    if (m_descriptor < 0 && !openForWriting()) {
         return false;
     }
     Layout layout{};
@@ -95,13 +95,12 @@ bool MirrorRecord::write(const Figures& figures)
     layout.received = figures.counters[0];
     layout.sent = figures.counters[1];
     layout.checksum = checksumOf(layout);
-    std::memcpy(m_mapped, &layout, sizeof layout);
-    return true;
+    return ::pwrite(m_descriptor, &layout, sizeof layout, 0) == ssize_t(sizeof layout);
 }
 
 std::optional<MirrorRecord::Figures> MirrorRecord::read() const
 {
-    const int descriptor = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = PrivateFile::open(m_path, O_RDONLY);
     if (descriptor < 0) {
         return std::nullopt;
     }
@@ -132,8 +131,8 @@ std::optional<MirrorRecord::Figures> MirrorRecord::read() const
 
 void MirrorRecord::sync()
 {
-    if (m_mapped != nullptr) {
-        ::msync(m_mapped, sizeof(Layout), MS_SYNC);
+    if (m_descriptor >= 0) {
+        ::fdatasync(m_descriptor);
     }
 }
 

@@ -10,8 +10,8 @@
 namespace taviro {
 
 // The running segment's figures of the last second, in a small file beside the settings that is
-// rewritten in place once a second through a shared mapping: the page cache holds it (a killed
-// process loses nothing), with no system call, no sync and no journal. The settings hold the segment's start
+// rewritten in place once a second by one small write: the page cache holds it (a killed process
+// loses nothing), with no sync and no journal. The settings hold the segment's start
 // (synced); a record counts only for the segment whose start it names. A power cut may leave the record older
 // than the last second; the usage log's row, written to the disk once a minute, bounds that.
 class MirrorRecord
@@ -44,12 +44,12 @@ public:
     QString path() const { return m_path; }
 
 private:
-    // Opens and maps the file for writing, once; false when it cannot (the writes then fail).
-    bool map();
+    // Opens the file for writing; false when it cannot (the write then fails).
+    bool openForWriting();
 
     QString m_path;
     int m_descriptor = -1;
-    void* m_mapped = nullptr;
+    QString m_openProblem;
 };
 
 } // namespace taviro

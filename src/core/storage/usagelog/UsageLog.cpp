@@ -6,6 +6,7 @@
 #include "storage/usagelog/BackgroundBackup.h"
 #include "storage/usagelog/UsageLogColumns.h"
 #include "storage/usagelog/UsageLogConnection.h"
+#include "storage/usagelog/UsageLogDeletedFile.h"
 #include "storage/usagelog/UsageLogFiles.h"
 #include "storage/usagelog/UsageLogSchema.h"
 #include "storage/usagelog/UsageLogSql.h"
@@ -276,6 +277,9 @@ void UsageLog::compactTo(const QString& target) const
 
 void UsageLog::addRow(const SessionRow& row)
 {
+    if (m_database && m_writeAhead) {
+        UsageLogDeletedFile::rewriteIfDeleted(*this, *m_database);
+    }
     UsageLogError::withContext(QStringLiteral("Cannot add the session row ") + KeyText(row.key()) +
                                    QStringLiteral(" to ") + m_path,
                                [&] { InsertOneRow(database(), row); });
@@ -330,6 +334,9 @@ qint64 UsageLog::mergeRows(const QList<SessionRow>& rows)
 
 bool UsageLog::updateRow(const SessionKey& key, const SessionRow& row)
 {
+    if (m_database && m_writeAhead) {
+        UsageLogDeletedFile::rewriteIfDeleted(*this, *m_database);
+    }
     // Only read when someone keeps figures of the rows, who needs to know what was replaced.
     const std::optional<SessionRow> before = m_changeListener ? this->row(key) : std::nullopt;
     const bool updated = UsageLogError::withContext(

@@ -1,5 +1,7 @@
 #include "storage/usagelog/UsageLogFileCopy.h"
 
+#include "base/StepPause.h"
+#include "storage/PrivateFile.h"
 #include "storage/SqliteConnection.h"
 #include "storage/usagelog/UsageLogConnection.h"
 #include "storage/usagelog/UsageLogError.h"
@@ -10,6 +12,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <functional>
 
 namespace taviro {
@@ -26,11 +29,15 @@ void copyFile(const QString& from, const QString& to)
         throw UsageLogError(UsageLogError::Kind::Other, QStringLiteral("cannot read ") + from +
                                                             QStringLiteral(": ") + source.errorString());
     }
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw UsageLogError(UsageLogError::Kind::Other, QStringLiteral("cannot write ") + to +
-                                                            QStringLiteral(": ") + target.errorString());
+    // A new file of the owner's only, or the empty one just made for the copy: never a file that a
+    // link in its place points to.
+    QString problem;
+    const int descriptor = PrivateFile::open(to, O_WRONLY | O_CREAT | O_TRUNC, &problem);
+    if (descriptor < 0) {
+        throw UsageLogError(UsageLogError::Kind::Other, QStringLiteral("cannot write ") + problem);
     }
+    QFile target;
+    target.open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
     QByteArray buffer(1 << 18, Qt::Uninitialized);
     for (;;) {
         const qint64 read = source.read(buffer.data(), buffer.size());
@@ -59,6 +66,7 @@ void makeCopy(const QString& target, const QString& key, const std::function<voi
     UsageLogFiles::createPrivateFile(target);
     try {
         fill();
+        pauseAtStep("copy-filled");
         {
             // Opening reads every whole commit of a copied write-ahead log into the file (a frame
             // caught half-written fails its checksum and is left out); the copy then keeps a
@@ -75,6 +83,25 @@ void makeCopy(const QString& target, const QString& key, const std::function<voi
         QFile::remove(target + WalSuffix);
         QFile::remove(target + ShmSuffix);
         throw;
+    }
+}
+
+// Every page of source into target (made already, empty) through the engine.
+void copyPagesOf(SqliteConnection& source, const QString& key, const QString& target)
+{
+    SqliteConnection copy;
+    if (!copy.open(target, SqliteConnection::OpenMode::ReadWrite, key)) {
+        UsageLogError::Raise(copy.errorCode(), copy.errorMessage());
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source.handle(), "main");
+    if (backup == nullptr) {
+        UsageLogError::Raise(sqlite3_extended_errcode(copy.handle()),
+                             QString::fromUtf8(sqlite3_errmsg(copy.handle())));
+    }
+    sqlite3_backup_step(backup, -1);
+    const int result = sqlite3_backup_finish(backup);
+    if (result != SQLITE_OK) {
+        UsageLogError::Raise(result, QString::fromUtf8(sqlite3_errmsg(copy.handle())));
     }
 }
 
@@ -107,21 +134,13 @@ void UsageLogFileCopy::copyPages(const QString& databasePath, const QString& key
 {
     makeCopy(target, key, [&] {
         const auto source = UsageLogConnection::Open(databasePath, key);
-        SqliteConnection copy;
-        if (!copy.open(target, SqliteConnection::OpenMode::ReadWrite, key)) {
-            UsageLogError::Raise(copy.errorCode(), copy.errorMessage());
-        }
-        sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", source->handle(), "main");
-        if (backup == nullptr) {
-            UsageLogError::Raise(sqlite3_extended_errcode(copy.handle()),
-                                 QString::fromUtf8(sqlite3_errmsg(copy.handle())));
-        }
-        sqlite3_backup_step(backup, -1);
-        const int result = sqlite3_backup_finish(backup);
-        if (result != SQLITE_OK) {
-            UsageLogError::Raise(result, QString::fromUtf8(sqlite3_errmsg(copy.handle())));
-        }
+        copyPagesOf(*source, key, target);
     });
+}
+
+void UsageLogFileCopy::copyOpenLog(SqliteConnection& source, const QString& key, const QString& target)
+{
+    makeCopy(target, key, [&] { copyPagesOf(source, key, target); });
 }
 
 } // namespace taviro
