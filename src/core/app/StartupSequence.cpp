@@ -186,6 +186,9 @@ void StartupSequence::openUsageLog()
     try {
         // Known sound here: checked whole, closed whole and unchanged since, restored, or new.
         openRecordingLog(usableKey, true);
+        // Not closed by this program, or changed since: the kept account totals may no longer
+        // agree with the rows, and every page was just read anyway. Recording does not wait on it.
+        step(QStringLiteral("RebuildAccountTotals"), [this] { m_log.rebuildAccountTotals(); });
     } catch (const UsageLogError& error) {
         m_notRecording = error.message();
         step(QStringLiteral("OpenDatabase"), [&error] { throw error; });
