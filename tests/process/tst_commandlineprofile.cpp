@@ -86,6 +86,17 @@ private slots:
         QVERIFY2(absurd.output.contains(u",3600,%1,Absurd,"_s.arg(std::numeric_limits<qint64>::max())),
                  qPrintable(absurd.output));
 
+        // The recorder ends a run with the log closed whole; another program then changes it.
+        SimulatedNetwork network(profile.filePath(QStringLiteral("simulation.json")), {Home});
+        network.connect(Home);
+        SettingsStore settings(profile.filePath(QStringLiteral("settings.db")));
+        const auto recordAWhile = [&] {
+            HeadlessProgram recorder(QStringLiteral(TAVIRO_BINARY), profile.path(), network.path());
+            QVERIFY(recorder.start());
+            QTRY_VERIFY_WITH_TIMEOUT(SessionMirror(settings).interruptedSession().has_value(), 20'000);
+            QCOMPARE(recorder.endWith(SIGTERM), 0);
+        };
+        recordAWhile();
         {
             const auto other = UsageLogConnection::Open(logPath, Key);
             QVERIFY(other->exec(
@@ -97,14 +108,7 @@ private slots:
                      .toDouble(),
                  double(std::numeric_limits<qint64>::max()));
 
-        SimulatedNetwork network(profile.filePath(QStringLiteral("simulation.json")), {Home});
-        network.connect(Home);
-        HeadlessProgram recorder(QStringLiteral(TAVIRO_BINARY), profile.path(), network.path());
-        QVERIFY(recorder.start());
-        SettingsStore settings(profile.filePath(QStringLiteral("settings.db")));
-        QTRY_VERIFY_WITH_TIMEOUT(SessionMirror(settings).interruptedSession().has_value(), 20'000);
-        QCOMPARE(recorder.endWith(SIGTERM), 0);
-
+        recordAWhile();
         const QJsonObject total = totalOf(runTaviro(profile.path(), {u"totals"_s, u"--json"_s}), Smith);
         QCOMPARE(total.value(u"seconds"_s).toInteger(), 9000);
         QCOMPARE(total.value(u"bytes"_s).toInteger(), 8 * Megabyte);
