@@ -329,6 +329,9 @@ private slots:
         QVERIFY(history.count() >= 1);
         QVERIFY(!logFilesIn(rig.profile.path()).join(QLatin1Char(' ')).contains(QStringLiteral(".partial")));
         QCOMPARE(rig.log().row({QDate(2024, 1, 15), QTime(23, 0)}), std::nullopt);
+        // The backup follows at once: a repair from it can never bring the archived rows back.
+        QCOMPARE(datesIn(DatabaseBackup::backupPathFor(rig.log().path())),
+                 (QList<QDate>{QDate(2024, 1, 16), QDate(2024, 3, 1)}));
 
         // The same removal again is refused and changes nothing.
         const QByteArray archiveBefore = bytesOf(archive);
@@ -342,20 +345,59 @@ private slots:
         QCOMPARE(rig.log().rowCount(), 2);
     }
 
-    void anAgeOfNothingChangesNothing_data()
+    // Only a whole number of months from 1 up is an age; anything else is refused with a message.
+    // A repair that had to rebuild the log says from what, unlike the check of a sound one.
+    void aRepairSaysWhatItRestored()
     {
-        QTest::addColumn<std::optional<QString>>("answer");
-        QTest::newRow("0") << std::optional(QStringLiteral("0"));
-        QTest::newRow("empty") << std::optional(QString());
-        QTest::newRow("letters") << std::optional(QStringLiteral("two"));
-        QTest::newRow("Cancel") << std::optional<QString>();
+        MonitorRig rig;
+        QList<SessionRow> rows;
+        for (int day = 0; day < 1500; ++day) {
+            rows << rowOn(QDate(2020, 1, 1).addDays(day));
+        }
+        rig.log().addRows(rows);
+        QVERIFY(!DatabaseBackup::backupDatabase(rig.log()).isEmpty());
+        const QString path = rig.log().path();
+        rig.app().databaseCommands().repair();
+        QCOMPARE(rig.prompts.count(path + QStringLiteral(" was successfully repaired!")), 1);
+
+        rig.log().close();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const qint64 pages = file.size() / 1024;
+        for (qint64 page = pages / 3; page < 2 * pages / 3; page += 10) {
+            file.seek(page * 1024 + 100);
+            file.write(QByteArray(64, 'X'));
+        }
+        file.close();
+        rig.log().open(path, Key);
+        rig.prompts.clear();
+        rig.app().databaseCommands().repair();
+        QCOMPARE(rig.prompts.count(QStringLiteral("successfully repaired")), 0);
+        QCOMPARE(rig.prompts.count(QStringLiteral("It has been restored from its backup (1500 rows)")), 1);
+        QCOMPARE(rig.log().rowCount(), 1500);
     }
 
-    void anAgeOfNothingChangesNothing()
+    void anAgeThatIsNoWholeNumberOfMonthsChangesNothing_data()
+    {
+        QTest::addColumn<std::optional<QString>>("answer");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("0") << std::optional(QStringLiteral("0")) << true;
+        QTest::newRow("half a month") << std::optional(QStringLiteral("0.5")) << true;
+        QTest::newRow("one and a half") << std::optional(QStringLiteral("1.5")) << true;
+        QTest::newRow("negative") << std::optional(QStringLiteral("-1")) << true;
+        QTest::newRow("beyond any log") << std::optional(QStringLiteral("1e400")) << true;
+        QTest::newRow("letters") << std::optional(QStringLiteral("two")) << true;
+        QTest::newRow("empty") << std::optional(QString()) << false;
+        QTest::newRow("Cancel") << std::optional<QString>() << false;
+    }
+
+    void anAgeThatIsNoWholeNumberOfMonthsChangesNothing()
     {
         QFETCH(std::optional<QString>, answer);
+        QFETCH(bool, refused);
         MonitorRig rig(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
         rig.log().addRow(rowOn(QDate(2023, 1, 1)));
+        rig.log().addRow(rowOn(QDate(2024, 3, 14)));
         const QString before =
             rig.settings->readSetting(QStringLiteral("Options"), QStringLiteral("LastRemoveObs"));
         const QStringList files = logFilesIn(rig.profile.path());
@@ -364,8 +406,9 @@ private slots:
         QCOMPARE(rig.settings->readSetting(QStringLiteral("Options"), QStringLiteral("LastRemoveObs")),
                  before);
         QCOMPARE(logFilesIn(rig.profile.path()), files);
-        QCOMPARE(rig.log().rowCount(), 1);
-        QVERIFY(rig.prompts.messages().isEmpty());
+        QCOMPARE(rig.log().rowCount(), 2);
+        QCOMPARE(rig.prompts.messages().size(), qsizetype(refused));
+        QCOMPARE(rig.prompts.count(QStringLiteral("whole number of months")), qsizetype(refused));
     }
 
     void cutOffDays_data()

@@ -117,7 +117,10 @@ private slots:
         QTest::newRow("exponent") << u"1.5E-2"_s << 0.015;
         QTest::newRow("exponent with plus") << u"1e+3"_s << 1000.0;
         QTest::newRow("exponent without digits") << u"7e"_s << 7.0;
-        QTest::newRow("too large") << u"1e999"_s << 0.0;
+        // Infinite, not 0, so that a range check refuses it instead of taking it for nothing.
+        QTest::newRow("too large") << u"1e999"_s << std::numeric_limits<double>::infinity();
+        QTest::newRow("too large, negative") << u"-1e400"_s << -std::numeric_limits<double>::infinity();
+        QTest::newRow("too small") << u"1e-999"_s << 0.0;
         QTest::newRow("other script digits") << u"\u0661\u0662"_s << 0.0;
     }
     void leadingNumber()

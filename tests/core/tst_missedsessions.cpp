@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using namespace taviro;
 
 Q_DECLARE_METATYPE(taviro::MissedSession)
@@ -93,6 +95,18 @@ private slots:
             << missed(QDate(2026, 3, 14), QTime(9, 30), 1, 0) << "has not ended yet";
         QTest::newRow("negative time")
             << missed(QDate(2026, 3, 1), QTime(9, 0), -1, 0) << "must be numbers of zero or more";
+        QTest::newRow("three days") << missed(QDate(2026, 3, 1), QTime(0, 0), 72, 0) << "at most 24 hours";
+        QTest::newRow("1e300 hours") << missed(QDate(2026, 3, 1), QTime(0, 0), 1e300, 0)
+                                     << "at most 24 hours";
+        QTest::newRow("infinite minutes")
+            << missed(QDate(2026, 3, 1), QTime(0, 0), 0, std::numeric_limits<double>::infinity())
+            << "at most 24 hours";
+        MissedSession absurdData = missed(QDate(2026, 3, 1), QTime(9, 0), 1, 0);
+        absurdData.megabytes = 1e300;
+        QTest::newRow("1e300 MB") << absurdData << "at most 24 hours";
+        MissedSession noNumber = missed(QDate(2026, 3, 1), QTime(9, 0), 1, 0);
+        noNumber.megabytes = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("NaN MB") << noNumber << "must be numbers of zero or more";
     }
 
     void refusals()
@@ -134,6 +148,38 @@ private slots:
                      QStringLiteral("overlaps the session of home isp that started at 3/2/2026 12:00:00 AM")),
                  1);
         QCOMPARE(rig.log().rowCount(), rows + 1);
+    }
+
+    // Judged on each session's real span, across midnight and whichever is entered first.
+    void overlapsAcrossMidnight_data()
+    {
+        QTest::addColumn<MissedSession>("first");
+        QTest::addColumn<MissedSession>("second");
+        QTest::addColumn<bool>("overlap");
+        QTest::newRow("00:30 inside 23:00 for two hours")
+            << missed(QDate(2026, 3, 1), QTime(23, 0), 2, 0) << missed(QDate(2026, 3, 2), QTime(0, 30), 0, 10)
+            << true;
+        QTest::newRow("23:00 for two hours over 00:30")
+            << missed(QDate(2026, 3, 2), QTime(0, 30), 0, 10) << missed(QDate(2026, 3, 1), QTime(23, 0), 2, 0)
+            << true;
+        QTest::newRow("a day long, then its last hour")
+            << missed(QDate(2026, 3, 1), QTime(12, 0), 24, 0)
+            << missed(QDate(2026, 3, 2), QTime(11, 0), 0, 30) << true;
+        QTest::newRow("01:00, just after") << missed(QDate(2026, 3, 1), QTime(23, 0), 2, 0)
+                                           << missed(QDate(2026, 3, 2), QTime(1, 0), 0, 10) << false;
+    }
+
+    void overlapsAcrossMidnight()
+    {
+        QFETCH(MissedSession, first);
+        QFETCH(MissedSession, second);
+        QFETCH(bool, overlap);
+        MonitorRig rig;
+        QVERIFY(rig.app().missedSessions().add(first));
+        rig.prompts.queueAnswer(MessageAnswer::No);
+        QCOMPARE(rig.app().missedSessions().add(second), !overlap);
+        QCOMPARE(rig.prompts.count(QStringLiteral("overlaps")), qsizetype(overlap));
+        QCOMPARE(rig.log().rowCount(), qint64(overlap ? 1 : 2));
     }
 
     void choices()

@@ -156,6 +156,29 @@ private slots:
         QVERIFY(QFile::exists(DatabaseBackup::backupPathFor(rig.app().startup().databasePath())));
     }
 
+    void aSplitNeverCountsASecondTwice()
+    {
+        // Online from 23:59:10.000 until 00:00:53.000; the midnight tick comes at 00:00:00.600,
+        // when the elapsed time rounds up to a second the clock has not reached yet.
+        MonitorRig rig(QDateTime(Today, QTime(23, 59, 10)));
+        rig.network.connect(MonitorRig::Account);
+        rig.tickAfter(0);
+        rig.clock.advanceMs(50600);
+        rig.app().monitor().tick();
+        rig.clock.advanceMs(2400);
+        rig.network.disconnect();
+        rig.app().monitor().tick();
+
+        const QDate tomorrow = Today.addDays(1);
+        const std::optional<SessionRow> before = rig.row(Today, QTime(23, 59, 10));
+        const std::optional<SessionRow> after = rig.row(tomorrow, QTime(0, 0, 0));
+        QVERIFY(before && after);
+        QCOMPARE(before->TimeLogOff, QTime(0, 0, 0));
+        QCOMPARE(before->TotalSessionTime, seconds(50));
+        QCOMPARE(after->TimeLogOff, QTime(0, 0, 3));
+        QCOMPARE(*before->TotalSessionTime + *after->TotalSessionTime, seconds(53));
+    }
+
     void refreshesTotalsOnEveryFifthSecond()
     {
         MonitorRig rig;

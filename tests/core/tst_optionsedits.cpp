@@ -68,6 +68,12 @@ private slots:
         QTest::newRow("letters") << u"abc"_s << false << u"2"_s << 0.0;
         QTest::newRow("comma first") << u",5"_s << false << u"2"_s << 0.0;
         QTest::newRow("negative") << u"-3"_s << false << u"2"_s << 0.0;
+        QTest::newRow("largest") << u"1e9"_s << true << u"1000000000"_s << 1e9;
+        QTest::newRow("hours past any count") << u"99999999999999999999"_s << false << u"2"_s << 0.0;
+        QTest::newRow("megabytes past any count") << u"1e30"_s << false << u"2"_s << 0.0;
+        QTest::newRow("beyond a double") << u"1e400"_s << false << u"2"_s << 0.0;
+        QTest::newRow("inf") << u"inf"_s << false << u"2"_s << 0.0;
+        QTest::newRow("nan") << u"NaN"_s << false << u"2"_s << 0.0;
     }
 
     void typedNumbers()

@@ -133,6 +133,16 @@ private slots:
         QCOMPARE(page.footer(), QStringLiteral("Page 1 of 1"));
     }
 
+    void minimumAndMaximumOfUnequalSessions()
+    {
+        m_log->addRows({{First, QTime(8, 0), 0.5, 1.0, QTime(8, 30), Home, QStringLiteral("Alice")},
+                        {First, QTime(9, 0), 2.0, 5.0, QTime(11, 0), Home, QStringLiteral("Alice")}});
+        const ReportPage page = UsageReport(*m_log, ReportRequest{Home, std::nullopt, First, First}).page(1);
+        QVERIFY(hasLine(page, QStringLiteral("Minimum 0:30:00 1.00 MB")));
+        QVERIFY(hasLine(page, QStringLiteral("Maximum 2:00:00 5.00 MB")));
+        QVERIFY(hasLine(page, QStringLiteral("Average 1:15:00 3.00 MB")));
+    }
+
     void rowsAndSummaryOfOneUser()
     {
         const QString longUser = QStringLiteral("Bartholomew Jr"); // 14 characters

@@ -1,6 +1,7 @@
 // Runs one command of the database menu in a process of its own, for the tests that kill the
-// program half-way: "remove <age>" or "restore <backup>". The profile folder is TAVIRO_HOME; every
-// question is answered OK, the age or the file as given.
+// program half-way: "remove <age>" or "restore <backup>", or "start" for nothing but a start. The
+// profile folder is TAVIRO_HOME; every question is answered OK, the age or the file as given. What
+// the program said goes to standard output.
 #include "ScriptedPrompts.h"
 #include "app/Application.h"
 #include "base/SystemClock.h"
@@ -16,7 +17,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("taviro"));
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 3) {
+    const bool startOnly = arguments.size() == 2 && arguments.at(1) == QLatin1String("start");
+    if (arguments.size() != 3 && !startOnly) {
         return 2;
     }
     SettingsStore settings;
@@ -30,7 +32,7 @@ int main(int argc, char* argv[])
     if (arguments.at(1) == QLatin1String("remove")) {
         prompts.queueText(arguments.at(2));
         taviro.databaseCommands().removeObsoleteRecords();
-    } else {
+    } else if (!startOnly) {
         prompts.queueFile(arguments.at(2));
         taviro.databaseCommands().restoreBackup();
     }

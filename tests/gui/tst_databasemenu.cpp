@@ -75,7 +75,8 @@ private slots:
             QApplication::sendEvent(box, &leaving);
         }
         QCOMPARE(data->text(), QStringLiteral("0"));
-        QCOMPARE(logOff->text(), QStringLiteral("12:30:00 AM"));
+        // Past midnight the end names its day.
+        QCOMPARE(logOff->text(), QStringLiteral("3/2/2026 12:30:00 AM"));
         QCOMPARE(dialog.findChild<QComboBox*>(QStringLiteral("cmbMissed_0"))->currentText(),
                  QStringLiteral("Bobs Mobile"));
         QVERIFY(rig.app().core().missedSessions().add(dialog.session()));

@@ -105,16 +105,19 @@ class TestMaintenanceKill : public QObject
     Q_OBJECT
 
 private slots:
-    void anArchiveRemovalKilledAtAnyStepLosesNothing_data()
+    void anArchiveRemovalKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart_data()
     {
         QTest::addColumn<QString>("step");
-        for (const char* step : {"archive-copied", "archive-synced", "archive-in-place", "archive-deleting",
-                                 "archive-deleted"}) {
-            QTest::newRow(step) << QString::fromLatin1(step);
+        QTest::addColumn<bool>("archiveWhole");
+        for (const char* step : {"archive-copied", "archive-synced"}) {
+            QTest::newRow(step) << QString::fromLatin1(step) << false;
+        }
+        for (const char* step : {"archive-in-place", "archive-deleting", "archive-deleted"}) {
+            QTest::newRow(step) << QString::fromLatin1(step) << true;
         }
     }
 
-    void anArchiveRemovalKilledAtAnyStepLosesNothing()
+    void anArchiveRemovalKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart()
     {
         QFETCH(QString, step);
         TempProfile profile;
@@ -136,30 +139,32 @@ private slots:
 
         runAndKillAt(profile.path(), {QStringLiteral("remove"), QStringLiteral("12")}, step);
 
-        // No half-written file carries a name in use: the archive is whole or absent, and the log
-        // holds every row or exactly the recent ones.
-        const QSet<QString> live = keysIn(logPath);
-        if (QFile::exists(archive)) {
+        // The next start finishes the removal when its archive is whole, else undoes it, says which,
+        // and leaves each row in exactly one of log and archive, with nothing of its own behind.
+        QFETCH(bool, archiveWhole);
+        const QString said = runToTheEnd(profile.path(), {QStringLiteral("start")});
+        QVERIFY2(said.contains(archiveWhole ? QStringLiteral("has been finished")
+                                            : QStringLiteral("has been undone")),
+                 qPrintable(said));
+        QCOMPARE(QFile::exists(archive), archiveWhole);
+        QCOMPARE(keysIn(logPath), archiveWhole ? keysOf(recent) : keysOf(rows));
+        if (archiveWhole) {
             QCOMPARE(keysIn(archive), keysOf(old));
-            QVERIFY(live == keysOf(rows) || live == keysOf(recent));
-        } else {
-            QCOMPARE(live, keysOf(rows));
         }
-        QVERIFY(step != QLatin1String("archive-deleted") || live == keysOf(recent));
-
-        // A second run finishes the work or, with the archive in place, is refused with nothing lost.
-        const QString said = runToTheEnd(profile.path(), {QStringLiteral("remove"), QStringLiteral("12")});
-        QVERIFY(said.contains(QStringLiteral("have been removed")) ||
-                said.contains(QStringLiteral("already removed")));
-        QSet<QString> all = keysIn(logPath);
-        all.unite(keysIn(archive));
-        QCOMPARE(all, keysOf(rows));
-        QCOMPARE(keysIn(archive), keysOf(old));
         for (const QString& name : filesIn(profile.path())) {
-            QVERIFY2(!name.contains(QStringLiteral(".partial")) ||
-                         name.startsWith(QFileInfo(archive).fileName()),
+            QVERIFY2(!name.contains(QStringLiteral(".partial")) &&
+                         !name.endsWith(QStringLiteral("-journal")) &&
+                         !name.endsWith(QStringLiteral(".archiving")),
                      qPrintable(name));
         }
+
+        // Asked again, it is refused only when the rows really are in the archive, and done otherwise.
+        const QString again = runToTheEnd(profile.path(), {QStringLiteral("remove"), QStringLiteral("12")});
+        QVERIFY2(again.contains(archiveWhole ? QStringLiteral("already removed")
+                                             : QStringLiteral("have been removed")),
+                 qPrintable(again));
+        QCOMPARE(keysIn(logPath), keysOf(recent));
+        QCOMPARE(keysIn(archive), keysOf(old));
     }
 
     void aRestoreKilledAtAnyStepLeavesAWholeFile_data()
@@ -192,6 +197,15 @@ private slots:
         QVERIFY(target == keysOf(logRows) || target == keysOf(backupRows));
         QVERIFY(step != QLatin1String("restore-renamed") || target == keysOf(backupRows));
         QCOMPARE(keysIn(backupPath), keysOf(backupRows));
+
+        // The next start removes the copy a cut-short restore left, and says the log is unchanged.
+        const bool renamed = step == QLatin1String("restore-renamed");
+        const QString said = runToTheEnd(profile.path(), {QStringLiteral("start")});
+        QCOMPARE(said.contains(QStringLiteral("A restore of")), !renamed);
+        QCOMPARE(keysIn(logPath), renamed ? keysOf(backupRows) : keysOf(logRows));
+        for (const QString& name : filesIn(profile.path())) {
+            QVERIFY2(!name.contains(QStringLiteral(".restoring")), qPrintable(name));
+        }
     }
 };
 

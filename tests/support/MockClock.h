@@ -28,6 +28,12 @@ public:
         m_now = m_now.addSecs(seconds);
         m_monotonicMs += seconds * 1000;
     }
+    // The same by a part of a second, for the moments between the clock's whole seconds.
+    void advanceMs(qint64 ms)
+    {
+        m_now = m_now.addMSecs(ms);
+        m_monotonicMs += ms;
+    }
 
     // Whether the code under test has read the monotonic clock since the last call: code that
     // measures a wait reads it before it waits.

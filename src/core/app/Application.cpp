@@ -133,6 +133,9 @@ Application::~Application()
 StartupSequence::Result Application::start()
 {
     const StartupSequence::Result result = m_startup.run();
+    if (result == StartupSequence::Result::Started) {
+        m_databaseCommands.finishInterruptedUpkeep();
+    }
     m_recorder.setResumable(m_recovery.resumableSegment());
     return result;
 }

@@ -139,8 +139,11 @@ void StartupSequence::openUsageLog()
     // last run did not close it (a crash, a kill, a power cut) or something changed it since. A
     // read that meets damage later runs the repair anyway.
     const QString fingerprint = UsageLogFiles::fingerprint(m_databasePath);
-    const bool closedWhole =
-        !fingerprint.isEmpty() && OptionsSettings(m_settings).usageLogClosed() == fingerprint;
+    const QString closedAs = OptionsSettings(m_settings).usageLogClosed();
+    const bool closedWhole = !fingerprint.isEmpty() && closedAs == fingerprint;
+    // Closed whole by this program, and changed since: by another program, whose writes the kept
+    // account totals may not follow.
+    const bool changedElsewhere = !closedAs.isEmpty() && !closedWhole;
     if (closedWhole && openRecordingLog(key)) {
         // Unchanged since a clean close: one opening (one key derivation) is all it needs.
         return;
@@ -197,6 +200,10 @@ void StartupSequence::openUsageLog()
     try {
         // Known sound here: checked whole, closed whole and unchanged since, restored, or new.
         openRecordingLog(usableKey, true);
+        if (changedElsewhere) {
+            // Every page was just read anyway. Recording does not wait on it.
+            step(QStringLiteral("RebuildAccountTotals"), [this] { m_log.rebuildAccountTotals(); });
+        }
     } catch (const UsageLogError& error) {
         m_notRecording = error.message();
         step(QStringLiteral("OpenDatabase"), [&error] { throw error; });

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 using namespace Qt::Literals::StringLiterals;
@@ -74,6 +75,14 @@ double leadingNumber(const QString& text)
 
     double value = 0.0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        // Too large for a double reads as infinite, so a range check refuses it; too small is 0.
+        const std::size_t exponent = number.find('e');
+        const bool tooLarge = exponent == std::string::npos || number.at(exponent + 1) != '-';
+        return tooLarge ? std::copysign(std::numeric_limits<double>::infinity(),
+                                        number.front() == '-' ? -1.0 : 1.0)
+                        : 0.0;
+    }
     return error == std::errc() ? value : 0.0;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/MachineValues.h"
 
+#include "base/SaturatedWhole.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -20,16 +22,25 @@ std::optional<double> plainNumber(const QString& text)
     return text.toDouble();
 }
 
+// A duration typed on the command line, refused beyond what a count of seconds holds.
+std::optional<qint64> wholeSeconds(double seconds)
+{
+    if (!std::isfinite(seconds) || seconds > 9.0e18) {
+        return std::nullopt;
+    }
+    return saturatedWhole(seconds);
+}
+
 } // namespace
 
 qint64 secondsOf(double hours)
 {
-    return qint64(std::llround(hours * 3600.0));
+    return saturatedWhole(hours * 3600.0);
 }
 
 qint64 bytesOf(double megabytes)
 {
-    return qint64(std::llround(megabytes * BytesPerMegabyte));
+    return saturatedWhole(megabytes * BytesPerMegabyte);
 }
 
 double hoursOf(qint64 seconds)
@@ -75,16 +86,16 @@ std::optional<qint64> parseDuration(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (const std::optional<double> seconds = plainNumber(trimmed)) {
-        return qint64(std::llround(*seconds));
+        return wholeSeconds(*seconds);
     }
     static const QRegularExpression clock(QStringLiteral("^(\\d+):([0-5]\\d)(?::([0-5]\\d))?$"));
     if (const QRegularExpressionMatch match = clock.match(trimmed); match.hasMatch()) {
         // "90:00" is minutes and seconds, "1:30:00" hours, minutes and seconds.
+        const double first = match.captured(1).toDouble();
         if (match.captured(3).isEmpty()) {
-            return match.captured(1).toLongLong() * 60 + match.captured(2).toLongLong();
+            return wholeSeconds(first * 60 + match.captured(2).toDouble());
         }
-        return match.captured(1).toLongLong() * 3600 + match.captured(2).toLongLong() * 60 +
-               match.captured(3).toLongLong();
+        return wholeSeconds(first * 3600 + match.captured(2).toDouble() * 60 + match.captured(3).toDouble());
     }
     static const QRegularExpression parts(
         QStringLiteral("^(?:(\\d+(?:\\.\\d+)?)h)?(?:(\\d+(?:\\.\\d+)?)m(?:in)?)?(?:(\\d+)s)?$"),
@@ -93,9 +104,8 @@ std::optional<qint64> parseDuration(const QString& text)
     if (trimmed.isEmpty() || !match.hasMatch()) {
         return std::nullopt;
     }
-    const double seconds = match.captured(1).toDouble() * 3600 + match.captured(2).toDouble() * 60 +
-                           match.captured(3).toDouble();
-    return qint64(std::llround(seconds));
+    return wholeSeconds(match.captured(1).toDouble() * 3600 + match.captured(2).toDouble() * 60 +
+                        match.captured(3).toDouble());
 }
 
 } // namespace taviro

@@ -1,5 +1,7 @@
 #include "cli/UsageReader.h"
 
+#include "base/SaturatedWhole.h"
+
 #include "accounts/AccountCost.h"
 #include "accounts/AccountMonth.h"
 #include "accounts/BillingPeriod.h"
@@ -112,7 +114,7 @@ void UsageReader::judgeLimits(const QString& account, PeriodFigures& figures, do
     figures.limitSeconds.reset();
     figures.limitBytes.reset();
     if (figures.remainingTime.state != RemainingFigures::State::NoLimit) {
-        figures.limitSeconds = qint64(std::llround(settings.timeLimitMinutes(figures.period) * 60));
+        figures.limitSeconds = saturatedWhole(settings.timeLimitMinutes(figures.period) * 60);
     }
     if (figures.remainingData.state != RemainingFigures::State::NoLimit) {
         figures.limitBytes = bytesOf(settings.dataLimit(figures.period));

@@ -8,6 +8,7 @@
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogCondition.h"
+#include "storage/usagelog/UsageLogRepairOutcome.h"
 #include "storage/usagelog/UsageLogRestore.h"
 
 #include <QCoreApplication>
@@ -111,7 +112,11 @@ bool DatabaseCommands::useLog(const QString& path)
         }
         throw;
     }
+    // Written by whatever made it: its account totals are summed from its own rows.
+    m_parts.log.rebuildAccountTotals();
     OptionsSettings(m_parts.settings).setDatabasePath(m_parts.log.path());
+    // The backup follows the log now open: a repair must never bring back rows of another file.
+    DatabaseBackup::startBackup(m_parts.log);
     emit logReplaced();
     emit historyChanged();
     return true;
@@ -240,9 +245,49 @@ void DatabaseCommands::repair()
             throw UsageLogError(UsageLogError::Kind::Other, outcome.message);
         }
         if (outcome.status == RepairOutcome::Status::Repaired) {
+            m_parts.log.rebuildAccountTotals();
             emit historyChanged();
+            m_parts.prompts.inform(repairedMessage(m_parts.log.path(), outcome));
+            return;
         }
         m_parts.prompts.inform(tr("%1 was successfully repaired!").arg(m_parts.log.path()));
+    });
+}
+
+QString DatabaseCommands::repairedMessage(const QString& path, const RepairOutcome& outcome)
+{
+    QString text;
+    if (outcome.restoredFromBackup) {
+        text = tr("%1 was damaged.  It has been restored from its backup (%2 rows), and %3 rows that could "
+                  "still be read from it were merged in.")
+                   .arg(path)
+                   .arg(outcome.rowsFromBackup)
+                   .arg(outcome.rowsMerged);
+    } else {
+        text =
+            tr("%1 was damaged.  There is no usable backup; the %2 rows that could still be read were kept.")
+                .arg(path)
+                .arg(outcome.rowsSalvaged);
+    }
+    if (!outcome.damagedCopy.isEmpty()) {
+        text += QStringLiteral("  ") + tr("The damaged file is kept as %1.").arg(outcome.damagedCopy);
+    }
+    return text;
+}
+
+void DatabaseCommands::finishInterruptedUpkeep()
+{
+    if (!m_parts.log.isOpen() || m_parts.log.isReadOnly()) {
+        return;
+    }
+    m_parts.errors.guard(QStringLiteral("FinishInterruptedUpkeep"), operationFailedMessage(), false, [&] {
+        if (UsageLogRestore::removeLeftovers(m_parts.log.path()) > 0) {
+            m_parts.prompts.inform(
+                tr("A restore of %1 from its backup was interrupted before it was complete.  "
+                   "It has been undone: the usage log is as it was before the restore.")
+                    .arg(m_parts.log.path()));
+        }
+        m_obsolete->finishInterrupted();
     });
 }
 

@@ -11,6 +11,7 @@
 namespace taviro {
 
 class ObsoleteRecords;
+struct RepairOutcome;
 
 // The commands of the "DBase" menu, without the menu: where the log is, open another log, back it
 // up, restore a backup, repair it, and the removal of obsolete records. Each command asks for the
@@ -34,6 +35,9 @@ public:
     void removeObsoleteRecords();
     // The monthly reminder of start-up.
     void remindObsoleteRecords();
+    // At start-up: finishes or undoes what a crash cut short (a removal of obsolete records, a
+    // restore), says what it did, and removes the files it left.
+    void finishInterruptedUpkeep();
 
     const MaintenanceParts& parts() const { return m_parts; }
 
@@ -53,6 +57,7 @@ private:
     // Opens path as the log and remembers it; on failure the log that was open is opened again.
     bool useLog(const QString& path);
     QString key() const;
+    static QString repairedMessage(const QString& path, const RepairOutcome& outcome);
 
     MaintenanceParts m_parts;
     std::unique_ptr<ObsoleteRecords> m_obsolete;

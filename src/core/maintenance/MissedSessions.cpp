@@ -3,12 +3,14 @@
 #include "base/Clock.h"
 #include "base/DateTexts.h"
 #include "base/NameTexts.h"
+#include "base/SaturatedWhole.h"
 #include "prompts/ErrorReporter.h"
 #include "prompts/Prompts.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/Supervision.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,10 @@
 namespace taviro {
 
 namespace {
+
+constexpr int LongestHours = 24;
+// A day at ten gigabits a second is about a hundred million megabytes.
+constexpr double LargestMegabytes = 1e9;
 
 QStringList sortedOnce(QStringList names)
 {
@@ -70,7 +76,7 @@ QString MissedSessions::overlappingSession(const MissedSession& session) const
             }
             const QDateTime rowStart(row.Date, row.TimeLogOn);
             const QDateTime rowEnd =
-                rowStart.addSecs(qint64(std::llround(row.TotalSessionTime.value_or(0) * 3600)));
+                rowStart.addSecs(saturatedWhole(row.TotalSessionTime.value_or(0) * 3600));
             if (rowStart < end && start < rowEnd) {
                 found = shortDateText(row.Date) + QLatin1Char(' ') + longTimeText(row.TimeLogOn);
             }
@@ -81,10 +87,19 @@ QString MissedSessions::overlappingSession(const MissedSession& session) const
 bool MissedSessions::add(const MissedSession& session)
 {
     if (!session.date.isValid() || !session.logOn.isValid() || session.sessionHours() < 0 ||
-        session.megabytes < 0 || !std::isfinite(session.sessionHours()) ||
-        !std::isfinite(session.megabytes)) {
+        session.megabytes < 0 || std::isnan(session.sessionHours()) || std::isnan(session.megabytes)) {
         m_parts.prompts.inform(tr("The session's time and data must be numbers of zero or more.  No changes "
                                   "have been made."));
+        return false;
+    }
+    // A row holds at most a day, as the recorder's rows do (it splits them at midnight): longer
+    // spans would escape the search for overlaps and every day's figures.
+    if (!(session.sessionHours() <= LongestHours) || !(session.megabytes <= LargestMegabytes)) {
+        m_parts.prompts.inform(
+            tr("A missed session can last at most %1 hours and hold at most %2 MB.  Please "
+               "add a longer session as one session a day.  No changes have been made.")
+                .arg(LongestHours)
+                .arg(QLocale().toString(qint64(LargestMegabytes))));
         return false;
     }
     if (session.end() > m_parts.clock.now()) {

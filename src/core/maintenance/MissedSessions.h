@@ -9,9 +9,9 @@
 namespace taviro {
 
 // Adds sessions made while the program was not running to the usage log. A session that starts
-// in the same second as a stored one is refused, one that has not ended yet is refused, and one
-// that overlaps a stored session of the same account (which every total would count twice) is
-// added only when the person says so.
+// in the same second as a stored one is refused, one that has not ended yet or lasts more than a
+// day (or holds absurd data) is refused, and one that overlaps a stored session of the same
+// account (which every total would count twice) is added only when the person says so.
 class MissedSessions : public QObject
 {
     Q_OBJECT

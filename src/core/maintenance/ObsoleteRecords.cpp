@@ -7,23 +7,30 @@
 #include "prompts/Prompts.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
+#include "storage/usagelog/BackgroundBackup.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogArchive.h"
 #include "users/Supervision.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 namespace taviro {
 
 namespace {
 
 const QDate NeverRemoved(1990, 1, 1);
+// A hundred years: an age beyond any log.
+constexpr int OldestAge = 1200;
 
 QString reminderOpening()
 {
@@ -87,6 +94,20 @@ void ObsoleteRecords::remind()
     remove();
 }
 
+std::optional<int> ObsoleteRecords::ageOf(const QString& typed)
+{
+    // "2 months" is 2; a fraction would cut off at a day nobody chose.
+    const double age = leadingNumber(typed);
+    if (age >= 1 && age <= OldestAge && age == std::trunc(age)) {
+        return int(age);
+    }
+    m_parts.prompts.inform(tr("\"%1\" is not an age Taviro can use: please enter a whole number of months "
+                              "from 1 to %2.  No records have been removed.")
+                               .arg(typed.trimmed())
+                               .arg(OldestAge));
+    return std::nullopt;
+}
+
 void ObsoleteRecords::remove()
 {
     TextRequest request(tr("When obsolete records are removed, the usage data they contain is no longer "
@@ -97,42 +118,112 @@ void ObsoleteRecords::remove()
                         tr("Age of Obsolete Records?"));
     request.initialText = QStringLiteral("2");
     const std::optional<QString> answer = m_parts.prompts.askText(request);
-    const double age = answer ? leadingNumber(*answer) : 0;
-    if (age == 0 || !std::isfinite(age)) {
+    if (!answer || answer->trimmed().isEmpty()) {
+        return;
+    }
+    const std::optional<int> age = ageOf(*answer);
+    if (!age) {
         return;
     }
     const QDate today = m_parts.clock.now().date();
     OptionsSettings(m_parts.settings).setLastRemoveObs(today);
 
-    const QDate cutOff = cutOffDay(today, age);
-    const QString archivePath = UsageLogArchive::archivePathFor(m_parts.log.path(), cutOff);
+    const QDate cutOff = cutOffDay(today, *age);
+    const QString logPath = m_parts.log.path();
+    const QString archivePath = UsageLogArchive::archivePathFor(logPath, cutOff);
     if (QFileInfo::exists(archivePath)) {
         m_parts.prompts.inform(tr("You have already removed obsolete records from %1 and before!  This "
                                   "operation will not continue.")
                                    .arg(shortDateText(cutOff)));
         return;
     }
-    const qint64 archived = writeArchive(cutOff, archivePath);
-    pauseAtStep("archive-in-place");
-    m_parts.log.deleteArchivedRows(cutOff, archived);
+    UsageLogArchive::notePending(logPath, cutOff);
+    try {
+        const QString key = OptionsSettings(m_parts.settings).databasePassword();
+        qint64 archived = 0;
+        // A large log takes a while to copy: the copy reads it through a connection of its own in
+        // short statements, so the tick goes on writing the running row meanwhile.
+        runOffThread([&] { archived = UsageLogArchive::write(logPath, key, cutOff, archivePath); });
+        pauseAtStep("archive-in-place");
+        try {
+            m_parts.log.deleteArchivedRows(cutOff, archived);
+        } catch (...) {
+            // Every row is still in the log: the archive made just now would only hold copies.
+            QFile::remove(archivePath);
+            throw;
+        }
+    } catch (...) {
+        UsageLogArchive::clearPending(logPath);
+        throw;
+    }
     pauseAtStep("archive-deleted");
     m_rowsRemoved();
+    renewBackup();
+    UsageLogArchive::clearPending(logPath);
     m_parts.prompts.inform(
         tr("Obsolete records from %1 and before have been removed and saved in the database: %2")
             .arg(shortDateText(cutOff), archivePath));
 }
 
-qint64 ObsoleteRecords::writeArchive(const QDate& cutOff, const QString& archivePath)
+void ObsoleteRecords::finishInterrupted()
 {
-    const QString livePath = m_parts.log.path();
-    const QString key = OptionsSettings(m_parts.settings).databasePassword();
-    qint64 archived = 0;
+    const QString logPath = m_parts.log.path();
+    const int leftovers = UsageLogArchive::removeLeftovers(logPath);
+    const std::optional<QDate> cutOff = UsageLogArchive::pendingCutOff(logPath);
+    if (!cutOff) {
+        if (leftovers > 0) {
+            m_parts.prompts.inform(tr("A removal of obsolete records was interrupted before its archive was "
+                                      "complete.  The part-written archive has been deleted; every record "
+                                      "is still in the usage log."));
+        }
+        return;
+    }
+    const QString archivePath = UsageLogArchive::archivePathFor(logPath, *cutOff);
+    if (!QFileInfo::exists(archivePath)) {
+        UsageLogArchive::clearPending(logPath);
+        m_parts.prompts.inform(tr("The removal of obsolete records from %1 and before was interrupted before "
+                                  "their archive was complete.  It has been undone: every record is still "
+                                  "in the usage log, and no records have been removed.")
+                                   .arg(shortDateText(*cutOff)));
+        return;
+    }
+    qint64 moved = 0;
+    const QDate first = m_parts.log.dateSpan().first;
+    if (first.isValid() && first <= *cutOff) {
+        UsageLog archive;
+        archive.openReadOnly(archivePath, OptionsSettings(m_parts.settings).databasePassword());
+        const qint64 archived = archive.rowCount();
+        archive.close();
+        m_parts.log.deleteArchivedRows(*cutOff, archived);
+        moved = archived;
+        m_rowsRemoved();
+    }
+    renewBackup();
+    UsageLogArchive::clearPending(logPath);
+    m_parts.prompts.inform(
+        tr("The removal of obsolete records from %1 and before was interrupted after their "
+           "archive %2 was complete.  It has been finished: %n record(s) left the usage "
+           "log, and each record is now either in the log or in the archive.",
+           nullptr, int(std::min<qint64>(moved, std::numeric_limits<int>::max())))
+            .arg(shortDateText(*cutOff), archivePath));
+}
+
+void ObsoleteRecords::renewBackup()
+{
+    const QString path = m_parts.log.path();
+    const QString key = m_parts.log.key();
+    const bool verified = m_parts.log.isVerified();
+    // Both would write beside the same backup.
+    m_parts.log.backgroundBackup().waitUntilIdle();
+    runOffThread([&] { DatabaseBackup::backupDatabase(path, key, verified); });
+}
+
+void ObsoleteRecords::runOffThread(const std::function<void()>& work)
+{
     std::exception_ptr failure;
-    // A large log takes a while to copy: the copy reads it through a connection of its own in
-    // short statements, so the tick goes on writing the running row meanwhile.
     QThread* worker = QThread::create([&] {
         try {
-            archived = UsageLogArchive::write(livePath, key, cutOff, archivePath);
+            work();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -148,7 +239,6 @@ qint64 ObsoleteRecords::writeArchive(const QDate& cutOff, const QString& archive
     if (failure) {
         std::rethrow_exception(failure);
     }
-    return archived;
 }
 
 } // namespace taviro

@@ -4,6 +4,7 @@
 #include "base/TextScan.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace taviro {
 
@@ -50,6 +51,10 @@ NumberField::Result NumberField::tidy(const QString& typed, double stored)
         result.message = negativeMessage();
         return result;
     }
+    if (!(value <= Largest)) {
+        result.message = tooLargeMessage(typed.trimmed());
+        return result;
+    }
     result.accepted = true;
     result.value = value;
     result.shown = shown(value);
@@ -75,6 +80,14 @@ QString NumberField::negativeMessage()
     return QCoreApplication::translate("NumberField",
                                        "Limits, amounts and rates cannot be negative. The setting has not "
                                        "been changed.");
+}
+
+QString NumberField::tooLargeMessage(const QString& typed)
+{
+    return QCoreApplication::translate("NumberField",
+                                       "\"%1\" is larger than Taviro can use. Please type a number no larger "
+                                       "than %2. The setting has not been changed.")
+        .arg(typed, QLocale().toString(qint64(Largest)));
 }
 
 } // namespace taviro

@@ -340,7 +340,16 @@ void SessionRecorder::keepUnwritten(const SessionRow& row, const QString& reason
 
 void SessionRecorder::splitSession(bool keepUserOffsets)
 {
+    // The segment that ends and the one that begins meet at the clock's whole second. The elapsed
+    // time is rounded and the clock's second cut off, so the ending one may reach a second past
+    // it: that second is left to the segment that begins there, never counted in both.
+    const QDateTime boundary = toWholeSecond(m_clock.now());
+    const qint64 startedAtMs = m_session.startMonotonicMs;
+    if (segmentSeconds() - toWholeSecond(m_session.start).secsTo(boundary) == 1) {
+        m_session.startMonotonicMs += 1000;
+    }
     updateCurrentSession(segmentEnd());
+    const qint64 endedAtMs = startedAtMs + segmentSeconds() * 1000;
     CarriedUsage& carried = m_session.carried;
     carried.hours = m_figures.number(UsagePeriod::Session, UsageKind::Time);
     carried.megabytes = m_figures.number(UsagePeriod::Session, UsageKind::Data);
@@ -350,8 +359,10 @@ void SessionRecorder::splitSession(bool keepUserOffsets)
     }
     resetSessionDisplay();
     mirrorSession(MirrorMode::SessionClosed);
-    beginSegment(toWholeSecond(m_clock.now()), m_session.entryName, m_session.account,
+    beginSegment(boundary, m_session.entryName, m_session.account,
                  {m_connection.getBytesTransferred(true), m_connection.getBytesTransferred(false)});
+    // Timed on from where the last one stopped: not a moment is lost or counted twice.
+    m_session.startMonotonicMs = endedAtMs;
     startSessionRecord();
     markCurrentSessionRow();
     DatabaseBackup::startBackup(m_log);

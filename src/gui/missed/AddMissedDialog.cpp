@@ -79,7 +79,12 @@ MissedSession AddMissedDialog::session() const
 
 void AddMissedDialog::showLogOff()
 {
-    m_ui->txtMissed_3->setText(longTimeText(session().logOff()));
+    const MissedSession typed = session();
+    const QDateTime end = typed.end();
+    // Past midnight the day is part of the end.
+    m_ui->txtMissed_3->setText(end.date() == typed.date
+                                   ? longTimeText(end.time())
+                                   : shortDateText(end.date()) + QLatin1Char(' ') + longTimeText(end.time()));
 }
 
 bool AddMissedDialog::eventFilter(QObject* watched, QEvent* event)

@@ -475,9 +475,23 @@ void UsageLog::deleteArchivedRows(const QDate& last, qint64 expected)
             remove.bind(1, storedDate(last));
             UsageLogSql::step(remove);
             remove = {};
+            // Subtracting large sums leaves rounding behind: the totals of what stays are summed anew.
+            UsageLogSchema::rebuildAccountTotals(target);
             pauseAtStep("archive-deleting");
             UsageLogSql::require(transaction.commit(), target);
         });
+    notifyEverything();
+}
+
+void UsageLog::rebuildAccountTotals()
+{
+    UsageLogError::withContext(QStringLiteral("Cannot sum the account totals of ") + m_path, [&] {
+        SqliteConnection& target = database();
+        SqliteTransaction transaction(target);
+        UsageLogSql::require(transaction.isActive(), target);
+        UsageLogSchema::rebuildAccountTotals(target);
+        UsageLogSql::require(transaction.commit(), target);
+    });
     notifyEverything();
 }
 

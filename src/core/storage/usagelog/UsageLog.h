@@ -141,6 +141,9 @@ public:
     // Deletes the rows dated on or before last in one transaction, but only when there are exactly
     // `expected` of them (the rows an archive was just given); otherwise throws and deletes none.
     void deleteArchivedRows(const QDate& last, qint64 expected);
+    // Sums each account's all-time totals afresh from the rows: after a change that did not come
+    // through this program's writes (a repair, a restore, a file changed by another program).
+    void rebuildAccountTotals();
 
     // Every row of an account whose Date lies in [from, to], in the order of Date and TimeLogOn,
     // handed to `visit` one at a time without holding them all.

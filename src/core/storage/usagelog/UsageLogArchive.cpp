@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace taviro {
 
@@ -20,6 +21,11 @@ namespace {
 
 // Rows copied by one statement: the log is locked for reading only this long.
 constexpr qint64 RowsPerStatement = 5000;
+
+QString pendingNoteOf(const QString& logPath)
+{
+    return logPath + QStringLiteral(".archiving");
+}
 
 qint64 copyRows(SqliteConnection& archive, const QString& livePath, const QString& key, const QDate& cutOff)
 {
@@ -112,6 +118,53 @@ qint64 UsageLogArchive::write(const QString& livePath, const QString& key, const
         }
         return copied;
     });
+}
+
+void UsageLogArchive::notePending(const QString& logPath, const QDate& cutOff)
+{
+    const QString note = pendingNoteOf(logPath);
+    UsageLogError::withContext(QStringLiteral("Cannot note the archive in progress in ") + note, [&] {
+        QFile::remove(note);
+        UsageLogFiles::createPrivateFile(note);
+        QFile file(note);
+        if (!file.open(QIODevice::WriteOnly) || file.write(storedDate(cutOff).toLatin1()) < 0 ||
+            !file.flush()) {
+            throw UsageLogError(UsageLogError::Kind::Other, file.errorString());
+        }
+        file.close();
+        UsageLogFiles::syncFile(note);
+        UsageLogFiles::syncFolderOf(note);
+    });
+}
+
+std::optional<QDate> UsageLogArchive::pendingCutOff(const QString& logPath)
+{
+    QFile file(pendingNoteOf(logPath));
+    if (QFileInfo(file.fileName()).isSymLink() || !file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QDate cutOff = QDate::fromString(QString::fromLatin1(file.read(16)).trimmed(), Qt::ISODate);
+    return cutOff.isValid() ? std::optional<QDate>(cutOff) : std::nullopt;
+}
+
+void UsageLogArchive::clearPending(const QString& logPath)
+{
+    QFile::remove(pendingNoteOf(logPath));
+}
+
+int UsageLogArchive::removeLeftovers(const QString& logPath)
+{
+    const QFileInfo log(logPath);
+    QDir folder = log.absoluteDir();
+    int removed = 0;
+    // The part-written archive is "<archive>.partial" (or -2, -3...), with SQLite's journal beside it.
+    const QString ending = QStringLiteral(" and before - ") + log.fileName() + QStringLiteral(".partial");
+    for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        if (name.indexOf(ending) > 0) {
+            removed += folder.remove(name) ? 1 : 0;
+        }
+    }
+    return removed;
 }
 
 } // namespace taviro

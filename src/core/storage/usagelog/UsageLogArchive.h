@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 namespace taviro {
 
 // An archive of old rows beside the usage log: a usage log of its own, with the same key and
@@ -21,6 +23,16 @@ public:
     // when archivePath is taken).
     static qint64 write(const QString& livePath, const QString& key, const QDate& cutOff,
                         const QString& archivePath);
+
+    // A removal in progress is noted beside the log (its name and ".archiving", holding the
+    // cut-off day) from before the archive is begun until its rows have left the log, so a start
+    // after a crash knows whether to finish it or to undo it.
+    static void notePending(const QString& logPath, const QDate& cutOff);
+    static std::optional<QDate> pendingCutOff(const QString& logPath);
+    static void clearPending(const QString& logPath);
+    // Removes the part-written archives of the log (and their journals) that a crash left behind;
+    // returns how many files went.
+    static int removeLeftovers(const QString& logPath);
 };
 
 } // namespace taviro
