@@ -14,12 +14,18 @@ namespace taviro {
 
 QString ProfileFolder::path()
 {
+    const QString folder = location();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString ProfileFolder::location()
+{
     QString folder = qEnvironmentVariable("TAVIRO_HOME");
     if (folder.isEmpty()) {
         folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/taviro");
     }
-    QDir().mkpath(folder);
     return QDir(folder).absolutePath();
 }
 
