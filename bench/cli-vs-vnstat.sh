@@ -57,7 +57,8 @@ vnstat --dbdir "$work/vnstat" --add -i lo >/dev/null 2>&1 || true
 measure() {
     local cpu=() memory=() run out
     for ((run = 0; run < runs; run++)); do
-        out=$({ /usr/bin/time -f '%U %S %M' "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -n 1)
+        /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
+        out=$(tail -n 1 "$work/time")
         cpu+=("$(awk '{printf "%.0f", ($1 + $2) * 1000}' <<<"$out")")
         memory+=("$(awk '{printf "%.1f", $3 / 1024}' <<<"$out")")
     done
