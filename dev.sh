@@ -2,8 +2,10 @@
 # The two set-up commands of Taviro:
 #   ./dev.sh run [ARGS]   install what is missing, build, start Taviro
 #   ./dev.sh test [ARGS]  install what is missing, build, run every test through ctest (ARGS go to ctest)
-#   ./dev.sh package      install what is missing, build for /usr without the tests, make the Debian
-#                         package (build-package/package/taviro_*.deb) and check it with lintian
+#   ./dev.sh package      install what is missing, build for /usr without the tests with the
+#                         distribution's hardening flags, make the two Debian packages
+#                         (build-package/package/taviro_*.deb, taviro-recorder_*.deb) and check them
+#                         with lintian
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -56,13 +58,23 @@ case "$command" in
     package)
         install_missing_packages
         package_dir=${TAVIRO_PACKAGE_DIR:-build-package}
+        # The distribution's flags, hardening included (fortify, stack protector, relro, bindnow).
+        CPPFLAGS=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+        CXXFLAGS="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) $CPPFLAGS"
+        LDFLAGS=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+        CFLAGS="$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CFLAGS) $CPPFLAGS"
+        export CFLAGS CXXFLAGS LDFLAGS
+        # A fresh configuration, so that the flags above are the ones in the cache.
+        rm -f "$package_dir/CMakeCache.txt"
         cmake -S . -B "$package_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
             -DTAVIRO_TESTS=OFF
         cmake --build "$package_dir" --parallel "$(nproc)"
+        rm -f "$package_dir"/package/*.deb
         (cd "$package_dir" && cpack -G DEB)
-        deb=$(ls -t "$package_dir"/package/taviro_*.deb | head -n 1)
-        echo "dev.sh: built $deb"
-        lintian --info "$deb" || true
+        for deb in "$package_dir"/package/*.deb; do
+            echo "dev.sh: built $deb"
+            lintian --info "$deb" || true
+        done
         ;;
     *)
         echo "usage: ./dev.sh run [ARGS] | ./dev.sh test [CTEST ARGS] | ./dev.sh package" >&2

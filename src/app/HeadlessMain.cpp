@@ -2,6 +2,7 @@
 
 #include "TerminationSignals.h"
 #include "app/Application.h"
+#include "app/InstanceHolder.h"
 #include "base/LocalZoneFile.h"
 #include "base/SystemClock.h"
 #include "base/Translations.h"
@@ -13,11 +14,19 @@
 #include "storage/SqliteConnection.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDebug>
 #include <QEventLoop>
-#include <QTextStream>
+#include <QLockFile>
+#include <QThread>
 #include <QTimer>
 
 #include <malloc.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace taviro {
 
@@ -39,10 +48,9 @@ bool waitForSpace(TerminationSignals& termination)
     static bool said = false;
     if (!said) {
         said = true;
-        QTextStream(stderr) << QCoreApplication::translate(
-                                   "main", "Waiting for free space on the disk to start recording: %1.")
-                                   .arg(ProfileFolder::writeProblem(ProfileFolder::path()))
-                            << Qt::endl;
+        qWarning().noquote() << QCoreApplication::translate(
+                                    "main", "Waiting for free space on the disk to start recording: %1.")
+                                    .arg(ProfileFolder::writeProblem(ProfileFolder::path()));
     }
     bool ended = false;
     QEventLoop wait;
@@ -53,6 +61,86 @@ bool waitForSpace(TerminationSignals& termination)
     });
     wait.exec();
     return !ended;
+}
+
+// The desktop program writes its running row and closes the log; under load that may take a while.
+constexpr int HandOverWaitMs = 30'000;
+// taviro-recorder.service: RestartPreventExitStatus.
+constexpr int AnotherTaviroRecords = 4;
+
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+// --help and --version are answered, anything else but "--headless" refused, before anything of
+// the profile is touched: nothing is created for a question. Nothing when it is to record.
+std::optional<int> answerArguments(int argc, char* argv[])
+{
+    const QString program = QString::fromLocal8Bit(argv[0]).section(u'/', -1);
+    for (int index = 1; index < argc; ++index) {
+        const QString word = QString::fromLocal8Bit(argv[index]);
+        if (word == u"--headless" || word == u"--take-over") {
+            continue;
+        }
+        if (word == u"--version") {
+            print(stdout, program + QStringLiteral(" " TAVIRO_VERSION "\n"));
+            return 0;
+        }
+        if (word == u"--help" || word == u"-h") {
+            print(stdout, QCoreApplication::translate(
+                              "main", "Usage: %1\n"
+                                      "Records the time and data of the Internet connection once a second "
+                                      "into the usage log, without a window; SIGTERM, SIGINT or SIGHUP end "
+                                      "it as an exit does. The user service taviro-recorder runs it.\n"
+                                      "  --take-over  when the desktop program records, it hands the "
+                                      "recording over (the user service's way)\n"
+                                      "  --help       this help\n"
+                                      "  --version    the version\n"
+                                      "The figures: \"taviro --help\".\n")
+                              .arg(program == u"taviro" ? QStringLiteral("taviro --headless") : program));
+            return 0;
+        }
+        print(stderr, program + QStringLiteral(": ") +
+                          QCoreApplication::translate("main", "Unknown option \"%1\".").arg(word) + u'\n' +
+                          QCoreApplication::translate("main", "Try \"%1 --help\".").arg(program) + u'\n');
+        return 2;
+    }
+    return std::nullopt;
+}
+
+bool asksToTakeOver(int argc, char* argv[])
+{
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--take-over") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The desktop program that records for this profile ends its session as at an exit and goes on
+// watching; this waits until it has let go of the lock.
+void takeOverFromDesktop(const QString& lockPath)
+{
+    if (runningInstanceHolder(lockPath) != InstanceHolder::Desktop) {
+        return;
+    }
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    if (!QLockFile(lockPath).getLockInfo(&pid, &host, &application) || pid <= 0 ||
+        ::kill(pid_t(pid), SIGUSR1) != 0) {
+        return;
+    }
+    qInfo().noquote() << QCoreApplication::translate("main",
+                                                     "Taking the recording over from the desktop program.");
+    const QDeadlineTimer patience(HandOverWaitMs);
+    while (runningInstanceHolder(lockPath) == InstanceHolder::Desktop && !patience.hasExpired()) {
+        QThread::msleep(20);
+    }
 }
 
 } // namespace
@@ -67,6 +155,9 @@ void nameTheProgram()
 
 int runHeadless(int argc, char* argv[])
 {
+    if (const std::optional<int> answered = answerArguments(argc, argv)) {
+        return *answered;
+    }
     // One heap for every thread: the backup's thread would otherwise keep an arena of its own
     // resident for the rest of the run.
     mallopt(M_ARENA_MAX, 1);
@@ -94,6 +185,9 @@ int runHeadless(int argc, char* argv[])
     Application taviro(settings, clock, prompts);
     // A desktop program started meanwhile shows this recorder's figures rather than refusing.
     taviro.instance().setHolder(InstanceHolder::Recorder);
+    if (asksToTakeOver(argc, argv)) {
+        takeOverFromDesktop(taviro.instance().lockPath());
+    }
     StartupSequence::Result started = taviro.start();
     // The disk filled up between the first look and the lock.
     while (started == StartupSequence::Result::CannotStart && lacksSpace()) {
@@ -102,12 +196,20 @@ int runHeadless(int argc, char* argv[])
         }
         started = taviro.start();
     }
-    if (started != StartupSequence::Result::Started) {
+    switch (started) {
+    case StartupSequence::Result::Started:
+        break;
+    case StartupSequence::Result::AlreadyRunning:
+        qCritical().noquote() << QCoreApplication::translate(
+            "main", "Not recording: another Taviro records for this profile.");
+        // Starting again would find it running again: the user service does not restart on it.
+        return AnotherTaviroRecords;
+    case StartupSequence::Result::CannotStart:
         return 1;
     }
     // Nobody is there to fix it: recording into nothing would lose every session unnoticed.
     if (const QString reason = taviro.notRecordingReason(); !reason.isEmpty()) {
-        QTextStream(stderr) << QCoreApplication::translate("main", "Not recording: %1").arg(reason) << '\n';
+        qCritical().noquote() << QCoreApplication::translate("main", "Not recording: %1").arg(reason);
         return 2;
     }
     taviro.superviseUnattended();

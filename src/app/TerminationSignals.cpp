@@ -11,7 +11,7 @@ namespace taviro {
 
 namespace {
 
-constexpr std::array HandledSignals{SIGTERM, SIGINT, SIGHUP};
+constexpr std::array HandledSignals{SIGTERM, SIGINT, SIGHUP, SIGUSR1};
 volatile std::sig_atomic_t g_writeSocket = -1;
 
 extern "C" void forwardSignal(int signalNumber)
@@ -66,7 +66,11 @@ void TerminationSignals::readPending()
 {
     unsigned char byte = 0;
     while (::read(m_sockets[1], &byte, 1) == 1) {
-        emit terminationRequested(byte);
+        if (byte == SIGUSR1) {
+            emit handOverRequested();
+        } else {
+            emit terminationRequested(byte);
+        }
     }
 }
 

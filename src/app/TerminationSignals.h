@@ -9,8 +9,9 @@ class QSocketNotifier;
 namespace taviro {
 
 // Turns SIGTERM, SIGINT and SIGHUP into a Qt signal delivered by the event loop, so the program
-// ends through its normal exit steps. The signal handler only writes one byte into a socket pair.
-// One instance per process.
+// ends through its normal exit steps; SIGUSR1, the recorder service's request to take over the
+// recording, likewise. The signal handler only writes one byte into a socket pair. One instance
+// per process.
 class TerminationSignals : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
 
 signals:
     void terminationRequested(int signalNumber);
+    void handOverRequested();
 
 private:
     void readPending();

@@ -1,17 +1,17 @@
+// taviro: the command line, `--headless` and the way to the desktop program, on QtCore alone, so
+// that a status bar's call loads no window library. The desktop program is taviro-desktop.
 #include "CommandLine.h"
-#include "DesktopApplication.h"
 #include "HeadlessMain.h"
-#include "TerminationSignals.h"
 #include "base/SystemClock.h"
 #include "cli/CliRunner.h"
 #include "storage/ProfileFolder.h"
-#include "storage/SettingsStore.h"
 
-#include <QApplication>
-#include <QSessionManager>
+#include <QCoreApplication>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -20,21 +20,17 @@ using namespace taviro;
 
 namespace {
 
-bool asksFor(int argc, char* argv[], const char* option)
-{
-    for (int index = 1; index < argc; ++index) {
-        if (std::strcmp(argv[index], option) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void print(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fflush(stream);
+}
+
+int refuse(const QString& error, const QString& hint)
+{
+    print(stderr, QStringLiteral("taviro: ") + error + u'\n' + hint + u'\n');
+    return CliOutcome::BadInput;
 }
 
 // `taviro status`, `log`, `totals`, `accounts`, `alert`: reads the profile read-only beside a
@@ -43,85 +39,115 @@ int runCommandLine(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     nameTheProgram();
-    QString error;
-    const std::optional<CliRequest> request = CommandLine::parse(QCoreApplication::arguments(), error);
-    if (!request) {
-        print(stderr, QStringLiteral("taviro: ") + error + u'\n' + CommandLine::usage());
-        return CliOutcome::BadInput;
+    const ParsedCommandLine parsed = CommandLine::parse(QCoreApplication::arguments());
+    if (!parsed.help.isEmpty()) {
+        print(stdout, parsed.help);
+        return CliOutcome::Done;
+    }
+    if (!parsed.request) {
+        return refuse(parsed.error, parsed.hint);
     }
     SystemClock clock;
-    const CliOutcome outcome = CliRunner(ProfileFolder::path(), clock).run(*request);
-    print(stdout, outcome.output);
+    const CliOutcome outcome =
+        CliRunner(ProfileFolder::location(), clock).run(*parsed.request, [](const QString& text) {
+            print(stdout, text);
+        });
     if (!outcome.errors.isEmpty()) {
         print(stderr, QStringLiteral("taviro: ") + outcome.errors + u'\n');
     }
     return outcome.exitStatus;
 }
 
-// The recorder beside this program: `taviro --headless` becomes taviro-recorder, so that a
-// headless run never keeps the window libraries in memory. Returns only when it cannot be run.
-void execRecorderBeside(char* argv[])
+// A program installed beside this one; empty when there is none.
+std::string besideThisProgram(const char* name)
 {
     std::array<char, 4096> self{};
     const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
     if (length <= 0) {
-        return;
+        return {};
     }
-    std::string recorder(self.data(), std::size_t(length));
-    recorder = recorder.substr(0, recorder.rfind('/') + 1) + "taviro-recorder";
-    ::execv(recorder.c_str(), argv);
+    std::string path(self.data(), std::size_t(length));
+    path = path.substr(0, path.rfind('/') + 1) + name;
+    return ::access(path.c_str(), X_OK) == 0 ? path : std::string();
 }
 
-// The desktop program. "--minimized", which the login autostart passes, needs nothing of its
-// own: every start but the very first goes to the tray.
-int runDesktop(int argc, char* argv[])
+// Qt aborts a window program that finds no display; say what to do instead.
+bool hasDisplay()
 {
-    QApplication app(argc, argv);
-    nameTheProgram();
-    QGuiApplication::setDesktopFileName(QStringLiteral("taviro"));
-    // The program lives in the tray: closing or hiding its window does not end it.
-    QApplication::setQuitOnLastWindowClosed(false);
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb") && !platform.startsWith("wayland")) {
+        return true; // offscreen, vnc, eglfs...: nothing to connect to
+    }
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
 
-    SettingsStore settings;
-    SystemClock clock;
-    DesktopApplication taviro(settings, clock);
-    QObject::connect(&taviro, &DesktopApplication::finished, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &taviro,
-                     [&taviro] { taviro.requestExit(ExitReason::EndedBySignal); });
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &taviro,
-                     [&taviro](QSessionManager&) { taviro.requestExit(ExitReason::SessionEnd); });
-    if (!taviro.start()) {
+int runDesktop(char* argv[])
+{
+    const std::string desktop = besideThisProgram("taviro-desktop");
+    if (desktop.empty()) {
+        print(stderr, QCoreApplication::translate(
+                          "main", "taviro: the desktop program is not installed (package taviro). Record "
+                                  "without a window with \"taviro --headless\", or read the figures with a "
+                                  "command: \"taviro --help\".\n"));
         return 1;
     }
-    // Ended while starting (a signal during the welcome): its quit came before the loop.
-    if (taviro.hasEnded()) {
-        return 0;
+    if (!hasDisplay()) {
+        print(stderr, QCoreApplication::translate(
+                          "main", "taviro: there is no display for the window. Record without a window with "
+                                  "\"taviro --headless\", or read the figures with a command: \"taviro "
+                                  "--help\".\n"));
+        return 1;
     }
-    return app.exec();
+    ::execv(desktop.c_str(), argv);
+    print(stderr, QStringLiteral("taviro: ") + QString::fromStdString(desktop) + QStringLiteral(": ") +
+                      QString::fromLocal8Bit(std::strerror(errno)) + u'\n');
+    return 1;
+}
+
+// `taviro --headless` becomes taviro-recorder, the same program without the command line.
+int runRecorder(int argc, char* argv[])
+{
+    if (const std::string recorder = besideThisProgram("taviro-recorder"); !recorder.empty()) {
+        ::execv(recorder.c_str(), argv);
+    }
+    return runHeadless(argc, argv);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    // Answered before any application object, so that they need no display.
-    if (asksFor(argc, argv, "--version")) {
+    const QString first = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    if (first == u"--version") {
         print(stdout, QStringLiteral("taviro " TAVIRO_VERSION "\n"));
         return 0;
     }
-    if (asksFor(argc, argv, "--help") || asksFor(argc, argv, "-h")) {
-        print(stdout, QStringLiteral("Usage: taviro [--minimized] | taviro --headless | taviro --version\n") +
-                          CommandLine::usage());
+    if (first == u"--help" || first == u"-h") {
+        print(stdout,
+              QStringLiteral("Usage: taviro [--minimized] | taviro --headless | taviro --version\n\n") +
+                  CommandLine::usage());
         return 0;
     }
-    if (CommandLine::isCommand(QStringList{QString(), QString::fromLocal8Bit(argc > 1 ? argv[1] : "")})) {
+    if (CommandLine::isCommand(first)) {
         return runCommandLine(argc, argv);
     }
-    if (asksFor(argc, argv, "--headless")) {
-        execRecorderBeside(argv);
-        return runHeadless(argc, argv);
+    if (first == u"--headless") {
+        return runRecorder(argc, argv);
     }
-    return runDesktop(argc, argv);
+    // "--minimized" is what the login autostart passes.
+    if (argc == 1 || (argc == 2 && first == u"--minimized")) {
+        return runDesktop(argv);
+    }
+    const QString hint = QCoreApplication::translate("main", "Try \"taviro --help\".");
+    if (CommandLine::isCommandOption(first)) {
+        return refuse(QCoreApplication::translate("main", "%1 is an option of a command; name the command "
+                                                          "first, as in \"taviro status %1\".")
+                          .arg(first),
+                      hint);
+    }
+    const QString wrong = first == u"--minimized" ? QString::fromLocal8Bit(argv[2]) : first;
+    return refuse(wrong.startsWith(u'-')
+                      ? QCoreApplication::translate("main", "Unknown option \"%1\".").arg(wrong)
+                      : QCoreApplication::translate("main", "Unknown command \"%1\".").arg(wrong),
+                  hint);
 }

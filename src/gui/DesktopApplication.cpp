@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QTextStream>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <utility>
 
@@ -94,7 +95,43 @@ bool DesktopApplication::start()
     return true;
 }
 
+void DesktopApplication::handOverToRecorder()
+{
+    if (m_ended || m_watch || !m_core.instance().holdsLock()) {
+        return;
+    }
+    // Code after a question goes on with the core it had: the hand-over waits until it is gone.
+    if (QWidget* question = QApplication::activeModalWidget()) {
+        question->close();
+        QTimer::singleShot(200, this, &DesktopApplication::handOverToRecorder);
+        return;
+    }
+    // As at the end of the desktop session: the running row completed, the backup made, the
+    // mirror cleared, the log closed and the lock let go; no question is asked.
+    m_core.exit(ExitReason::SessionEnd);
+    if (!watchRecorder()) {
+        m_ended = true;
+        emit finished();
+    }
+}
+
 bool DesktopApplication::startWatching()
+{
+    if (!watchRecorder()) {
+        return false;
+    }
+    m_window.centreOnScreen();
+    // Started by hand while the service records, the window says at once who records; the login's
+    // autostart goes to the tray as ever.
+    if (QCoreApplication::arguments().contains(QStringLiteral("--minimized"))) {
+        m_window.minimiseToTray();
+    } else {
+        m_window.show();
+    }
+    return true;
+}
+
+bool DesktopApplication::watchRecorder()
 {
     m_watchLock = std::make_unique<QLockFile>(ProfileFolder::filePath(QStringLiteral("taviro-window.lock")));
     m_watchLock->setStaleLockTime(0);
@@ -120,14 +157,6 @@ bool DesktopApplication::startWatching()
     m_window.setCommandEnabled(MainWindow::Command::Database, false);
     if (m_core.usageLog().isOpen()) {
         m_statistics.loadFrames();
-    }
-    m_window.centreOnScreen();
-    // Started by hand while the service records, the window says at once who records; the login's
-    // autostart goes to the tray as ever.
-    if (QCoreApplication::arguments().contains(QStringLiteral("--minimized"))) {
-        m_window.minimiseToTray();
-    } else {
-        m_window.show();
     }
     return true;
 }

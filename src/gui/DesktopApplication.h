@@ -50,6 +50,9 @@ public:
     // the window and the tray icon go and finished() follows. An end from outside that arrives
     // while the exit question is open closes the question and ends the program.
     ExitDecision requestExit(ExitReason mode);
+    // The recorder service asks for the recording: the running session ends as at an exit and
+    // the window goes on with the service's figures. A question open now is closed first.
+    void handOverToRecorder();
 
     MainWindow& window() { return m_window; }
     Application& core() { return m_core; }
@@ -68,6 +71,8 @@ private:
     ExitDecision runExitRules(ExitReason mode);
     // False when another desktop program watches already (it has been told).
     bool startWatching();
+    // The window follows the service's figures from now on.
+    bool watchRecorder();
 
     SettingsStore& m_settings;
     const Clock& m_clock;

@@ -223,6 +223,13 @@ private slots:
             jsonDates.append(session.toObject().value(u"date").toString());
         }
         QCOMPARE(jsonDates, dates);
+        // The running row ends at its last second so far.
+        const QJsonObject last = sessions.last().toObject();
+        if (last.value(u"date").toString() == QDate::currentDate().toString(Qt::ISODate)) {
+            QVERIFY2(QDateTime::fromString(last.value(u"end").toString(), Qt::ISODate) >=
+                         QDateTime::fromString(last.value(u"start").toString(), Qt::ISODate),
+                     json.output.constData());
+        }
         if (dates.first() == u"2026-01-02") {
             const QJsonObject first = sessions.first().toObject();
             QCOMPARE(first.value(u"start").toString(), u"2026-01-02T08:00:00"_s);
@@ -335,6 +342,8 @@ private slots:
             << QStringList{u"alert"_s, u"--daily-data"_s, u"lots"_s} << u"amount of data"_s;
         QTest::newRow("malformed duration")
             << QStringList{u"alert"_s, u"--daily-time"_s, u"-2h"_s} << u"duration"_s;
+        QTest::newRow("unknown user, log")
+            << QStringList{u"log"_s, u"--user"_s, u"Nobody"_s} << u"no user named \"Nobody\""_s;
         QTest::newRow("unknown option") << QStringList{u"totals"_s, u"--yearly"_s} << u"yearly"_s;
         QTest::newRow("two formats") << QStringList{u"status"_s, u"--json"_s, u"--csv"_s} << u"--csv"_s;
     }
@@ -386,7 +395,8 @@ private slots:
             const std::optional<SessionRow> mirror0 = mirrored();
             std::optional<SessionRow> row;
             if (mirror0) {
-                for (const SessionRow& read : UsageReader(m_folder->path(), SystemClock()).rows(LogFilter{})) {
+                for (const SessionRow& read :
+                     UsageReader(m_folder->path(), SystemClock()).rows(LogFilter{})) {
                     if (read.key() == mirror0->key()) {
                         row = read;
                     }

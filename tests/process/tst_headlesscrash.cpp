@@ -232,7 +232,8 @@ private slots:
                                  10'000);
         HeadlessProgram second = profile.program();
         QVERIFY(second.start());
-        QCOMPARE(second.waitForExit(), 1);
+        // Another copy records: the status the user unit does not restart on.
+        QCOMPARE(second.waitForExit(), 4);
         QVERIFY(second.output().contains(SingleInstance::alreadyRunningMessage()));
         QCOMPARE(first.endWith(SIGTERM), 0);
     }

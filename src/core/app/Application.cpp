@@ -12,10 +12,12 @@
 #include "storage/settings/OptionsSettings.h"
 #include "storage/usagelog/BackgroundBackup.h"
 #include "storage/usagelog/UsageLogFiles.h"
+#include "storage/usagelog/UsageLogKeyCache.h"
 #include "users/UnattendedLoginGate.h"
 #include "users/UserPermissionGate.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
 
@@ -151,6 +153,10 @@ void Application::superviseUnattended()
 
 void Application::startMonitoring()
 {
+    // The command line opens the log with the kept key instead of deriving it at every call.
+    if (m_log.isOpen()) {
+        UsageLogKeyCache(QFileInfo(m_settings.filePath()).absolutePath()).keep(m_log.path(), m_log.key());
+    }
     m_monitor.setActive(true);
     m_monitor.start();
 }

@@ -30,6 +30,7 @@ public:
     bool holdsLock() const { return m_lock.isLocked(); }
     void release() { m_lock.unlock(); }
 
+    QString lockPath() const { return m_lockPath; }
     static QString defaultLockPath();
     static QString alreadyRunningMessage();
 

@@ -36,6 +36,8 @@ struct CliRequest
     // `alert`'s thresholds; `status --alert` tests the account's own limits.
     QList<AlertThreshold> thresholds;
     bool alert = false;
+    // `accounts --names`: the names alone, one a line.
+    bool namesOnly = false;
 };
 
 // What the run printed and how it ended: 0 done (no limit passed), 1 a limit passed, 2 bad

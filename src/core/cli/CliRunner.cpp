@@ -2,6 +2,7 @@
 
 #include "cli/CsvOutput.h"
 #include "cli/JsonOutput.h"
+#include "cli/LogOutput.h"
 #include "cli/TableOutput.h"
 #include "cli/UsageReader.h"
 #include "storage/usagelog/UsageLogError.h"
@@ -19,6 +20,11 @@ struct UnknownAccount
     QString name;
 };
 
+struct UnknownUser
+{
+    QString name;
+};
+
 QString knownAccount(const UsageReader& reader, const QString& name)
 {
     if (name.isEmpty()) {
@@ -30,7 +36,7 @@ QString knownAccount(const UsageReader& reader, const QString& name)
     throw UnknownAccount{name};
 }
 
-CliOutcome runOn(const UsageReader& reader, const CliRequest& request)
+CliOutcome runOn(const UsageReader& reader, const CliRequest& request, const LogOutput::Write& write)
 {
     CliOutcome outcome;
     const OutputFormat format = request.format;
@@ -68,6 +74,11 @@ CliOutcome runOn(const UsageReader& reader, const CliRequest& request)
         break;
     }
     case CliCommand::Accounts: {
+        if (request.namesOnly) {
+            const QStringList names = reader.accountNames();
+            outcome.output = names.isEmpty() ? QString() : names.join(u'\n') + u'\n';
+            break;
+        }
         const QList<ListedAccount> uses = reader.listedAccounts();
         outcome.output = format == OutputFormat::Json  ? JsonOutput::accounts(uses)
                          : format == OutputFormat::Csv ? CsvOutput::accounts(uses)
@@ -77,10 +88,12 @@ CliOutcome runOn(const UsageReader& reader, const CliRequest& request)
     case CliCommand::Log: {
         LogFilter filter = request.filter;
         filter.account = account;
-        const QList<SessionRow> rows = reader.rows(filter);
-        outcome.output = format == OutputFormat::Json  ? JsonOutput::log(rows)
-                         : format == OutputFormat::Csv ? CsvOutput::log(rows)
-                                                       : TableOutput::log(rows);
+        if (!filter.user.isEmpty() && !reader.knowsUser(filter.user)) {
+            throw UnknownUser{filter.user};
+        }
+        LogOutput output(format, write);
+        reader.forEachRow(filter, [&output](const SessionRow& row) { output.add(row); });
+        output.finish();
         break;
     }
     }
@@ -94,11 +107,25 @@ CliRunner::CliRunner(const QString& profileFolder, const Clock& clock)
     , m_clock(clock)
 {}
 
-CliOutcome CliRunner::run(const CliRequest& request) const
+CliOutcome CliRunner::run(const CliRequest& request, const LogOutput::Write& write) const
 {
+    QString written;
+    const LogOutput::Write output = write ? write : [&written](const QString& text) {
+        written += text;
+    };
     try {
         const UsageReader reader(m_profileFolder, m_clock);
-        return runOn(reader, request);
+        CliOutcome outcome = runOn(reader, request, output);
+        if (!outcome.output.isEmpty()) {
+            output(outcome.output);
+        }
+        outcome.output = written;
+        return outcome;
+    } catch (const UnknownUser& unknown) {
+        return {CliOutcome::BadInput,
+                {},
+                QCoreApplication::translate("CommandLine", "There is no user named \"%1\" in the usage log.")
+                    .arg(unknown.name)};
     } catch (const UnknownAccount& unknown) {
         return {CliOutcome::BadInput,
                 {},

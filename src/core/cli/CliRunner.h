@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliRequest.h"
+#include "cli/LogOutput.h"
 
 namespace taviro {
 
@@ -13,7 +14,9 @@ class CliRunner
 public:
     CliRunner(const QString& profileFolder, const Clock& clock);
 
-    CliOutcome run(const CliRequest& request) const;
+    // The answer goes to write as it is made (a log of any size is never held whole); without
+    // write it comes back in the outcome's output.
+    CliOutcome run(const CliRequest& request, const LogOutput::Write& write = {}) const;
 
 private:
     QString m_profileFolder;

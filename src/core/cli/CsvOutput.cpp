@@ -136,18 +136,19 @@ QString CsvOutput::accounts(const QList<ListedAccount>& accounts)
     return lines(rows);
 }
 
-QString CsvOutput::log(const QList<SessionRow>& rows)
+QString CsvOutput::logHeader()
 {
-    QList<QStringList> table{{QStringLiteral("date"), QStringLiteral("start"), QStringLiteral("end"),
-                              QStringLiteral("seconds"), QStringLiteral("bytes"), QStringLiteral("account"),
-                              QStringLiteral("user")}};
-    for (const SessionRow& row : rows) {
-        table.append({isoDate(row.Date), isoDateTime(rowStart(row)), isoDateTime(rowEnd(row)),
-                      row.TotalSessionTime ? QString::number(secondsOf(*row.TotalSessionTime)) : QString(),
-                      row.TotalSessionData ? QString::number(bytesOf(*row.TotalSessionData)) : QString(),
-                      row.ISPName, row.User});
-    }
-    return lines(table);
+    return lines(
+        {{QStringLiteral("date"), QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("seconds"),
+          QStringLiteral("bytes"), QStringLiteral("account"), QStringLiteral("user")}});
+}
+
+QString CsvOutput::logLine(const SessionRow& row)
+{
+    return isoDate(row.Date) + u',' + rowStartText(row) + u',' + rowEndText(row) + u',' +
+           (row.TotalSessionTime ? QString::number(secondsOf(*row.TotalSessionTime)) : QString()) + u',' +
+           (row.TotalSessionData ? QString::number(bytesOf(*row.TotalSessionData)) : QString()) + u',' +
+           field(row.ISPName) + u',' + field(row.User) + QStringLiteral("\r\n");
 }
 
 QString CsvOutput::alert(const QString& account, const QList<AlertResult>& results)

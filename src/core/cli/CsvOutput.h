@@ -16,7 +16,9 @@ namespace CsvOutput {
 QString status(const StatusFigures& status);
 QString totals(const QList<AccountFigures>& accounts);
 QString accounts(const QList<ListedAccount>& accounts);
-QString log(const QList<SessionRow>& rows);
+// The log's header line and one row's line, written as the rows are read.
+QString logHeader();
+QString logLine(const SessionRow& row);
 QString alert(const QString& account, const QList<AlertResult>& results);
 } // namespace CsvOutput
 

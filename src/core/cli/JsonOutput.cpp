@@ -57,7 +57,7 @@ QJsonObject costs(const AccountCosts& costs)
 QJsonObject account(const AccountFigures& figures)
 {
     return {
-        {QStringLiteral("account"), figures.account},
+        {QStringLiteral("account"), textOrNull(figures.account)},
         {QStringLiteral("startOfMonth"), figures.startOfMonth},
         {QStringLiteral("today"), period(figures.today)},
         {QStringLiteral("month"), period(figures.month)},
@@ -175,25 +175,49 @@ QString JsonOutput::accounts(const QList<ListedAccount>& accounts)
     return text({{QStringLiteral("accounts"), list}});
 }
 
-QString JsonOutput::log(const QList<SessionRow>& rows)
+QString JsonOutput::logBegin()
 {
-    QJsonArray list;
-    for (const SessionRow& row : rows) {
-        list.append(QJsonObject{
-            {QStringLiteral("date"), isoDate(row.Date)},
-            {QStringLiteral("start"), isoDateTime(rowStart(row))},
-            {QStringLiteral("end"), textOrNull(isoDateTime(rowEnd(row)))},
-            {QStringLiteral("seconds"),
-             numberOrNull(row.TotalSessionTime ? std::optional(secondsOf(*row.TotalSessionTime))
-                                               : std::nullopt)},
-            {QStringLiteral("bytes"),
-             numberOrNull(row.TotalSessionData ? std::optional(bytesOf(*row.TotalSessionData))
-                                               : std::nullopt)},
-            {QStringLiteral("account"), row.ISPName},
-            {QStringLiteral("user"), row.User},
-        });
+    return QStringLiteral("{\n    \"sessions\": [\n");
+}
+
+QString JsonOutput::logRow(const SessionRow& row, bool first)
+{
+    const auto number = [](const std::optional<qint64>& value) {
+        return value ? QString::number(*value) : QStringLiteral("null");
+    };
+    const QString end = rowEndText(row);
+    return (first ? QStringLiteral("        {") : QStringLiteral(",\n        {")) +
+           QStringLiteral("\"account\": ") + jsonText(row.ISPName) + QStringLiteral(", \"bytes\": ") +
+           number(row.TotalSessionData ? std::optional(bytesOf(*row.TotalSessionData)) : std::nullopt) +
+           QStringLiteral(", \"date\": \"") + isoDate(row.Date) + QStringLiteral("\", \"end\": ") +
+           (end.isEmpty() ? QStringLiteral("null") : u'"' + end + u'"') + QStringLiteral(", \"seconds\": ") +
+           number(row.TotalSessionTime ? std::optional(secondsOf(*row.TotalSessionTime)) : std::nullopt) +
+           QStringLiteral(", \"start\": \"") + rowStartText(row) + QStringLiteral("\", \"user\": ") +
+           jsonText(row.User) + u'}';
+}
+
+QString JsonOutput::logEnd(bool empty)
+{
+    return empty ? QStringLiteral("    ]\n}\n") : QStringLiteral("\n    ]\n}\n");
+}
+
+QString JsonOutput::jsonText(const QString& text)
+{
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += u'"';
+    for (const QChar character : text) {
+        if (character == u'"' || character == u'\\') {
+            quoted += u'\\';
+            quoted += character;
+        } else if (character.unicode() < 0x20) {
+            quoted += QStringLiteral("\\u%1").arg(uint(character.unicode()), 4, 16, QChar(u'0'));
+        } else {
+            quoted += character;
+        }
     }
-    return text({{QStringLiteral("sessions"), list}});
+    quoted += u'"';
+    return quoted;
 }
 
 QString JsonOutput::alert(const QString& account, const QList<AlertResult>& results)

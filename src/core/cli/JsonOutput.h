@@ -16,7 +16,12 @@ namespace JsonOutput {
 QString status(const StatusFigures& status);
 QString totals(const QList<AccountFigures>& accounts);
 QString accounts(const QList<ListedAccount>& accounts);
-QString log(const QList<SessionRow>& rows);
+// The log as it is read: its opening, each row (first: no comma before it) and its end.
+QString logBegin();
+QString logRow(const SessionRow& row, bool first);
+QString logEnd(bool empty);
+// A JSON string of text, quoted and escaped.
+QString jsonText(const QString& text);
 QString alert(const QString& account, const QList<AlertResult>& results);
 } // namespace JsonOutput
 

@@ -20,5 +20,9 @@ QString isoDateTime(const QDateTime& moment);
 // A row's start and end as moments; a segment that ends before it starts has run past midnight.
 QDateTime rowStart(const SessionRow& row);
 QDateTime rowEnd(const SessionRow& row);
+// The same as ISO texts, written directly (no time zone is looked up: a log of a million rows
+// is written in a few seconds); the end is empty when the row has none.
+QString rowStartText(const SessionRow& row);
+QString rowEndText(const SessionRow& row);
 
 } // namespace taviro

@@ -2,6 +2,7 @@
 
 #include "base/DateTexts.h"
 #include "base/FigureTexts.h"
+#include "cli/DisplayWidth.h"
 #include "cli/MachineValues.h"
 
 #include <QCoreApplication>
@@ -13,27 +14,10 @@ namespace taviro {
 
 namespace {
 
-// Columns padded to their widest cell, two blanks apart.
-QString aligned(const QList<QStringList>& rows)
+QString alignedTable(const QList<QStringList>& rows)
 {
-    QList<qsizetype> widths;
-    for (const QStringList& row : rows) {
-        for (qsizetype column = 0; column < row.size(); ++column) {
-            if (widths.size() <= column) {
-                widths.append(0);
-            }
-            widths[column] = std::max(widths[column], row[column].size());
-        }
-    }
-    QString text;
-    for (const QStringList& row : rows) {
-        QString line;
-        for (qsizetype column = 0; column < row.size(); ++column) {
-            line += column + 1 < row.size() ? row[column].leftJustified(widths[column] + 2) : row[column];
-        }
-        text += line + u'\n';
-    }
-    return text;
+    QList<int> widths;
+    return TableOutput::aligned(rows, widths);
 }
 
 QString timeOf(qint64 seconds)
@@ -131,10 +115,11 @@ QString TableOutput::status(const StatusFigures& status)
                 u'\n';
     }
     QList<QStringList> rows;
+    const bool anyAccount = status.figures && !status.figures->account.isEmpty();
     if (status.session) {
         rows.append(periodLine(QCoreApplication::translate("CommandLine", "Session"), *status.session));
     }
-    if (status.figures) {
+    if (anyAccount) {
         if (!status.online ||
             status.figures->account.compare(status.sessionAccount, Qt::CaseInsensitive) != 0) {
             text += QCoreApplication::translate("CommandLine", "Account %1:").arg(status.figures->account) +
@@ -148,8 +133,8 @@ QString TableOutput::status(const StatusFigures& status)
     } else {
         text += QCoreApplication::translate("CommandLine", "Nothing has been recorded yet.") + u'\n';
     }
-    text += aligned(rows);
-    if (status.figures) {
+    text += alignedTable(rows);
+    if (anyAccount) {
         text += costLine(status.figures->costs);
     }
     return text;
@@ -168,7 +153,7 @@ QString TableOutput::totals(const QList<AccountFigures>& accounts)
                      timeOf(figures.total.seconds), dataOf(figures.total.bytes),
                      currencyText(figures.costs.total())});
     }
-    return aligned(rows);
+    return alignedTable(rows);
 }
 
 QString TableOutput::accounts(const QList<ListedAccount>& accounts)
@@ -184,26 +169,52 @@ QString TableOutput::accounts(const QList<ListedAccount>& accounts)
         rows.append({use.name, QString::number(use.rows), dayText(use.firstDate), dayText(use.lastDate),
                      currencyText(listed.costs.total()), costPeriodText(listed.costs)});
     }
-    return aligned(rows);
+    return alignedTable(rows);
 }
 
-QString TableOutput::log(const QList<SessionRow>& rows)
+QString TableOutput::aligned(const QList<QStringList>& rows, QList<int>& widths)
 {
-    QList<QStringList> table{{QCoreApplication::translate("CommandLine", "Date"),
-                              QCoreApplication::translate("CommandLine", "Log on"),
-                              QCoreApplication::translate("CommandLine", "Log off"),
-                              QCoreApplication::translate("CommandLine", "Time"),
-                              QCoreApplication::translate("CommandLine", "Data"),
-                              QCoreApplication::translate("CommandLine", "Account"),
-                              QCoreApplication::translate("CommandLine", "User")}};
-    for (const SessionRow& row : rows) {
-        table.append({dayText(row.Date), longTimeText(row.TimeLogOn),
-                      row.TimeLogOff ? longTimeText(*row.TimeLogOff) : QString(),
-                      row.TotalSessionTime ? timeText(*row.TotalSessionTime) : QString(),
-                      row.TotalSessionData ? dataText(*row.TotalSessionData) : QString(), row.ISPName,
-                      row.User});
+    for (const QStringList& row : rows) {
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            if (widths.size() <= column) {
+                widths.append(0);
+            }
+            widths[column] = std::max(widths[column], displayWidth(row[column]));
+        }
     }
-    return aligned(table);
+    QString text;
+    for (const QStringList& row : rows) {
+        for (qsizetype column = 0; column < row.size(); ++column) {
+            text += row[column];
+            if (column + 1 < row.size()) {
+                text += QString(widths[column] - displayWidth(row[column]) + 2, u' ');
+            }
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+QStringList TableOutput::logHeader()
+{
+    return {QCoreApplication::translate("CommandLine", "Date"),
+            QCoreApplication::translate("CommandLine", "Log on"),
+            QCoreApplication::translate("CommandLine", "Log off"),
+            QCoreApplication::translate("CommandLine", "Time"),
+            QCoreApplication::translate("CommandLine", "Data"),
+            QCoreApplication::translate("CommandLine", "Account"),
+            QCoreApplication::translate("CommandLine", "User")};
+}
+
+QStringList TableOutput::logCells(const SessionRow& row)
+{
+    return {dayText(row.Date),
+            longTimeText(row.TimeLogOn),
+            row.TimeLogOff ? longTimeText(*row.TimeLogOff) : QString(),
+            row.TotalSessionTime ? timeText(*row.TotalSessionTime) : QString(),
+            row.TotalSessionData ? dataText(*row.TotalSessionData) : QString(),
+            row.ISPName,
+            row.User};
 }
 
 QString TableOutput::alert(const QString& account, const QList<AlertResult>& results)
@@ -221,7 +232,7 @@ QString TableOutput::alert(const QString& account, const QList<AlertResult>& res
     const QString heading = anyPassed(results)
                                 ? QCoreApplication::translate("CommandLine", "%1: a limit is passed.")
                                 : QCoreApplication::translate("CommandLine", "%1: within every limit.");
-    return heading.arg(account) + u'\n' + aligned(rows);
+    return heading.arg(account) + u'\n' + alignedTable(rows);
 }
 
 } // namespace taviro

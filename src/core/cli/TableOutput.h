@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace taviro {
 
@@ -16,7 +17,12 @@ namespace TableOutput {
 QString status(const StatusFigures& status);
 QString totals(const QList<AccountFigures>& accounts);
 QString accounts(const QList<ListedAccount>& accounts);
-QString log(const QList<SessionRow>& rows);
+// The log's header and a row's cells, which LogOutput aligns block by block.
+QStringList logHeader();
+QStringList logCells(const SessionRow& row);
+// Lines of cells with each column padded to its widest cell by display width (a wide character
+// takes two columns), two blanks apart; widths are those of earlier lines, widened as needed.
+QString aligned(const QList<QStringList>& rows, QList<int>& widths);
 QString alert(const QString& account, const QList<AlertResult>& results);
 } // namespace TableOutput
 

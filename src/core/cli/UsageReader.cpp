@@ -16,6 +16,8 @@
 #include "storage/settings/AccountSettings.h"
 #include "storage/settings/MirrorSettings.h"
 #include "storage/settings/OptionsSettings.h"
+#include "storage/usagelog/UsageLogError.h"
+#include "storage/usagelog/UsageLogKeyCache.h"
 
 #include <QDir>
 
@@ -23,6 +25,26 @@
 #include <cmath>
 
 namespace taviro {
+
+namespace {
+
+// The account's month that holds today, to the day before the next one begins: the month the
+// figure covers, which AccountMonth ends early at the end of the calendar month once the start
+// day has come (no later row exists to tell the difference, but the days shown must be right).
+AccountMonth wholeAccountMonth(const QDate& today, int startOfMonth)
+{
+    AccountMonth month = AccountMonth::containing(today, startOfMonth);
+    for (QDate day = month.last.addDays(1); day <= month.first.addMonths(2); day = day.addDays(1)) {
+        const QDate nextFirst = AccountMonth::containing(day, startOfMonth).first;
+        if (nextFirst != month.first) {
+            month.last = nextFirst.addDays(-1);
+            break;
+        }
+    }
+    return month;
+}
+
+} // namespace
 
 UsageReader::UsageReader(const QString& profileFolder, const Clock& clock)
     : m_clock(clock)
@@ -35,8 +57,17 @@ UsageReader::UsageReader(const QString& profileFolder, const Clock& clock)
 void UsageReader::openLog(UsageLog& log, SettingsStore& settings, const QString& profileFolder)
 {
     const OptionsSettings options(settings);
-    log.openReadOnly(UsageLog::chooseDatabasePath(options.databasePath(), profileFolder),
-                     options.databasePassword());
+    const QString path = UsageLog::chooseDatabasePath(options.databasePath(), profileFolder);
+    // The key a recorder keeps spares the derivation from the password, which costs more than
+    // everything else a call does.
+    if (const QString kept = UsageLogKeyCache(profileFolder).rawKey(path); !kept.isEmpty()) {
+        try {
+            log.openReadOnly(path, kept);
+            return;
+        } catch (const UsageLogError&) {
+        }
+    }
+    log.openReadOnly(path, options.databasePassword());
 }
 
 QList<AccountUse> UsageReader::accountUses() const
@@ -74,11 +105,7 @@ QString UsageReader::currentAccount() const
     if (mirror.isMarked() && isRecording()) {
         return mirror.account();
     }
-    const QList<AccountUse> uses = m_log.accountUses();
-    const auto last =
-        std::max_element(uses.begin(), uses.end(),
-                         [](const AccountUse& a, const AccountUse& b) { return a.lastDate < b.lastDate; });
-    return last == uses.end() ? QString() : last->name;
+    return m_log.lastUsedAccount();
 }
 
 QList<ListedAccount> UsageReader::listedAccounts() const
@@ -165,11 +192,26 @@ AccountFigures UsageReader::figuresOf(const QString& account) const
     AccountFigures figures;
     figures.account = account;
     figures.startOfMonth = AccountSettings(m_settings, account).startOfMonth();
-    const AccountMonth month = AccountMonth::containing(today, figures.startOfMonth);
+    const AccountMonth month = wholeAccountMonth(today, figures.startOfMonth);
     figures.today = periodOf(account, UsagePeriod::Daily, today, today);
     figures.month = periodOf(account, UsagePeriod::Monthly, month.first, month.last);
     figures.total = periodOf(account, UsagePeriod::Total, QDate(), QDate());
     figures.costs = costsOf(account);
+    return figures;
+}
+
+AccountFigures UsageReader::nothingUsed() const
+{
+    // An empty log answers in the same shape: no account, nothing used in this day and month.
+    const QDate today = m_clock.now().date();
+    const AccountMonth month = wholeAccountMonth(today, 1);
+    AccountFigures figures;
+    figures.today.period = UsagePeriod::Daily;
+    figures.today.from = figures.today.to = today;
+    figures.month.period = UsagePeriod::Monthly;
+    figures.month.from = month.first;
+    figures.month.to = month.last;
+    figures.total.period = UsagePeriod::Total;
     return figures;
 }
 
@@ -200,8 +242,8 @@ StatusFigures UsageReader::status(const QString& account) const
         }
     }
     const QString shown = !account.isEmpty() ? account : status.online ? mirror.account() : currentAccount();
+    status.figures = shown.isEmpty() ? nothingUsed() : figuresOf(shown);
     if (!shown.isEmpty()) {
-        status.figures = figuresOf(shown);
         UsageFigures figures;
         UsageTotals totals(m_clock, m_settings, m_log, figures);
         fillTotals(totals, shown);
@@ -213,16 +255,38 @@ StatusFigures UsageReader::status(const QString& account) const
 
 QList<SessionRow> UsageReader::rows(const LogFilter& filter) const
 {
-    QList<SessionRow> rows = m_log.rows(filter);
-    if (const std::optional<SessionRow> running = runningRow()) {
-        for (SessionRow& row : rows) {
-            if (row.key() == running->key()) {
-                row.TotalSessionTime = std::max(row.TotalSessionTime.value_or(0), *running->TotalSessionTime);
-                row.TotalSessionData = std::max(row.TotalSessionData.value_or(0), *running->TotalSessionData);
-            }
-        }
-    }
+    QList<SessionRow> rows;
+    forEachRow(filter, [&rows](const SessionRow& row) { rows.append(row); });
     return rows;
+}
+
+void UsageReader::forEachRow(const LogFilter& filter,
+                             const std::function<void(const SessionRow&)>& visit) const
+{
+    const std::optional<SessionRow> running = runningRow();
+    m_log.forEachRow(filter, [&](const SessionRow& stored) {
+        if (!running || stored.key() != running->key()) {
+            visit(stored);
+            return;
+        }
+        // The running row as of this second, its end its last second.
+        SessionRow row = stored;
+        row.TotalSessionTime = std::max(row.TotalSessionTime.value_or(0), *running->TotalSessionTime);
+        row.TotalSessionData = std::max(row.TotalSessionData.value_or(0), *running->TotalSessionData);
+        if (running->TimeLogOff) {
+            row.TimeLogOff = running->TimeLogOff;
+        }
+        visit(row);
+    });
+}
+
+bool UsageReader::knowsUser(const QString& user) const
+{
+    if (m_log.hasUser(user)) {
+        return true;
+    }
+    const std::optional<SessionRow> running = runningRow();
+    return running && running->User.compare(user, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<SessionRow> UsageReader::runningRow() const

@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace taviro {
@@ -41,6 +42,10 @@ public:
     // The recorder's state and the figures of account, or of currentAccount() when it is empty.
     StatusFigures status(const QString& account = {}) const;
     QList<SessionRow> rows(const LogFilter& filter) const;
+    // The same rows one by one as they are read, the running row with its figures of this second.
+    void forEachRow(const LogFilter& filter, const std::function<void(const SessionRow&)>& visit) const;
+    // True when the log (or the running session) has a row of the user, in any letter case.
+    bool knowsUser(const QString& user) const;
 
     // Opens `log` read-only: the file and key the settings choose. Throws UsageLogError.
     static void openLog(UsageLog& log, SettingsStore& settings, const QString& profileFolder);
@@ -56,6 +61,7 @@ private:
                            const QDate& to) const;
     // The period's limits and what remains of them for the given use.
     void judgeLimits(const QString& account, PeriodFigures& figures, double hours, double megabytes) const;
+    AccountFigures nothingUsed() const;
     bool isRecording() const;
     // The running session's row with its figures of this second, from the mirror: the log has
     // them only once a minute. Nothing when no recorder runs a session.

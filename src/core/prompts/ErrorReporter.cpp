@@ -5,8 +5,8 @@
 #include "prompts/Prompts.h"
 #include "storage/usagelog/UsageLog.h"
 
+#include <QDebug>
 #include <QScopedValueRollback>
-#include <QTextStream>
 
 namespace taviro {
 
@@ -31,9 +31,10 @@ FailureDetails currentFailure()
     }
 }
 
+// An error, with its priority in the journal.
 void logLine(const QString& line)
 {
-    QTextStream(stderr) << line << '\n';
+    qCritical().noquote() << line;
 }
 
 } // namespace
@@ -62,9 +63,9 @@ void ErrorReporter::reportFailure(const QString& source, const QString& descript
 QString ErrorReporter::reportText(int number, const QString& source, const QString& description,
                                   const QString& message)
 {
-    return QCoreApplication::translate("ErrorReporter",
-                                       "An unexpected error has occurred in Taviro.  If the problem persists, "
-                                       "please contact Technical Support (Error #%1 occurred in %2: %3). ")
+    return QCoreApplication::translate(
+               "ErrorReporter", "An unexpected error has occurred in Taviro.  If the problem persists, "
+                                "please contact Technical Support (Error #%1 occurred in %2: %3). ")
                .arg(QString::number(number), source, description) +
            QStringLiteral("\n\n") + message;
 }

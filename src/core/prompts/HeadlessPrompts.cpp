@@ -1,6 +1,6 @@
 #include "prompts/HeadlessPrompts.h"
 
-#include <QTextStream>
+#include <QDebug>
 
 namespace taviro {
 
@@ -21,11 +21,29 @@ QString answerName(MessageAnswer answer)
     return {};
 }
 
-void writeLine(const QString& line)
+// Through Qt's messages, so that each line keeps its priority: the user service's journal then
+// tells warnings and errors from notes (journalctl -p warning).
+void writeLine(const QString& line, QtMsgType level = QtInfoMsg)
 {
-    QTextStream err(stderr);
-    err << line << '\n';
-    err.flush();
+    switch (level) {
+    case QtCriticalMsg:
+    case QtFatalMsg:
+        qCritical().noquote() << line;
+        break;
+    case QtWarningMsg:
+        qWarning().noquote() << line;
+        break;
+    default:
+        qInfo().noquote() << line;
+        break;
+    }
+}
+
+QtMsgType levelOf(MessageIcon icon)
+{
+    return icon == MessageIcon::Stop          ? QtCriticalMsg
+           : icon == MessageIcon::Exclamation ? QtWarningMsg
+                                              : QtInfoMsg;
 }
 
 } // namespace
@@ -37,7 +55,7 @@ MessageAnswer HeadlessPrompts::showMessage(const PromptMessage& message)
     if (message.buttons != MessageButtons::Ok) {
         line += QStringLiteral(" [answered ") + answerName(answer) + QLatin1Char(']');
     }
-    writeLine(line);
+    writeLine(line, levelOf(message.icon));
     return answer;
 }
 
@@ -51,10 +69,11 @@ std::optional<UsageLimitAnswer> HeadlessPrompts::askUsageLimit(const UsageLimitR
 {
     const UsageLimitAnswer answer =
         request.countdown ? UsageLimitAnswer::Disconnect : UsageLimitAnswer::Continue;
-    writeLine(
-        request.title + QStringLiteral(": ") + request.message + QStringLiteral(" [answered ") +
-        (answer == UsageLimitAnswer::Continue ? QStringLiteral("Continue") : QStringLiteral("Disconnect")) +
-        QLatin1Char(']'));
+    writeLine(request.title + QStringLiteral(": ") + request.message + QStringLiteral(" [answered ") +
+                  (answer == UsageLimitAnswer::Continue ? QStringLiteral("Continue")
+                                                        : QStringLiteral("Disconnect")) +
+                  QLatin1Char(']'),
+              QtWarningMsg);
     return answer;
 }
 

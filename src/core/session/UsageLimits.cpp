@@ -12,7 +12,7 @@
 #include "users/Supervision.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
+#include <QDebug>
 
 namespace taviro {
 
@@ -80,10 +80,11 @@ void UsageLimits::hangUpOverLimit(UsagePeriod period, UsageKind kind)
         return;
     }
     m_hungUpThisRefresh = true;
-    QTextStream(stderr) << QStringLiteral("Taviro: ") << m_parts.totals.account()
-                        << QStringLiteral(" is over its ") << LimitRules::periodName(period)
-                        << (kind == UsageKind::Time ? QStringLiteral(" time") : QStringLiteral(" data"))
-                        << QStringLiteral(" limit; hanging up.\n");
+    qWarning().noquote() << QStringLiteral("Taviro: ") + m_parts.totals.account() +
+                                QStringLiteral(" is over its ") + LimitRules::periodName(period) +
+                                (kind == UsageKind::Time ? QStringLiteral(" time")
+                                                         : QStringLiteral(" data")) +
+                                QStringLiteral(" limit; hanging up.");
     m_parts.hangUp();
 }
 

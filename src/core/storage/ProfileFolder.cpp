@@ -15,20 +15,25 @@ namespace taviro {
 
 QString ProfileFolder::path()
 {
+    const QString folder = location();
+    if (!QFileInfo::exists(folder)) {
+        // Only its owner may see or plant anything in it, whatever the umask.
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) == 0) {
+            ::chmod(QFile::encodeName(folder).constData(), 0700);
+        }
+    }
+    return folder;
+}
+
+QString ProfileFolder::location()
+{
     QString folder = qEnvironmentVariable("TAVIRO_HOME");
     if (folder.isEmpty()) {
         folder =
             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/taviro");
     }
-    const QString absolute = QDir(folder).absolutePath();
-    if (!QFileInfo::exists(absolute)) {
-        // Only its owner may see or plant anything in it, whatever the umask.
-        QDir().mkpath(QFileInfo(absolute).absolutePath());
-        if (::mkdir(QFile::encodeName(absolute).constData(), 0700) == 0) {
-            ::chmod(QFile::encodeName(absolute).constData(), 0700);
-        }
-    }
-    return absolute;
+    return QDir(folder).absolutePath();
 }
 
 QString ProfileFolder::writeProblem(const QString& folder)

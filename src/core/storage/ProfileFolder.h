@@ -11,6 +11,8 @@ class ProfileFolder
 public:
     // $TAVIRO_HOME when set, else ~/.local/share/taviro. Created on first use.
     static QString path();
+    // The same folder, not created: for readers, which never write.
+    static QString location();
     // path() joined with a file name.
     static QString filePath(const QString& fileName);
     // What keeps a file from being written in `folder` (read-only, full, no permission), found by

@@ -133,8 +133,15 @@ public:
     ReportSums reportSums(const UsageFilter& filter) const;
     // The rows that pass filter, oldest first.
     QList<SessionRow> rows(const LogFilter& filter) const;
-    // Every account named in the log, by name without regard to letter case, with its use.
+    // The same rows handed over one by one as they are read: memory stays flat at any size.
+    void forEachRow(const LogFilter& filter, const std::function<void(const SessionRow&)>& visit) const;
+    // Every account named in the log, by name without regard to letter case, with its use; from
+    // the kept per-account sums and the account index, never a pass over the rows.
     QList<AccountUse> accountUses() const;
+    // The account of the latest session (by Date and TimeLogOn); empty for an empty log.
+    QString lastUsedAccount() const;
+    // True when a row is the user's, without regard to letter case.
+    bool hasUser(const QString& user) const;
 
     // Deletes the rows whose Date is before date; returns how many went.
     qint64 deleteRowsBefore(const QDate& date);
