@@ -75,9 +75,10 @@ bool DesktopApplication::start()
         return false;
     }
     m_controller.loadWindow();
+    // The reminder may ask for the supervisor: it comes once the users' prompts are wired.
+    m_users.loadWindow(!nobodyCanSeeDialogs());
     m_core.databaseCommands().remindObsoleteRecords();
     m_statistics.loadFrames();
-    m_users.loadWindow(!nobodyCanSeeDialogs());
     m_window.centreOnScreen();
     const bool firstRun = FirstRun::showFirstRunMessage(m_settings, m_prompts);
     // A signal or the desktop session's end may have ended the program while the welcome was

@@ -7,6 +7,7 @@
 #include "storage/SettingsCatalogue.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace taviro;
@@ -97,6 +98,12 @@ private slots:
             << 1 << 15 << QDate(2026, 1, 10) << QDate(2025, 12, 15) << QDate(2026, 1, 14);
         QTest::newRow("start 31 on 15 April")
             << 1 << 31 << QDate(2026, 4, 15) << QDate(2026, 3, 31) << QDate(2026, 4, 29);
+        QTest::newRow("start 15 on 15 March, the billing day itself")
+            << 1 << 15 << QDate(2026, 3, 15) << QDate(2026, 3, 15) << QDate(2026, 4, 14);
+        QTest::newRow("start 15 on 14 March, the day before")
+            << 1 << 15 << QDate(2026, 3, 14) << QDate(2026, 2, 15) << QDate(2026, 3, 14);
+        QTest::newRow("start 1 on 1 March")
+            << 1 << 1 << QDate(2026, 3, 1) << QDate(2026, 3, 1) << QDate(2026, 3, 31);
         QTest::newRow("start 1 is the calendar month")
             << 1 << 1 << QDate(2026, 2, 10) << QDate(2026, 2, 1) << QDate(2026, 2, 28);
         QTest::newRow("block hours") << 2 << 1 << QDate(2026, 3, 20) << QDate(1999, 1, 1)
@@ -182,6 +189,14 @@ private slots:
                            QStringLiteral("2026-03-19 09:00:00 1 350"),
                            QStringLiteral("2026-02-27 09:00:00 1 999")}
             << 25.0 << QStringLiteral("$25.00");
+        QTest::newRow("by data on the billing day: the month begins today")
+            << QDate(2026, 3, 15)
+            << QStringList{QStringLiteral("BillingType=1"),   QStringLiteral("Period=1"),
+                           QStringLiteral("StartOfMonth=15"), QStringLiteral("Amount=500"),
+                           QStringLiteral("Cost=20"),         QStringLiteral("Excess=0.05")}
+            << QStringList{QStringLiteral("2026-03-15 09:00:00 1 100"),
+                           QStringLiteral("2026-03-14 09:00:00 1 999")}
+            << 20.0 << QStringLiteral("$20.00");
 
         const QStringList peak = {QStringLiteral("BillingType=2"),  QStringLiteral("Period=0"),
                                   QStringLiteral("0PeakRate=2.00"), QStringLiteral("1PeakRate=1.00"),
@@ -323,6 +338,57 @@ private slots:
                      .contains(QStringLiteral("TariffName2"), Qt::CaseInsensitive));
         costs.refresh();
         QCOMPARE(costs.cost(CostFigures::Cost::Phone), 4.75);
+    }
+
+    // By peak and off-peak rates, the session still running is charged as it goes.
+    void aRunningSessionIsChargedAtPeakRates()
+    {
+        MonitorRig rig(QDateTime(Monday, QTime(9, 0, 0)));
+        writeAccount(*rig.settings, {QStringLiteral("BillingType=2"), QStringLiteral("Period=0"),
+                                     QStringLiteral("0PeakRate=2.00"), QStringLiteral("1PeakRate=1.00")});
+        rig.network.connect(MonitorRig::Account);
+        rig.tickAfter(0);
+        rig.tickFor(1800);
+        QVERIFY(rig.app().monitor().isOnline());
+        QCOMPARE(rig.app().costs().amount(CostFigures::Cost::Account), std::optional<double>(1.0));
+        QCOMPARE(rig.app().costs().text(CostFigures::Cost::Account), QStringLiteral("$1.00"));
+    }
+
+    // Each amount is rounded as it is shown; the total shown is the sum of what is shown.
+    void theTotalShownIsTheSumOfTheAmountsShown_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<double>("account");
+        QTest::addColumn<double>("phone");
+        QTest::addColumn<QStringList>("shown");
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        QTest::newRow("two roundings up")
+            << us << 1.4951 << 0.2551
+            << QStringList{QStringLiteral("$1.50"), QStringLiteral("$0.26"), QStringLiteral("$1.76")};
+        QTest::newRow("two roundings down")
+            << us << 1.004 << 2.004
+            << QStringList{QStringLiteral("$1.00"), QStringLiteral("$2.00"), QStringLiteral("$3.00")};
+        const QLocale japan(QLocale::Japanese, QLocale::Japan);
+        QTest::newRow("a currency without decimals")
+            << japan << 1.6 << 1.6
+            << QStringList{japan.toCurrencyString(2.0), japan.toCurrencyString(2.0),
+                           japan.toCurrencyString(4.0)};
+    }
+
+    void theTotalShownIsTheSumOfTheAmountsShown()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(double, account);
+        QFETCH(double, phone);
+        QFETCH(QStringList, shown);
+        QLocale::setDefault(locale);
+        const auto restore =
+            qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+        CostFigures costs;
+        costs.setCosts(account, phone);
+        QCOMPARE((QStringList{costs.text(CostFigures::Cost::Account), costs.text(CostFigures::Cost::Phone),
+                              costs.text(CostFigures::Cost::Total)}),
+                 shown);
     }
 };
 

@@ -1,11 +1,12 @@
 #include "MonitorRig.h"
-#include "storage/settings/UsersSettings.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
-#include "storage/ProfileFolder.h"
 #include "base/ScrambleText.h"
+#include "storage/ProfileFolder.h"
 #include "storage/SqliteConnection.h"
 #include "storage/settings/OptionsSettings.h"
+#include "storage/settings/UsersSettings.h"
+#include "users/UserStore.h"
 
 #include <QFile>
 #include <QTest>
@@ -172,6 +173,8 @@ private slots:
         QVERIFY(!rig.app().supervision().usersEnabled());
         rig.settings->writeSetting(QStringLiteral("Users"),
                                    ScrambleText::encode(QStringLiteral("defineusers")), QStringLiteral("1"));
+        // Identification holds only together with a supervisor password.
+        UserStore(*rig.settings).saveUserPassword(UserStore::Supervisor, QStringLiteral("boss"));
         rig.startProgram();
         QVERIFY(rig.app().supervision().usersEnabled());
         QCOMPARE(rig.app().supervision().currentUser(), Supervision::World);

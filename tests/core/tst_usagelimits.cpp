@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace taviro;
 
 namespace {
@@ -29,6 +31,12 @@ class ConsentingSupervisor final : public SupervisorGate
 public:
     bool askSupervisorPassword(bool) override { return true; }
 };
+
+qsizetype limitDialogsSaying(const ScriptedPrompts& prompts, const QString& message)
+{
+    return std::count_if(prompts.limitRequests().cbegin(), prompts.limitRequests().cend(),
+                         [&](const UsageLimitRequest& request) { return request.message == message; });
+}
 
 QStringList titlesOf(const ScriptedPrompts& prompts)
 {
@@ -171,6 +179,27 @@ private slots:
         QCOMPARE(rig.prompts.limitRequests().size(), 2);
     }
 
+    // The account's month begins on the 15th: its limit warns again on 15 March, not on 1 April.
+    void warnsAgainWhenTheAccountMonthBegins()
+    {
+        MonitorRig rig(QDateTime(QDate(2026, 3, 14), QTime(20, 0)));
+        writeAccount(*rig.settings, {QStringLiteral("StartOfMonth=15"), QStringLiteral("2LimitMinute=1"),
+                                     QStringLiteral("WarnMeTime=0")});
+        goOnline(rig);
+        rig.tickFor(70);
+        const QString exceeded = QStringLiteral("You have exceeded your Monthly Time Limit!");
+        QCOMPARE(limitDialogsSaying(rig.prompts, exceeded), 1);
+        rig.network.disconnect();
+        rig.tickAfter(1);
+        rig.tickAfter(QDateTime(QDate(2026, 3, 15), QTime(9, 0)).toSecsSinceEpoch() -
+                      rig.clock.now().toSecsSinceEpoch());
+        goOnline(rig);
+        QCOMPARE(rig.app().remaining().text(UsagePeriod::Monthly, UsageKind::Time),
+                 QStringLiteral("0:01:00"));
+        rig.tickFor(70);
+        QCOMPARE(limitDialogsSaying(rig.prompts, exceeded), 2);
+    }
+
     void twoLimitsInOneRefreshGiveOneDialog()
     {
         MonitorRig rig;
@@ -309,6 +338,50 @@ private slots:
             QCOMPARE(rig.prompts.messages().first().buttons, MessageButtons::OkCancel);
         }
         QCOMPARE(connectionUp(rig), dialled);
+    }
+
+    // The supervisor's password lets the session dialled over a limit go on, though the account
+    // hangs up over its limits; the next session is hung up again.
+    void theSupervisorsPasswordHoldsForTheSessionItWasGivenFor()
+    {
+        MonitorRig rig;
+        MockClockDriver driver(rig.clock);
+        driver.start();
+        writeAccount(*rig.settings, {QStringLiteral("2LimitData=10"), QStringLiteral("HangupIfUsed=1")});
+        addRow(rig.log(), rig.clock.now().date(), QTime(7, 0), 1, 12);
+        rig.app().supervision().setUsersEnabled(true);
+        rig.app().hooks().setSupervisor(std::make_unique<ConsentingSupervisor>());
+        rig.prompts.queueAnswer(MessageAnswer::Ok);
+        ConnectCommands commands = commandsOf(rig);
+        commands.chooseAccount(MonitorRig::Account);
+        commands.connectTo(MonitorRig::Account);
+        QVERIFY(connectionUp(rig));
+        rig.tickFor(30);
+        QVERIFY(connectionUp(rig));
+        QVERIFY(rig.app().monitor().isOnline());
+
+        rig.network.disconnect();
+        rig.tickAfter(1);
+        rig.network.connect(MonitorRig::Account);
+        rig.tickFor(6);
+        QVERIFY(!connectionUp(rig));
+    }
+
+    // Passed with "hang up if used": the line goes, for a data limit as for a time limit.
+    void aDataLimitPassedHangsUp()
+    {
+        MonitorRig rig;
+        MockClockDriver driver(rig.clock);
+        driver.start();
+        writeAccount(*rig.settings, {QStringLiteral("1LimitData=1"), QStringLiteral("HangupIfUsed=1")});
+        goOnline(rig);
+        rig.tickFor(5);
+        QVERIFY(connectionUp(rig));
+        rig.network.setCounters(2 * 1024 * 1024, 0);
+        rig.tickFor(5);
+        QCOMPARE(rig.app().remaining().text(UsagePeriod::Daily, UsageKind::Data),
+                 QStringLiteral("Over Data!"));
+        QVERIFY(!connectionUp(rig));
     }
 };
 

@@ -256,6 +256,37 @@ private slots:
         QCOMPARE(m_log->userNames(), (QStringList{Alice, Bob}));
     }
 
+    // Names differing only in the case of letters beyond ASCII are one user in the lists, the
+    // query, the report's rows, the chart, the command line's rows and the permission's sums.
+    void aUserIsOneUserWhateverTheCaseOfTheLetters()
+    {
+        const QString zoe = QStringLiteral("Zo\u00eb");
+        const QString peter = QStringLiteral("\u041f\u0435\u0442\u0440");
+        m_log->addRows({
+            session(QDate(2001, 3, 1), 9, 2.0, 20, Home, zoe),
+            session(QDate(2001, 3, 1), 12, 1.0, 10, Home, zoe.toUpper()),
+            session(QDate(2001, 3, 2), 9, 0.5, 5, Home, peter),
+            session(QDate(2001, 3, 2), 12, 0.5, 5, Home, peter.toUpper()),
+        });
+        const QStringList users = m_log->userNames();
+        QCOMPARE(users.size(), 2);
+        for (const QString& user : {zoe.toUpper(), peter.toLower()}) {
+            QCOMPARE(std::count_if(
+                         users.cbegin(), users.cend(),
+                         [&](const QString& name) { return name.toCaseFolded() == user.toCaseFolded(); }),
+                     1);
+        }
+        const QueryRequest request{QueryCalculation::Sum, QueryField::SessionTime,
+                                   QDate(2001, 1, 1),     QDate(2001, 12, 31),
+                                   std::nullopt,          zoe.toLower()};
+        QCOMPARE(UsageQuery::calculate(*m_log, request).text, QStringLiteral("3:00:00"));
+        const ReportRequest report{Home, peter.toUpper(), QDate(2001, 1, 1), QDate(2001, 12, 31)};
+        QCOMPARE(m_log->reportRowCount(report.filter()), 2);
+        QCOMPARE(m_log->rows(LogFilter{{}, {}, {}, zoe.toLower()}).size(), 2);
+        QCOMPARE(m_log->sumsForUser(zoe.toUpper(), QDate(2001, 3, 1), QDate(2001, 3, 1)).hours, 3.0);
+        QCOMPARE(UsageChart::build(*m_log, ChartKind::UserTime).rowLabels.size(), 2);
+    }
+
 private:
     std::unique_ptr<TempUsageLog> m_temp;
     UsageLog* m_log = nullptr;

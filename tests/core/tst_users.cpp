@@ -5,6 +5,7 @@
 #include "MonitorRig.h"
 #include "TempProfile.h"
 #include "base/ScrambleText.h"
+#include "net/ConnectionLayer.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/UserPermissionSettings.h"
 #include "storage/settings/UsersSettings.h"
@@ -86,6 +87,8 @@ private slots:
         QTest::newRow("blanks, capitals, apostrophe") << u"  Bob's "_s << u"bobs"_s << u"Bobs"_s;
         QTest::newRow("all capitals") << u"JOHN"_s << u"john"_s << u"John"_s;
         QTest::newRow("world") << u"World"_s << u"world"_s << u"World"_s;
+        QTest::newRow("Cyrillic") << u"\u041f\u0415\u0422\u0420"_s << u"\u043f\u0435\u0442\u0440"_s
+                                  << u"\u041f\u0435\u0442\u0440"_s;
     }
     void namesAreStoredTrimmedLowerAndWithoutApostrophes()
     {
@@ -100,6 +103,24 @@ private slots:
         QCOMPARE(UsersSettings(settings).storedNames(), QStringList{stored});
         QCOMPARE(store.users(), QStringList{shown});
         QVERIFY(store.checkUserPassword(shown.toUpper(), u"pw"_s));
+    }
+
+    // Names beyond Latin-1 are told apart, and the same name in other letter case is the same user.
+    void namesInAnyScriptAreOneUserEachWhateverTheCase()
+    {
+        TempProfile profile;
+        SettingsStore settings(profile.filePath(u"settings.db"_s));
+        UserStore store(settings);
+        UserEditor editor(store, UserEditor::Mode::Add);
+        QCOMPARE(editor.save(u"\u041f\u0435\u0442\u0440"_s, u"pw"_s, u"pw"_s), UserEditor::Outcome::Saved);
+        QCOMPARE(editor.save(u"\u041e\u043b\u0435\u0433"_s, u"pw2"_s, u"pw2"_s), UserEditor::Outcome::Saved);
+        QCOMPARE(editor.save(u"Zo\u00eb"_s, u"pw3"_s, u"pw3"_s), UserEditor::Outcome::Saved);
+        QCOMPARE(editor.save(u"ZO\u00cb"_s, u"pw4"_s, u"pw4"_s), UserEditor::Outcome::AlreadyExists);
+        QCOMPARE(store.users(),
+                 (QStringList{u"\u041f\u0435\u0442\u0440"_s, u"\u041e\u043b\u0435\u0433"_s, u"Zo\u00eb"_s}));
+        QVERIFY(store.checkUserPassword(u"\u043f\u0435\u0442\u0440"_s, u"pw"_s));
+        QVERIFY(!store.checkUserPassword(u"\u043f\u0435\u0442\u0440"_s, u"pw2"_s));
+        QVERIFY(store.checkUserPassword(u"zo\u00cb"_s, u"pw3"_s));
     }
 
     void editorRefusals_data()
@@ -406,18 +427,71 @@ private slots:
         QVERIFY(!rig.app().monitor().isOnline());
     }
 
+    // John is let stay by the supervisor; Mary, who logs in during the same session, is asked about
+    // on her own; after the session John, still outside his hours, cannot dial.
+    void theSupervisorsOverrideIsForOneUserAndOneSession()
+    {
+        MonitorRig rig(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 0)));
+        QQueue<bool> answers{{true, false}};
+        int asked = 0;
+        rig.app().hooks().setSupervisor(std::make_unique<ScriptedSupervisor>(answers, asked));
+        rig.app().supervision().setUsersEnabled(true);
+        for (const QString& user : {u"John"_s, u"Mary"_s}) {
+            UserPermissionSettings(*rig.settings, user).write(window(QTime(7, 0), QTime(9, 0)));
+        }
+        MockClockDriver driver(rig.clock);
+        driver.start();
+        rig.app().sessionLogin().logIn(u"John"_s, false);
+        rig.network.connect(MonitorRig::Account);
+        rig.tickFor(10);
+        QCOMPARE(asked, 1);
+        QVERIFY(rig.app().monitor().isOnline());
+
+        rig.app().sessionLogin().logIn(u"Mary"_s, false);
+        rig.tickFor(10);
+        QCOMPARE(rig.prompts.limitRequests().size(), 2);
+        QVERIFY(rig.prompts.limitRequests().last().message.startsWith("Mary, "_L1));
+        QCOMPARE(asked, 2);
+        QVERIFY(!rig.app().connection().isConnected());
+        rig.tickAfter(1);
+        QVERIFY(!rig.app().monitor().isOnline());
+
+        rig.app().sessionLogin().logIn(u"John"_s, false);
+        QVERIFY(!rig.app().hooks().permissions().checkUserPermission());
+        QCOMPARE(rig.prompts.count(u"John, you do not have permission to use the Internet at this time.  You "
+                                   u"cannot connect"_s),
+                 1);
+    }
+
+    void userOverTheDailyLimitIsRefusedBeforeDialling_data()
+    {
+        QTest::addColumn<double>("limit");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<double>("hours");
+        QTest::addColumn<double>("megabytes");
+        QTest::newRow("an hour's limit, a second over")
+            << 1.0 << int(UserPermissions::LimitUnit::Hours) << 1 + 1.0 / 3600 << 3.0;
+        QTest::newRow("100 MB limit, 150 MB in an hour")
+            << 100.0 << int(UserPermissions::LimitUnit::Megabytes) << 1.0 << 150.0;
+    }
+
     void userOverTheDailyLimitIsRefusedBeforeDialling()
     {
+        QFETCH(double, limit);
+        QFETCH(int, unit);
+        QFETCH(double, hours);
+        QFETCH(double, megabytes);
         MonitorRig rig(QDateTime(QDate(2026, 3, 14), QTime(12, 0, 0)));
         rig.app().supervision().setUsersEnabled(true);
         UserPermissions permissions;
-        permissions.usageLimit = 1;
+        permissions.usageLimit = limit;
+        permissions.unit = static_cast<UserPermissions::LimitUnit>(unit);
         UserPermissionSettings(*rig.settings, u"Ann"_s).write(permissions);
         SessionRow used;
         used.Date = QDate(2026, 3, 14);
         used.TimeLogOn = QTime(8, 0);
-        used.TotalSessionTime = 1 + 1.0 / 3600;
-        used.TotalSessionData = 3;
+        used.TotalSessionTime = hours;
+        used.TotalSessionData = megabytes;
         used.TimeLogOff = QTime(9, 0, 1);
         used.ISPName = MonitorRig::Account;
         used.User = u"ann"_s;

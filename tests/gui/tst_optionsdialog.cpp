@@ -103,6 +103,21 @@ private:
         return opened && worked;
     }
 
+    // Users identified, with these users stored; the supervisor's prompt is answered "boss".
+    void superviseUsers(const QStringList& names)
+    {
+        UserStore(*m_rig->settings).saveUserPassword(UserStore::Supervisor, u"boss"_s);
+        for (const QString& name : names) {
+            UserStore(*m_rig->settings).saveUserPassword(name, u"pw"_s);
+        }
+        m_rig->app().supervision().setUsersEnabled(true);
+        m_rig->app().hooks().setSupervisor(std::make_unique<DesktopSupervisorGate>(*m_login));
+        connect(m_login.get(), &LoginController::dialogOpened, this, [](LoginDialog* dialog) {
+            dialog->findChild<QLineEdit*>(u"txtPassword"_s)->setText(u"boss"_s);
+            dialog->findChild<QPushButton*>(u"cmdOK"_s)->click();
+        });
+    }
+
     void chooseAccount() { choose(find<QComboBox>(u"cmbAccount"_s), Account); }
 
     void addTariffs(const QStringList& names)
@@ -418,14 +433,7 @@ private slots:
 
     void userPermissionsAreStoredWhenShown()
     {
-        UserStore(*m_rig->settings).saveUserPassword(UserStore::Supervisor, u"boss"_s);
-        UserStore(*m_rig->settings).saveUserPassword(u"john"_s, u"pw"_s);
-        m_rig->app().supervision().setUsersEnabled(true);
-        m_rig->app().hooks().setSupervisor(std::make_unique<DesktopSupervisorGate>(*m_login));
-        connect(m_login.get(), &LoginController::dialogOpened, this, [](LoginDialog* dialog) {
-            dialog->findChild<QLineEdit*>(u"txtPassword"_s)->setText(u"boss"_s);
-            dialog->findChild<QPushButton*>(u"cmdOK"_s)->click();
-        });
+        superviseUsers({u"john"_s});
         QVERIFY(withOptions([this] {
             auto* users = find<QListWidget>(u"lstUsers"_s);
             QCOMPARE(users->count(), 1);
@@ -451,6 +459,25 @@ private slots:
         QVERIFY(!stored.enforced[1]);
         QCOMPARE(stored.usageLimit, 2.5);
         QCOMPARE(stored.times[1], QTime(7, 0));
+    }
+
+    // Alice clicked, then Up: the frame shows Bobs, and what is typed goes to Bobs.
+    void thePermissionsFollowTheRowChosenByKeyboard()
+    {
+        superviseUsers({u"bobs"_s, u"alice"_s});
+        QVERIFY(withOptions([this] {
+            auto* users = find<QListWidget>(u"lstUsers"_s);
+            QCOMPARE(users->item(1)->text(), u"Alice"_s);
+            QTest::mouseClick(users->viewport(), Qt::LeftButton, {},
+                              users->visualItemRect(users->item(1)).center());
+            QCOMPARE(find<QGroupBox>(u"fmeUsers_2"_s)->title(), u"User Permissions for Alice"_s);
+            QTest::keyClick(users, Qt::Key_Up);
+            QCOMPARE(users->currentItem()->text(), u"Bobs"_s);
+            QCOMPARE(find<QGroupBox>(u"fmeUsers_2"_s)->title(), u"User Permissions for Bobs"_s);
+            QTest::keyClicks(find<QLineEdit>(u"txtUserUsage"_s), u"3"_s);
+        }));
+        QCOMPARE(UserPermissionSettings(*m_rig->settings, u"Bobs"_s).read().usageLimit, 3.0);
+        QCOMPARE(UserPermissionSettings(*m_rig->settings, u"Alice"_s).read().usageLimit, 0.0);
     }
 
     // The desktop program: the toolbar's button opens the window; after Close the main window's

@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -136,6 +137,27 @@ private slots:
         request.secret = true;
         QCOMPARE(prompts.askText(request), std::optional<QString>(QStringLiteral("s3cret")));
         QCOMPARE(echo, QLineEdit::Password);
+    }
+
+    // A long question, as the age of obsolete records asks, wraps within the screen.
+    void aLongQuestionFitsTheScreen()
+    {
+        int width = 0;
+        whenDialogOpens([&](QWidget* dialog) {
+            width = dialog->frameGeometry().width();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        QtPrompts prompts;
+        prompts.askText(
+            TextRequest(QStringLiteral("When obsolete records are removed, the usage data they "
+                                       "contain is no longer included in usage statistics. Please "
+                                       "ensure the obsolete age you select exceeds the time since "
+                                       "your account(s) last rolled over to a new period.\n\nEnter "
+                                       "the age (in months) records are, to be considered obsolete:"),
+                        QStringLiteral("Age of Obsolete Records?")));
+        QVERIFY(width > 0);
+        QVERIFY2(width <= QGuiApplication::primaryScreen()->availableGeometry().width(),
+                 qPrintable(QString::number(width)));
     }
 
     void cancelledInputGivesNothing()

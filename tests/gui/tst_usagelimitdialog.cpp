@@ -1,7 +1,7 @@
-#include "main/MainWindow.h"
-#include "qtprompts/QtPrompts.h"
 #include "limits/UsageLimitAsker.h"
 #include "limits/UsageLimitDialog.h"
+#include "main/MainWindow.h"
+#include "qtprompts/QtPrompts.h"
 
 #include "session/UsageLimitPrompt.h"
 
@@ -89,9 +89,6 @@ private slots:
             QVERIFY(button(dialog, "cmdUsage_0")->isDefault());
             QVERIFY(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             QVERIFY(!dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-            // Esc answers nothing.
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-            QVERIFY(dialog.isVisible());
             checked = true;
             button(dialog, pressed.toLatin1().constData())->click();
         });
@@ -144,6 +141,43 @@ private slots:
         QCOMPARE(shown.value(1), QStringLiteral("29 Seconds Until Disconnection"));
         QCOMPARE(shown.last(), QStringLiteral("%1 Seconds Until Disconnection").arg(lastShown));
         QCOMPARE(hungUp, hangUps);
+    }
+
+    // Esc and a close by the window manager answer Continue; a line that goes closes the warning,
+    // which then hangs up nothing.
+    void answeredWithoutItsButtons_data()
+    {
+        QTest::addColumn<QString>("act");
+        QTest::addColumn<UsageLimitAnswer>("answer");
+        QTest::newRow("Esc") << QStringLiteral("escape") << UsageLimitAnswer::Continue;
+        QTest::newRow("closed") << QStringLiteral("close") << UsageLimitAnswer::Continue;
+        QTest::newRow("the line goes") << QStringLiteral("hang up") << UsageLimitAnswer::Disconnect;
+    }
+
+    void answeredWithoutItsButtons()
+    {
+        QFETCH(QString, act);
+        QFETCH(UsageLimitAnswer, answer);
+        bool online = true;
+        QtPrompts prompts;
+        prompts.limitAsker().setSecondLength(10);
+        int hungUp = 0;
+        UsageLimitPrompt prompt([&] { return online; }, prompts, [&] { ++hungUp; });
+        whenOpen(prompts.limitAsker(), [&](UsageLimitDialog& dialog) {
+            if (act == QLatin1String("escape")) {
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            } else if (act == QLatin1String("close")) {
+                dialog.close();
+            } else {
+                online = false;
+            }
+        });
+        QCOMPARE(prompt.showUsageLimit(QStringLiteral("Data Limit Exceeded"),
+                                       QStringLiteral("You have exceeded your Daily Data Limit!"), false,
+                                       true),
+                 answer);
+        QCOMPARE(hungUp, 0);
+        QVERIFY(!prompts.limitAsker().openDialog());
     }
 
     void aRequestWhileOneIsOpenIsNotShown()

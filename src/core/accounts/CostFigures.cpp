@@ -1,5 +1,6 @@
 #include "accounts/CostFigures.h"
 
+#include "base/CurrencyAmount.h"
 #include "base/FigureTexts.h"
 
 namespace taviro {
@@ -23,7 +24,12 @@ std::optional<double> CostFigures::amount(Cost cost) const
 QString CostFigures::text(Cost cost) const
 {
     const std::optional<double> value = amount(cost);
-    return value ? currencyText(*value) : QString();
+    if (!value) {
+        return {};
+    }
+    // The total shown is the sum of the two amounts as they are shown.
+    return currencyText(cost == Cost::Total ? shownCurrencyAmount(*m_account) + shownCurrencyAmount(*m_phone)
+                                            : *value);
 }
 
 void CostFigures::setCosts(double account, double phone)

@@ -16,6 +16,7 @@
 #include "storage/usagelog/UsageLogLeftovers.h"
 #include "storage/usagelog/UsageLogRescue.h"
 #include "users/Supervision.h"
+#include "users/UserStore.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -116,7 +117,7 @@ StartupSequence::Result StartupSequence::run()
                           << leftovers.join(QStringLiteral(", "));
     }
 
-    m_supervision.setUsersEnabled(UsersSettings(m_settings).identificationRequired());
+    readIdentification();
     m_supervision.setCurrentUser(Supervision::World);
 
     openUsageLog();
@@ -129,6 +130,29 @@ StartupSequence::Result StartupSequence::run()
         OptionsSettings(m_settings).setInstallPath(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
     });
     return Result::Started;
+}
+
+void StartupSequence::readIdentification()
+{
+    UsersSettings users(m_settings);
+    bool required = users.identificationRequired();
+    // A program ended before the first supervisor password was stored: identification without it
+    // would refuse every password in the options, so it is off until switched on again.
+    if (required && !UserStore(m_settings).hasSupervisorPassword()) {
+        required = false;
+        users.setIdentificationRequired(false);
+        m_prompts.inform(identificationWithoutSupervisorMessage());
+    }
+    m_supervision.setUsersEnabled(required);
+}
+
+QString StartupSequence::identificationWithoutSupervisorMessage()
+{
+    return QCoreApplication::translate(
+        "StartupSequence",
+        "Users were to be identified, but no Supervisor password was ever set, so user identification "
+        "has been switched off. To switch it on, tick 'Users need to be identified' in Options and set "
+        "the Supervisor password.");
 }
 
 void StartupSequence::openUsageLog()

@@ -46,12 +46,14 @@ public:
 
     static QString startupErrorMessage();
     static QString earlierVersionMessage();
+    static QString identificationWithoutSupervisorMessage();
 
 private:
     // Opens the log at the database path for recording (known sound), and notes that it is open.
     // False, or the error when `throwing`, when it cannot be opened.
     bool openRecordingLog(const QString& key, bool throwing = false);
     bool step(const QString& source, const std::function<void()>& work);
+    void readIdentification();
     void openUsageLog();
     // Asks for the key until one opens the log or the person gives up; true when one did.
     bool askForKey();

@@ -5,8 +5,9 @@
 namespace taviro {
 
 // The reversible scrambler of the user store's names and of its older passwords: each character
-// becomes three decimal digits, its code plus an offset that depends only on its position. The
-// same text always gives the same digits, which is how a scrambled name is found again.
+// becomes three decimal digits, its code plus an offset that depends only on its position (nine
+// digits for a character beyond the three-digit range). The same text always gives the same
+// digits, which is how a scrambled name is found again.
 class ScrambleText
 {
 public:

@@ -1,5 +1,6 @@
 #include "cli/TableOutput.h"
 
+#include "base/CurrencyAmount.h"
 #include "base/DateTexts.h"
 #include "base/FigureTexts.h"
 #include "cli/DisplayWidth.h"
@@ -68,7 +69,7 @@ QString costLine(const AccountCosts& costs)
 {
     return QCoreApplication::translate("CommandLine", "Cost (%1): %2 account, %3 phone, %4 in all.")
                .arg(costPeriodText(costs), currencyText(costs.account), currencyText(costs.phone),
-                    currencyText(costs.total())) +
+                    currencyText(shownCurrencyAmount(costs.account) + shownCurrencyAmount(costs.phone))) +
            u'\n';
 }
 

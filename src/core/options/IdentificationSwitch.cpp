@@ -2,6 +2,7 @@
 
 #include "storage/settings/UsersSettings.h"
 #include "users/Supervision.h"
+#include "users/UserStore.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,10 @@ IdentificationSwitch::IdentificationSwitch(SettingsStore& store, Supervision& su
 
 bool IdentificationSwitch::set(bool required)
 {
+    // Identified users without a supervisor password would lock everyone out of the options.
+    if (required && !UserStore(m_store).hasSupervisorPassword()) {
+        return false;
+    }
     m_supervision.setUsersEnabled(required);
     m_supervision.setCurrentUser(Supervision::World);
     return UsersSettings(m_store).setIdentificationRequired(required);

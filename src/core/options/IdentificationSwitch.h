@@ -14,7 +14,8 @@ class IdentificationSwitch
 public:
     IdentificationSwitch(SettingsStore& store, Supervision& supervision);
 
-    // False when the choice could not be stored; it holds for this run all the same.
+    // False when the choice could not be stored; it holds for this run all the same. Switching on
+    // needs the supervisor password stored first: without one nothing changes.
     bool set(bool required);
 
     // Shown before the first supervisor password has to be set.

@@ -157,7 +157,6 @@ void Monitor::goOnline()
     }
     m_online = true;
     emit onlineChanged(true);
-    m_supervision.setSupervisorOverride(false);
     if (!resumed) {
         step(QStringLiteral("StartSessionRecord"), [this] { m_recorder.startSessionRecord(); });
     }
@@ -171,6 +170,7 @@ void Monitor::goOffline()
 {
     m_online = false;
     emit onlineChanged(false);
+    m_supervision.endSessionOverrides();
     step(QStringLiteral("UpdateCurrentSession"), [this] { m_recorder.completeSegmentNow(); });
     m_recorder.clearRunningRow();
     // The totals hold the stored rows alone again, the session's last second included.

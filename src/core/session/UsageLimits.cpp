@@ -67,7 +67,8 @@ void UsageLimits::checkLimits(UsageKind kind)
         const RemainingFigures::Remaining remaining =
             LimitRules::remaining(account, period, kind, m_parts.figures.number(period, kind));
         m_parts.remaining.set(period, kind, remaining);
-        if (remaining.state == RemainingFigures::State::Over && account.hangupIfUsed() && m_parts.online()) {
+        if (remaining.state == RemainingFigures::State::Over && account.hangupIfUsed() &&
+            !m_parts.supervision.limitsOverridden() && m_parts.online()) {
             hangUpOverLimit(period, kind);
         }
     }
@@ -101,10 +102,12 @@ bool UsageLimits::confirmConnectOverLimit()
     }
     const MessageAnswer answer = m_parts.prompts.showMessage(PromptMessage(
         overLimitQuestion(m_parts.totals.account()), MessageIcon::Information, MessageButtons::OkCancel));
-    if (answer != MessageAnswer::Ok) {
+    if (answer != MessageAnswer::Ok || !m_parts.hooks.supervisor().askSupervisorPassword()) {
         return false;
     }
-    return m_parts.hooks.supervisor().askSupervisorPassword();
+    // The password lets the session being dialled go on over the limits it was asked about.
+    m_parts.supervision.setLimitsOverridden(true);
+    return true;
 }
 
 QString UsageLimits::periodInstance(UsagePeriod period) const

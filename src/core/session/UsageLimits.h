@@ -36,7 +36,7 @@ public:
         RemainingFigures& remaining;
         UsageLimitPrompt& dialog;
         MonitorHooks& hooks; // the supervisor gate
-        const Supervision& supervision;
+        Supervision& supervision;
         Prompts& prompts;
         std::function<bool()> online;
         std::function<void()> hangUp;

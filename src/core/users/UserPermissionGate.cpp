@@ -121,7 +121,10 @@ void UserPermissionGate::refuseOnline(const QString& title, const QString& messa
     const bool online = m_actions.online();
     if (answer == UsageLimitAnswer::Continue && online) {
         if (m_actions.askSupervisorPassword(countdown)) {
+            // The supervisor lets this user stay for the session: the account's limits do not
+            // hang it up either.
             m_supervision.setSupervisorOverride(true);
+            m_supervision.setLimitsOverridden(true);
         } else if (m_actions.online()) {
             m_actions.hangUp();
         }

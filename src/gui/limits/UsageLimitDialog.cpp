@@ -38,6 +38,13 @@ UsageLimitDialog::UsageLimitDialog(const UsageLimitRequest& request, int secondL
     connect(&m_countdown, &Countdown::finished, this, [this] { answerWith(UsageLimitAnswer::Disconnect); });
     if (request.countdown) {
         m_countdown.start();
+    } else {
+        connect(&m_lineWatch, &QTimer::timeout, this, [this, online = request.stillOnline] {
+            if (online && !online()) {
+                answerWith(UsageLimitAnswer::Disconnect);
+            }
+        });
+        m_lineWatch.start(secondLengthMs);
     }
 }
 
@@ -51,6 +58,7 @@ QString UsageLimitDialog::countdownText(int seconds)
 void UsageLimitDialog::answerWith(UsageLimitAnswer answer)
 {
     m_countdown.stop();
+    m_lineWatch.stop();
     m_answer = answer;
     accept();
 }

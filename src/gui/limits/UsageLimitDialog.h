@@ -4,6 +4,7 @@
 #include "prompts/UsageLimitRequest.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <memory>
 
@@ -15,7 +16,9 @@ namespace taviro {
 
 // The usage-limit dialog: a title, a message, Continue or Disconnect, and with the countdown a
 // line that counts the seconds to the hang-up. It stays in front of other windows and has no
-// close box: only its buttons, the countdown or a connection that goes answer it.
+// close box; Esc or a close by the window manager answers Continue. A connection that goes
+// closes it (as Disconnect, with nothing left to hang up): it never offers a choice for a line
+// that is down.
 class UsageLimitDialog : public QDialog
 {
     Q_OBJECT
@@ -30,14 +33,15 @@ public:
     static QString countdownText(int seconds);
 
 public slots:
-    // Esc and the window manager's close ask nothing of a dialog that must be answered.
-    void reject() override {}
+    void reject() override { answerWith(UsageLimitAnswer::Continue); }
 
 private:
     void answerWith(UsageLimitAnswer answer);
 
     std::unique_ptr<Ui::UsageLimitDialog> m_ui;
     Countdown m_countdown;
+    // Without the countdown the line is still watched once a second.
+    QTimer m_lineWatch;
     UsageLimitAnswer m_answer = UsageLimitAnswer::Continue;
 };
 

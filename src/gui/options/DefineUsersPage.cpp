@@ -67,6 +67,8 @@ void DefineUsersPage::bindUsers()
     }
     connect(m_ui->cmdSupervisor, &QPushButton::clicked, this,
             [this] { m_addUser.run(UserEditor::Mode::Supervisor); });
+    // However the row changes (a click, the arrow keys, a letter typed), the frame follows it.
+    connect(m_ui->lstUsers, &QListWidget::itemSelectionChanged, this, &DefineUsersPage::showPermissions);
     connect(m_ui->lstUsers, &QListWidget::itemClicked, this, &DefineUsersPage::showPermissions);
 }
 
@@ -149,6 +151,15 @@ void DefineUsersPage::showIdentification(bool enabled)
 
 void DefineUsersPage::switchIdentification(bool enabled)
 {
+    if (enabled) {
+        m_prompts.inform(IdentificationSwitch::supervisorNeededMessage());
+        // The dialog has no Cancel: options are guarded from now on, so a password must exist. It
+        // is stored before identification is, so a program ended meanwhile leaves options open.
+        if (!m_addUser.run(UserEditor::Mode::Supervisor, {}, true)) {
+            m_ui->chkDefine->setChecked(false);
+            return;
+        }
+    }
     if (!IdentificationSwitch(m_core.settings(), m_core.supervision()).set(enabled)) {
         m_prompts.showErrorReport(IdentificationSwitch::failedMessage());
     }
@@ -161,9 +172,6 @@ void DefineUsersPage::switchIdentification(bool enabled)
         return;
     }
     fillUserList();
-    m_prompts.inform(IdentificationSwitch::supervisorNeededMessage());
-    // The dialog has no Cancel: options are guarded from now on, so a password must exist.
-    m_addUser.run(UserEditor::Mode::Supervisor, {}, true);
     m_prompts.inform(IdentificationSwitch::supervisorSetMessage());
 }
 

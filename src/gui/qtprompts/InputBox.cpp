@@ -1,6 +1,9 @@
 #include "qtprompts/InputBox.h"
 
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
+#include <QScreen>
 #include <QTextStream>
 
 namespace taviro {
@@ -23,6 +26,13 @@ std::optional<QString> InputBox::ask(QWidget* parent, const QString& title, cons
     dialog.setLabelText(prompt);
     dialog.setTextValue(initialText);
     dialog.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    // A long question wraps instead of stretching the box beyond the screen.
+    if (auto* label = dialog.findChild<QLabel*>()) {
+        label->setWordWrap(true);
+    }
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen()) {
+        dialog.setMaximumWidth(screen->availableGeometry().width());
+    }
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -45,6 +45,16 @@ const QString SumsForAccount = QStringLiteral(R"sql(
 const QString SumsForUser = QStringLiteral(R"sql(
     SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
     WHERE "User" = ?1 AND "Date" >= ?2 AND "Date" <= ?3)sql");
+// For a name with letters beyond ASCII, whose other spellings NOCASE (and so the user index)
+// does not find: the period's rows compared case-folded.
+const QString SumsForUserFolded = QStringLiteral(R"sql(
+    SELECT total("TotalSessionTime"), total("TotalSessionData"), count(*) FROM TimeLog
+    WHERE "Date" >= ?2 AND "Date" <= ?3 AND "User" = ?1 COLLATE CaseFolded)sql");
+
+bool IsAscii(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
 
 // Bounds for an open end of a date range: below and above every stored ISO date.
 const QString EarliestDate = QString();
@@ -408,7 +418,7 @@ UsageSums UsageLog::sumsForAccount(const QString& ispName, const QDate& from, co
 
 UsageSums UsageLog::sumsForUser(const QString& user, const QDate& from, const QDate& to) const
 {
-    return sums(SumsForUser, user, from, to);
+    return sums(IsAscii(user) ? SumsForUser : SumsForUserFolded, user, from, to);
 }
 
 UsageSums UsageLog::sums(const QString& sql, const QString& name, const QDate& from, const QDate& to) const

@@ -5,6 +5,8 @@
 #include "storage/usagelog/UsageLogFiles.h"
 #include "storage/usagelog/UsageLogSql.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <chrono>
 
 namespace taviro {
@@ -29,6 +31,16 @@ void ProveKey(SqliteConnection& connection)
         }
         throw;
     }
+}
+
+// Names compared as the windows compare them: case-folded in every script (NOCASE folds ASCII
+// only). Used by name in the statements that match or group users; never in the schema, so other
+// programs can still read the file.
+int CompareCaseFolded(void*, int leftSize, const void* left, int rightSize, const void* right)
+{
+    const QString a = QString::fromUtf8(static_cast<const char*>(left), leftSize).toCaseFolded();
+    const QString b = QString::fromUtf8(static_cast<const char*>(right), rightSize).toCaseFolded();
+    return a.compare(b);
 }
 
 } // namespace
@@ -59,6 +71,8 @@ std::unique_ptr<SqliteConnection> UsageLogConnection::Open(const QString& path, 
                                           key),
                          *connection);
     connection->setBusyTimeout(BusyTimeout);
+    sqlite3_create_collation_v2(connection->handle(), "CaseFolded", SQLITE_UTF8, nullptr, CompareCaseFolded,
+                                nullptr);
     try {
         ProveKey(*connection);
     } catch (const UsageLogError& error) {

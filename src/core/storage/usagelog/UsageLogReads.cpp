@@ -21,7 +21,7 @@ const QString FilteredRows = QStringLiteral(R"sql(
     SELECT "Date", "TimeLogOn", "TotalSessionTime", "TotalSessionData", "TimeLogOff", "ISPName", "User"
     FROM TimeLog
     WHERE "Date" >= ?1 AND "Date" <= ?2
-        AND (?3 IS NULL OR "ISPName" = ?3) AND (?4 IS NULL OR "User" = ?4)
+        AND (?3 IS NULL OR "ISPName" = ?3) AND (?4 IS NULL OR "User" = ?4 COLLATE CaseFolded)
     ORDER BY "Date", "TimeLogOn")sql");
 const QString AccountUses = QStringLiteral(R"sql(
     SELECT min("ISPName"), count(*), min("Date"), max("Date") FROM TimeLog

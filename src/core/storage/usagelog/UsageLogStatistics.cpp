@@ -7,6 +7,8 @@
 #include "storage/usagelog/UsageLogColumns.h"
 #include "storage/usagelog/UsageLogSql.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace taviro {
@@ -30,7 +32,7 @@ QString WhereClause(const UsageFilter& filter)
         where += QStringLiteral(R"sql( AND "ISPName" = ?3)sql");
     }
     if (filter.user) {
-        where += QStringLiteral(R"sql( AND "User" = ?4)sql");
+        where += QStringLiteral(R"sql( AND "User" = ?4 COLLATE CaseFolded)sql");
     }
     return where;
 }
@@ -150,13 +152,19 @@ QStringList UsageLog::accountNames() const
 QStringList UsageLog::userNames() const
 {
     return UsageLogError::withContext(QStringLiteral("Cannot query the usage log ") + m_path, [&] {
-        // NULL and "" are the same nobody.
+        // NULL and "" are the same nobody. The index gives the names told apart by NOCASE, which
+        // folds ASCII only; those that differ only in the case of other letters are one user.
         SqliteStatementLease select =
             database().cached(QStringLiteral("SELECT DISTINCT ifnull(name, '') FROM (") +
                               DistinctNames(QStringLiteral(R"sql("User")sql")) + QLatin1Char(')'));
         QStringList names;
+        QSet<QString> folded;
         while (UsageLogSql::step(*select)) {
-            names.append(select->columnText(0));
+            const QString name = select->columnText(0);
+            if (!folded.contains(name.toCaseFolded())) {
+                folded.insert(name.toCaseFolded());
+                names.append(name);
+            }
         }
         return names;
     });
