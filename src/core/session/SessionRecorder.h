@@ -57,11 +57,14 @@ public:
     // Whole seconds the running segment has lasted, on the monotonic clock.
     qint64 segmentSeconds() const;
 
-    // The segment a crash interrupted, offered at start-up; the first session that goes online
-    // takes it up or drops it.
+    // The segment a crash interrupted, offered at start-up; the first tick takes it up (online) or
+    // drops it.
     void setResumable(const std::optional<ResumableSegment>& segment);
+    // The connection is not up at the first tick: the interrupted segment ended for good.
+    void dropResumable();
     // Goes on with the interrupted segment when the connection is the one it was recorded on and
-    // never dropped since (its counters only grew); its row and figures go on from where they were.
+    // never dropped since (the same incarnation of its link, counters that only grew); its row and
+    // figures go on from where they were.
     // False, changing nothing, otherwise.
     bool resumeInterrupted(const QString& entryName, const std::array<quint64, 2>& counters);
     // The running segment's connection is known under another entry name and account from now on;
@@ -124,6 +127,9 @@ signals:
     void logWriteRecovered();
 
 private:
+    // Whether the interrupted segment can go on on the connection now up.
+    bool goesOn(const ResumableSegment& segment, const QString& entryName,
+                const std::array<quint64, 2>& counters);
     // Adds the new segment's row at the first free second from its start; true when it is in
     // the log, false when the log refused it and it is kept for later.
     bool addRowAtAFreeKey(SessionRow& row);
