@@ -68,6 +68,11 @@ void SessionMirror::update(double hours, double megabytes, const QTime& now, con
     }
 }
 
+void SessionMirror::sync()
+{
+    m_settings.syncFigures();
+}
+
 void SessionMirror::clear()
 {
     m_settings.clearDate();

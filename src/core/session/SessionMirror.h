@@ -31,6 +31,8 @@ public:
                 const std::array<quint64, 2>& counters = {});
     // The running segment's connection goes on under another entry name and account.
     void rename(const QString& entryName, const QString& account);
+    // Puts the figures of this second on the disk.
+    void sync();
     // The segment ended normally (or the program exits): nothing to recover.
     void clear();
 

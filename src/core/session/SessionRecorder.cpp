@@ -58,6 +58,7 @@ void SessionRecorder::beginSegment(const QDateTime& start, const QString& entryN
     m_session.account = account;
     m_session.bytesAtStart = bytesAtStart;
     m_lastCounters = bytesAtStart;
+    m_mirrorSynced = false;
 }
 
 qint64 SessionRecorder::segmentSeconds() const
@@ -121,6 +122,7 @@ bool SessionRecorder::resumeInterrupted(const QString& entryName, const std::arr
     m_session.account = row->ISPName;
     m_session.bytesAtStart = segment->bytesAtStart;
     m_lastCounters = counters;
+    m_mirrorSynced = true;
     m_runningRow = *row;
     m_storedRunningRow = *row;
     m_runningRowWrittenMs = m_clock.monotonicMs();
@@ -248,6 +250,12 @@ void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTim
 {
     // The mirror comes first and whatever happens to the log: it is what a crash leaves.
     mirrorSession(MirrorMode::Update, hours, megabytes);
+    // Until its first minute's write the row holds no figures on the disk, and the mirror is all a
+    // power cut would leave of a short session: it goes to the disk once, half-way through.
+    if (!m_mirrorSynced && m_clock.monotonicMs() - m_session.startMonotonicMs >= MirrorSyncAfterMs) {
+        m_mirrorSynced = true;
+        m_mirror.sync();
+    }
     // Only the row this segment added is ever rewritten.
     const std::optional<SessionKey> key = currentSegmentKey();
     if (key && m_runningRow.key() == *key) {

@@ -112,6 +112,8 @@ public:
     // How long the running row's figures may wait in memory before they are written to the log:
     // what a power cut can cost (a killed program loses nothing, the mirror has them).
     static constexpr qint64 RunningRowWriteIntervalMs = 60'000;
+    // When a segment's mirror goes to the disk, before its row's first figures do.
+    static constexpr qint64 MirrorSyncAfterMs = 30'000;
 
 signals:
     // The running segment's row was added or changed; `row` is what it holds now (in the log at
@@ -159,6 +161,8 @@ private:
     qint64 m_runningRowWrittenMs = 0;
     QList<SessionRow> m_unwritten;
     bool m_writeFailing = false;
+    // The segment's mirror was put on the disk (or its row holds figures there).
+    bool m_mirrorSynced = false;
 };
 
 } // namespace taviro
