@@ -77,6 +77,9 @@ private slots:
         QCOMPARE(rig.row(Today, QTime(6, 0, 0)), missed);
         QVERIFY(rig.row(Today, QTime(9, 0, 0)));
         QCOMPARE(rig.log().rowCount(), 3);
+        // Kept for the first tick, which could go on with the segment; offline, it ends it.
+        QVERIFY(SessionMirror(*rig.settings).isMarked());
+        rig.tickAfter(1);
         QVERIFY(!SessionMirror(*rig.settings).isMarked());
 
         UsageLog backup;
@@ -157,6 +160,8 @@ private slots:
         QCOMPARE(recovered->TotalSessionTime, 4 / 3600.0);
         QCOMPARE(recovered->TimeLogOff, QTime(10, 0, 4));
         QCOMPARE(filesBeside(path, QStringLiteral(".damaged-*")).size(), 1);
+        rig.network.disconnect();
+        rig.tickAfter(1);
         QVERIFY(!SessionMirror(*rig.settings).isMarked());
     }
 

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QUuid>
 
 namespace taviro {
 
@@ -14,11 +15,18 @@ SimulatedNetwork::SimulatedNetwork(const QString& path, const QStringList& entri
     write();
 }
 
-void SimulatedNetwork::connect(const QString& entry, quint64 received, quint64 sent)
+void SimulatedNetwork::connect(const QString& entry, quint64 received, quint64 sent, const QString& session)
 {
     m_connected = entry;
+    m_session = session.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : session;
     m_received = received;
     m_sent = sent;
+    write();
+}
+
+void SimulatedNetwork::relink()
+{
+    m_session = QUuid::createUuid().toString(QUuid::WithoutBraces);
     write();
 }
 
@@ -32,6 +40,7 @@ void SimulatedNetwork::setCounters(quint64 received, quint64 sent)
 void SimulatedNetwork::disconnect()
 {
     m_connected.clear();
+    m_session.clear();
     write();
 }
 
@@ -42,6 +51,9 @@ void SimulatedNetwork::write() const
     state.insert(QStringLiteral("connected"), m_connected);
     state.insert(QStringLiteral("rx"), static_cast<qint64>(m_received));
     state.insert(QStringLiteral("tx"), static_cast<qint64>(m_sent));
+    if (!m_session.isEmpty()) {
+        state.insert(QStringLiteral("session"), m_session);
+    }
     QSaveFile file(m_path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(QJsonDocument(state).toJson(QJsonDocument::Compact));

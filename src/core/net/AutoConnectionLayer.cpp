@@ -122,6 +122,11 @@ bool AutoConnectionLayer::isConnected()
     return connected;
 }
 
+QString AutoConnectionLayer::linkInstance()
+{
+    return m_backend->linkInstance();
+}
+
 DialResult AutoConnectionLayer::dialAccount(const QString& entryName)
 {
     moveToNetworkManagerIfItAnswers();

@@ -41,6 +41,10 @@ public:
     // Dials the entry; returns when the connection is up or the attempt has failed.
     virtual DialResult dialAccount(const QString& entryName) = 0;
 
+    // Names this incarnation of the active connection: the same text while the connection
+    // provably stayed up, another once it went down and came back; empty where it cannot be told.
+    virtual QString linkInstance() { return {}; }
+
     // The connection last seen up, or the last one when none is.
     const ActiveConnection& active() const { return m_active; }
     // The entry name under which `account` was last seen connected; empty when never.

@@ -43,6 +43,11 @@ bool InterfacesConnectionLayer::isConnected()
     return true;
 }
 
+QString InterfacesConnectionLayer::linkInstance()
+{
+    return active().isUp() ? m_sysfs.linkInstance(active().interfaceName).value_or(QString()) : QString();
+}
+
 DialResult InterfacesConnectionLayer::dialAccount(const QString& entryName)
 {
     const ExternalCommand command(m_options.dialCommand, entryName);

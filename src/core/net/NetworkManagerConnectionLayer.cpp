@@ -124,6 +124,16 @@ bool NetworkManagerConnectionLayer::isConnected()
     return true;
 }
 
+QString NetworkManagerConnectionLayer::linkInstance()
+{
+    if (!active().isUp()) {
+        return {};
+    }
+    // Each activation is a new active-connection object; the kernel's link beneath it tells a device
+    // that lost its carrier or was made again while the object stayed (or came back under its path).
+    return active().handle + u' ' + m_sysfs.linkInstance(active().interfaceName).value_or(QString());
+}
+
 bool NetworkManagerConnectionLayer::isConnectedWhileAway(const QString& problem)
 {
     const qint64 now = clock().monotonicMs();

@@ -32,6 +32,7 @@ public:
     QString backendName() const override;
     QStringList listEntries() override;
     bool isConnected() override;
+    QString linkInstance() override;
     DialResult dialAccount(const QString& entryName) override;
     bool markMetered(bool metered, QString* problem) override;
 

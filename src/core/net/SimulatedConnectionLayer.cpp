@@ -70,6 +70,17 @@ bool SimulatedConnectionLayer::isConnected()
     return true;
 }
 
+QString SimulatedConnectionLayer::linkInstance()
+{
+    // The file names the connection's session; without one, nothing tells whether it stayed up.
+    const SimulationFile::Contents contents = m_file.read();
+    if (contents.status != SimulationFile::Status::Ok || contents.connected.trimmed().isEmpty() ||
+        contents.session.isEmpty()) {
+        return {};
+    }
+    return contents.connected + u'/' + contents.session;
+}
+
 DialResult SimulatedConnectionLayer::dialAccount(const QString& entryName)
 {
     const SimulationFile::Contents contents = m_file.read();

@@ -21,6 +21,7 @@ public:
     QString backendName() const override;
     QStringList listEntries() override;
     bool isConnected() override;
+    QString linkInstance() override;
     DialResult dialAccount(const QString& entryName) override;
 
 protected:

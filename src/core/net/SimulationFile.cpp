@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <QUuid>
 
 #include <optional>
 
@@ -82,6 +83,8 @@ SimulationFile::Contents SimulationFile::read() const
         return malformed(QStringLiteral("\"connected\" is not a name"));
     }
     contents.connected = connected.toString();
+    // Optional, and what is not text reads as no session: files without it still drive the backend.
+    contents.session = object.value(u"session").toString();
 
     const std::optional<quint64> rx = counterOf(object.value(u"rx"));
     const std::optional<quint64> tx = counterOf(object.value(u"tx"));
@@ -103,6 +106,12 @@ bool SimulationFile::writeConnected(const QString& entryName, QString* problem) 
         }
     }
     object.insert(u"connected", entryName);
+    // A dial makes a connection of its own; a hang-up ends the session.
+    if (entryName.isEmpty()) {
+        object.remove(u"session");
+    } else {
+        object.insert(u"session", QUuid::createUuid().toString(QUuid::WithoutBraces));
+    }
 
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(object).toJson()) < 0 ||

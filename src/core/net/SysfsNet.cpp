@@ -57,6 +57,17 @@ std::optional<quint64> SysfsNet::ifindex(const QString& interfaceName) const
     return path.isEmpty() ? std::nullopt : m_files.readNumber(path);
 }
 
+std::optional<QString> SysfsNet::linkInstance(const QString& interfaceName) const
+{
+    const std::optional<quint64> index = ifindex(interfaceName);
+    const std::optional<quint64> carrierChanges =
+        index ? m_files.readNumber(attributePath(interfaceName, "carrier_changes")) : std::nullopt;
+    if (!carrierChanges) {
+        return std::nullopt;
+    }
+    return QString::number(*index) + u'/' + QString::number(*carrierChanges);
+}
+
 std::optional<CounterReading> SysfsNet::reading(const QString& interfaceName, bool received) const
 {
     const std::optional<quint64> value = counter(interfaceName, received);

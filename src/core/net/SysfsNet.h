@@ -27,6 +27,9 @@ public:
     // The kernel's number of the device: a device deleted and made again under its name gets a
     // new one.
     std::optional<quint64> ifindex(const QString& interfaceName) const;
+    // This incarnation of the link: its ifindex and how often its carrier changed. The text stays
+    // the same exactly while the device was neither made again nor lost its carrier.
+    std::optional<QString> linkInstance(const QString& interfaceName) const;
     // Operational state "up", or "unknown" with a carrier (how point-to-point links such as ppp
     // report themselves when up).
     bool isUp(const QString& interfaceName) const;

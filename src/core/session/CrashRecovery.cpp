@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "base/StepPause.h"
 #include "prompts/ErrorReporter.h"
 #include "prompts/Prompts.h"
 #include "prompts/StartupErrorMessage.h"
@@ -54,7 +55,7 @@ bool CrashRecovery::step(const QString& source, const std::function<void()>& wor
 CrashRecovery::Outcome CrashRecovery::recoverInterruptedSession(bool logUsable, const QString& databasePath)
 {
     if (!m_mirror.isMarked()) {
-        return Outcome::NothingToRecover;
+        return logUsable && completeRecordedRow() ? Outcome::EnteredIntoLog : Outcome::NothingToRecover;
     }
     std::optional<SessionRow> mirrored;
     std::optional<ResumableSegment> resumable;
@@ -64,6 +65,9 @@ CrashRecovery::Outcome CrashRecovery::recoverInterruptedSession(bool logUsable, 
         })) {
         // A mirror that cannot be read back would fail the same way at every start.
         m_mirror.clear();
+        if (logUsable) {
+            completeRecordedRow();
+        }
         return Outcome::Failed;
     }
     const bool restore = !logUsable || !m_log.isOpen();
@@ -85,10 +89,20 @@ CrashRecovery::Outcome CrashRecovery::recoverInterruptedSession(bool logUsable, 
         }
         return Outcome::Failed;
     }
+    pauseAtStep("recovery-row-entered");
     m_resumable = resumable;
-    step(QStringLiteral("MirrorSession"), [this] { m_mirror.clear(); });
+    // The row is on the disk (each commit of the log is synced). A segment that may go on keeps its
+    // mirror until the first tick takes it up or drops it: killed before then, the next start finds
+    // it again, and entering its row once more changes nothing.
+    if (!resumable) {
+        step(QStringLiteral("MirrorSession"), [this] { m_mirror.clear(); });
+    }
     emit historyChanged();
-    step(QStringLiteral("BackupDatabase"), [this] { DatabaseBackup::backupDatabase(m_log); });
+    step(QStringLiteral("BackupDatabase"), [this] {
+        pauseAtStep("recovery-backing-up");
+        DatabaseBackup::backupDatabase(m_log);
+    });
+    pauseAtStep("recovery-backed-up");
     m_prompts.inform(restore ? restoredMessage() : enteredMessage());
     return restore ? Outcome::RestoredBackup : Outcome::EnteredIntoLog;
 }
@@ -125,21 +139,51 @@ void CrashRecovery::restoreBackup(const QString& backupPath, const QString& path
     m_log.useWriteAheadLog();
 }
 
+bool CrashRecovery::completeRecordedRow()
+{
+    // Settings that lost the marker (damaged, replaced, unreadable) leave the record beside them:
+    // the row it names, still open in the log (no log-off: its segment never ended), is completed
+    // from its figures.
+    bool completed = false;
+    step(QStringLiteral("RecoverInterruptedSession"), [this, &completed] {
+        const std::optional<SessionRow> recorded = m_mirror.recordedSession();
+        const std::optional<SessionRow> stored =
+            recorded && m_log.isOpen() ? m_log.row(recorded->key()) : std::nullopt;
+        if (!stored || stored->TimeLogOff) {
+            return;
+        }
+        SessionRow mirrored = *stored;
+        mirrored.TotalSessionTime = recorded->TotalSessionTime;
+        mirrored.TotalSessionData = recorded->TotalSessionData;
+        enterMirroredRow(mirrored);
+        completed = true;
+    });
+    if (completed) {
+        emit historyChanged();
+        m_prompts.inform(enteredMessage());
+    }
+    return completed;
+}
+
 void CrashRecovery::enterMirroredRow(const SessionRow& mirrored)
 {
     const std::optional<SessionRow> stored = m_log.row(mirrored.key());
-    if (!stored) {
-        m_log.addRow(mirrored);
-        return;
-    }
-    // The row and the mirror are written in the same second; keep whichever got further.
+    // The row and the mirror are written in the same second; keep whichever got further. The
+    // segment ended at its last recorded second, whichever of the two holds it.
     SessionRow completed = mirrored;
+    if (stored && completed.ISPName.isEmpty()) {
+        // Settings that lost the mirror's names leave the row's own.
+        completed.ISPName = stored->ISPName;
+        completed.User = stored->User;
+    }
     completed.TotalSessionTime =
-        std::max(stored->TotalSessionTime.value_or(0), mirrored.TotalSessionTime.value_or(0));
+        std::max(stored ? stored->TotalSessionTime.value_or(0) : 0.0, mirrored.TotalSessionTime.value_or(0));
     completed.TotalSessionData =
-        std::max(stored->TotalSessionData.value_or(0), mirrored.TotalSessionData.value_or(0));
-    if (!completed.TimeLogOff) {
-        completed.TimeLogOff = stored->TimeLogOff;
+        std::max(stored ? stored->TotalSessionData.value_or(0) : 0.0, mirrored.TotalSessionData.value_or(0));
+    completed.TimeLogOff = completed.TimeLogOn.addSecs(qRound64(*completed.TotalSessionTime * 3600));
+    if (!stored) {
+        m_log.addRow(completed);
+        return;
     }
     m_log.updateRow(mirrored.key(), completed);
 }

@@ -55,6 +55,9 @@ signals:
 private:
     void restoreBackup(const QString& backupPath, const QString& path);
     void enterMirroredRow(const SessionRow& mirrored);
+    // Completes the open row the mirror's record names when the settings no longer mark it; true
+    // when a row was completed.
+    bool completeRecordedRow();
     bool step(const QString& source, const std::function<void()>& work);
 
     SettingsStore& m_settings;

@@ -125,6 +125,9 @@ void Monitor::tick()
 
     if (!m_online) {
         m_recorder.clearCarriedUsage();
+        // Seen offline, the interrupted segment's connection did not stay up: whatever comes up
+        // later is a session of its own.
+        m_recorder.dropResumable();
     }
     emit ticked();
 }

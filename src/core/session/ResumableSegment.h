@@ -22,6 +22,8 @@ struct ResumableSegment
     // computer restarts; bootId names that run of the computer.
     qint64 startMonotonicMs = 0;
     QString bootId;
+    // The incarnation of the link the segment ran on (ConnectionLayer::linkInstance()).
+    QString linkInstance;
 };
 
 } // namespace taviro

@@ -22,6 +22,7 @@ void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& ac
     m_settings.setCounters(origin.bytesAtStart);
     m_settings.setStartMonotonicMs(origin.startMonotonicMs);
     m_settings.setBootId(currentBootId());
+    m_settings.setLinkInstance(origin.linkInstance);
     m_settings.setHours(0);
     m_settings.setMegabytes(0);
     m_settings.setTimeLogOff(sessionStart.time());
@@ -67,6 +68,11 @@ void SessionMirror::update(double hours, double megabytes, const QTime& now, con
     }
 }
 
+void SessionMirror::sync()
+{
+    m_settings.syncFigures();
+}
+
 void SessionMirror::clear()
 {
     m_settings.clearDate();
@@ -81,22 +87,44 @@ bool SessionMirror::isMarked() const
 
 std::optional<SessionRow> SessionMirror::interruptedSession() const
 {
-    if (!m_settings.isMarked()) {
+    // The recording program may end the segment and start the next one while this reads: the
+    // start counts when the marker reads the same before and after it.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::optional<QDate> date = m_settings.date();
+        if (!date) {
+            if (!m_settings.isMarked()) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        const std::optional<QTime> logOn = m_settings.timeLogOn();
+        if (!logOn || m_settings.date() != date) {
+            continue;
+        }
+        SessionRow row;
+        row.Date = *date;
+        row.TimeLogOn = *logOn;
+        row.TotalSessionTime = m_settings.hours();
+        row.TotalSessionData = m_settings.megabytes();
+        row.TimeLogOff = m_settings.timeLogOff();
+        row.ISPName = m_settings.account();
+        row.User = m_settings.user();
+        return row;
+    }
+    throw std::runtime_error("the interrupted session's start cannot be read");
+}
+
+std::optional<SessionRow> SessionMirror::recordedSession() const
+{
+    const std::optional<MirrorRecord::Figures> figures = m_settings.lastFigures();
+    if (!figures) {
         return std::nullopt;
     }
-    const std::optional<QDate> date = m_settings.date();
-    const std::optional<QTime> logOn = m_settings.timeLogOn();
-    if (!date || !logOn) {
-        throw std::runtime_error("the interrupted session's start cannot be read");
-    }
     SessionRow row;
-    row.Date = *date;
-    row.TimeLogOn = *logOn;
-    row.TotalSessionTime = m_settings.hours();
-    row.TotalSessionData = m_settings.megabytes();
-    row.TimeLogOff = m_settings.timeLogOff();
-    row.ISPName = m_settings.account();
-    row.User = m_settings.user();
+    row.Date = figures->date;
+    row.TimeLogOn = figures->timeLogOn;
+    row.TotalSessionTime = figures->hours;
+    row.TotalSessionData = figures->megabytes;
     return row;
 }
 
@@ -113,7 +141,9 @@ std::optional<ResumableSegment> SessionMirror::resumableSegment() const
     segment.key = row->key();
     segment.entryName = m_settings.entryName();
     segment.bootId = m_settings.bootId();
-    if (segment.entryName.isEmpty() || !atStart || !last || !startMonotonicMs || segment.bootId.isEmpty()) {
+    segment.linkInstance = m_settings.linkInstance();
+    if (segment.entryName.isEmpty() || !atStart || !last || !startMonotonicMs || segment.bootId.isEmpty() ||
+        segment.linkInstance.isEmpty()) {
         return std::nullopt;
     }
     segment.bytesAtStart = *atStart;

@@ -31,6 +31,8 @@ public:
                 const std::array<quint64, 2>& counters = {});
     // The running segment's connection goes on under another entry name and account.
     void rename(const QString& entryName, const QString& account);
+    // Puts the figures of this second on the disk.
+    void sync();
     // The segment ended normally (or the program exits): nothing to recover.
     void clear();
 
@@ -38,6 +40,9 @@ public:
     // The row the interrupted segment would have had; nothing when no segment was interrupted.
     // Throws when the mirrored start cannot be read back.
     std::optional<SessionRow> interruptedSession() const;
+    // The last segment the record beside the settings names, with its figures and no account or
+    // user, whatever the settings hold (they may have lost the marker); nothing without a record.
+    std::optional<SessionRow> recordedSession() const;
     // How the interrupted segment could go on; nothing when no segment was interrupted or the
     // mirror does not say.
     std::optional<ResumableSegment> resumableSegment() const;

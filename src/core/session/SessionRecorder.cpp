@@ -58,6 +58,7 @@ void SessionRecorder::beginSegment(const QDateTime& start, const QString& entryN
     m_session.account = account;
     m_session.bytesAtStart = bytesAtStart;
     m_lastCounters = bytesAtStart;
+    m_mirrorSynced = false;
 }
 
 qint64 SessionRecorder::segmentSeconds() const
@@ -79,30 +80,49 @@ void SessionRecorder::setResumable(const std::optional<ResumableSegment>& segmen
     m_resumable = segment;
 }
 
+void SessionRecorder::dropResumable()
+{
+    // Its row was entered at start-up; the mirror kept it only for this decision.
+    if (std::exchange(m_resumable, std::nullopt)) {
+        m_mirror.clear();
+    }
+}
+
+bool SessionRecorder::goesOn(const ResumableSegment& segment, const QString& entryName,
+                             const std::array<quint64, 2>& counters)
+{
+    // The same connection, never dropped since: the same incarnation of its link (which a connection
+    // that went down and came back is not), on the same run of the computer, with counters that only grew.
+    return segment.entryName == entryName && !segment.linkInstance.isEmpty() &&
+           segment.linkInstance == m_connection.linkInstance() &&
+           segment.bootId == SessionMirror::currentBootId() && counters[0] >= segment.lastCounters[0] &&
+           counters[1] >= segment.lastCounters[1] && m_clock.monotonicMs() >= segment.startMonotonicMs;
+}
+
 bool SessionRecorder::resumeInterrupted(const QString& entryName, const std::array<quint64, 2>& counters)
 {
-    const std::optional<ResumableSegment> segment = std::exchange(m_resumable, std::nullopt);
-    // The same connection, never dropped since: same run of the computer, counters that only grew.
-    if (!segment || segment->entryName != entryName || segment->bootId != SessionMirror::currentBootId() ||
-        counters[0] < segment->lastCounters[0] || counters[1] < segment->lastCounters[1] ||
-        m_clock.monotonicMs() < segment->startMonotonicMs) {
+    const std::optional<ResumableSegment> segment = m_resumable;
+    if (!segment) {
         return false;
     }
-    std::optional<SessionRow> row = m_log.row(segment->key);
-    if (!row) {
+    std::optional<SessionRow> row =
+        goesOn(*segment, entryName, counters) ? m_log.row(segment->key) : std::nullopt;
+    if (row) {
+        // The segment runs again: its row has no log-off time until it ends.
+        row->TimeLogOff.reset();
+    }
+    if (!row || !m_log.updateRow(segment->key, *row)) {
+        dropResumable();
         return false;
     }
-    // The segment runs again: its row has no log-off time until it ends.
-    row->TimeLogOff.reset();
-    if (!m_log.updateRow(segment->key, *row)) {
-        return false;
-    }
+    m_resumable.reset();
     m_session.start = QDateTime(segment->key.Date, segment->key.TimeLogOn);
     m_session.startMonotonicMs = segment->startMonotonicMs;
     m_session.entryName = entryName;
     m_session.account = row->ISPName;
     m_session.bytesAtStart = segment->bytesAtStart;
     m_lastCounters = counters;
+    m_mirrorSynced = true;
     m_runningRow = *row;
     m_storedRunningRow = *row;
     m_runningRowWrittenMs = m_clock.monotonicMs();
@@ -230,6 +250,12 @@ void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTim
 {
     // The mirror comes first and whatever happens to the log: it is what a crash leaves.
     mirrorSession(MirrorMode::Update, hours, megabytes);
+    // Until its first minute's write the row holds no figures on the disk, and the mirror is all a
+    // power cut would leave of a short session: it goes to the disk once, half-way through.
+    if (!m_mirrorSynced && m_clock.monotonicMs() - m_session.startMonotonicMs >= MirrorSyncAfterMs) {
+        m_mirrorSynced = true;
+        m_mirror.sync();
+    }
     // Only the row this segment added is ever rewritten.
     const std::optional<SessionKey> key = currentSegmentKey();
     if (key && m_runningRow.key() == *key) {
@@ -390,6 +416,7 @@ void SessionRecorder::mirrorSession(MirrorMode mode, double hours, double megaby
             origin.entryName = m_session.entryName;
             origin.bytesAtStart = m_session.bytesAtStart;
             origin.startMonotonicMs = m_session.startMonotonicMs;
+            origin.linkInstance = m_connection.linkInstance();
             m_mirror.markStarted(toWholeSecond(m_session.start), m_session.account,
                                  m_supervision.currentUser(), origin);
         }

@@ -57,11 +57,14 @@ public:
     // Whole seconds the running segment has lasted, on the monotonic clock.
     qint64 segmentSeconds() const;
 
-    // The segment a crash interrupted, offered at start-up; the first session that goes online
-    // takes it up or drops it.
+    // The segment a crash interrupted, offered at start-up; the first tick takes it up (online) or
+    // drops it.
     void setResumable(const std::optional<ResumableSegment>& segment);
+    // The connection is not up at the first tick: the interrupted segment ended for good.
+    void dropResumable();
     // Goes on with the interrupted segment when the connection is the one it was recorded on and
-    // never dropped since (its counters only grew); its row and figures go on from where they were.
+    // never dropped since (the same incarnation of its link, counters that only grew); its row and
+    // figures go on from where they were.
     // False, changing nothing, otherwise.
     bool resumeInterrupted(const QString& entryName, const std::array<quint64, 2>& counters);
     // The running segment's connection is known under another entry name and account from now on;
@@ -109,6 +112,8 @@ public:
     // How long the running row's figures may wait in memory before they are written to the log:
     // what a power cut can cost (a killed program loses nothing, the mirror has them).
     static constexpr qint64 RunningRowWriteIntervalMs = 60'000;
+    // When a segment's mirror goes to the disk, before its row's first figures do.
+    static constexpr qint64 MirrorSyncAfterMs = 30'000;
 
 signals:
     // The running segment's row was added or changed; `row` is what it holds now (in the log at
@@ -124,6 +129,9 @@ signals:
     void logWriteRecovered();
 
 private:
+    // Whether the interrupted segment can go on on the connection now up.
+    bool goesOn(const ResumableSegment& segment, const QString& entryName,
+                const std::array<quint64, 2>& counters);
     // Adds the new segment's row at the first free second from its start; true when it is in
     // the log, false when the log refused it and it is kept for later.
     bool addRowAtAFreeKey(SessionRow& row);
@@ -153,6 +161,8 @@ private:
     qint64 m_runningRowWrittenMs = 0;
     QList<SessionRow> m_unwritten;
     bool m_writeFailing = false;
+    // The segment's mirror was put on the disk (or its row holds figures there).
+    bool m_mirrorSynced = false;
 };
 
 } // namespace taviro

@@ -72,6 +72,7 @@ constexpr std::array Catalogue{
     Entry{Scope::Options, "BackupCounters"_L1,         ""_L1},
     Entry{Scope::Options, "BackupStartMonotonic"_L1,   ""_L1},
     Entry{Scope::Options, "BackupBootId"_L1,           ""_L1},
+    Entry{Scope::Options, "BackupLinkInstance"_L1,     ""_L1},
     // Phone tariffs, numbered from 0; digits 4 to 7: weekday peak, weekday off-peak, weekend
     // peak, weekend off-peak.
     Entry{Scope::Options, "TariffCount"_L1,            "0"_L1},

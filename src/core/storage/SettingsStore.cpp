@@ -16,6 +16,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -27,6 +28,8 @@ namespace {
 constexpr int SchemaVersion = 1;
 // Long enough to outwait another process's write, short enough not to freeze the window.
 constexpr std::chrono::milliseconds BusyTimeout{5000};
+constexpr int ReadAttempts = 8;
+constexpr std::chrono::milliseconds ReadRetryPause{25};
 
 // Sections and names are found by their case-folded form; SQLite's NOCASE folds ASCII only, and
 // account names come from connection names in any script. The names as first written are kept
@@ -46,6 +49,13 @@ CREATE TABLE settings (
 QString foldedKey(const QString& text)
 {
     return text.toCaseFolded();
+}
+
+// Failures that pass: another connection holds a lock, or the shared index is being rebuilt.
+bool isTransient(int resultCode)
+{
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL;
 }
 
 bool isDamage(int resultCode)
@@ -269,15 +279,26 @@ std::optional<QByteArray> SettingsStore::storedValue(const QString& section, con
             return *kept;
         }
     }
-    SqliteStatement statement =
-        m_connection.prepare(u"SELECT value FROM settings WHERE section_key = ?1 AND name_key = ?2"_s);
-    statement.bind(1, foldedKey(section));
-    statement.bind(2, foldedKey(name));
     std::optional<QByteArray> stored;
-    const SqliteStatement::Step step = statement.step();
-    if (step == SqliteStatement::Step::Row) {
-        stored = statement.columnBytes(0);
-    } else if (step == SqliteStatement::Step::Error) {
+    SqliteStatement::Step step = SqliteStatement::Step::Error;
+    // Another process's write, a checkpoint or a rebuilt index can make a read fail for a moment
+    // even past the busy timeout: it is asked again before a default stands in for the value.
+    for (int attempt = 0; attempt < ReadAttempts && step == SqliteStatement::Step::Error; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(ReadRetryPause * attempt);
+        }
+        SqliteStatement statement =
+            m_connection.prepare(u"SELECT value FROM settings WHERE section_key = ?1 AND name_key = ?2"_s);
+        statement.bind(1, foldedKey(section));
+        statement.bind(2, foldedKey(name));
+        step = statement.step();
+        if (step == SqliteStatement::Step::Row) {
+            stored = statement.columnBytes(0);
+        } else if (step == SqliteStatement::Step::Error && !isTransient(statement.resultCode())) {
+            break;
+        }
+    }
+    if (step == SqliteStatement::Step::Error) {
         // A failed read is no value: asked again next time.
         return std::nullopt;
     }

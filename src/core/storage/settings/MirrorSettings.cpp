@@ -69,6 +69,11 @@ void MirrorSettings::syncFigures()
     m_record->sync();
 }
 
+std::optional<MirrorRecord::Figures> MirrorSettings::lastFigures() const
+{
+    return m_record->read();
+}
+
 std::optional<MirrorRecord::Figures> MirrorSettings::recordedFigures() const
 {
     std::optional<MirrorRecord::Figures> figures = m_record->read();
@@ -230,6 +235,16 @@ QString MirrorSettings::bootId() const
 void MirrorSettings::setBootId(const QString& bootId)
 {
     write(u"BackupBootId"_s, bootId);
+}
+
+QString MirrorSettings::linkInstance() const
+{
+    return read(u"BackupLinkInstance"_s);
+}
+
+void MirrorSettings::setLinkInstance(const QString& linkInstance)
+{
+    write(u"BackupLinkInstance"_s, linkInstance);
 }
 
 } // namespace taviro

@@ -47,7 +47,8 @@ public:
     // What a restart needs to go on with a segment whose connection stayed up: "BackupEntryName",
     // the counters (received, sent) at the segment's start ("BackupBytesAtStart") and at its last
     // update ("BackupCounters"), its start on the monotonic clock ("BackupStartMonotonic") and the
-    // run of the computer that clock belongs to ("BackupBootId").
+    // run of the computer that clock belongs to ("BackupBootId"), and the incarnation of the link
+    // it ran on ("BackupLinkInstance").
     QString entryName() const;
     void setEntryName(const QString& entryName);
     std::optional<std::array<quint64, 2>> bytesAtStart() const;
@@ -58,12 +59,16 @@ public:
     void setStartMonotonicMs(qint64 milliseconds);
     QString bootId() const;
     void setBootId(const QString& bootId);
+    QString linkInstance() const;
+    void setLinkInstance(const QString& linkInstance);
 
     // The running segment's figures of this second, into the record; `figures` names the segment
     // by its start. False when the record could not be written.
     bool setFigures(const MirrorRecord::Figures& figures);
     // Puts the record on the disk.
     void syncFigures();
+    // The record's figures whatever the settings say: the last segment's, ended or not.
+    std::optional<MirrorRecord::Figures> lastFigures() const;
 
 private:
     // The record's figures when it belongs to the marked segment.
