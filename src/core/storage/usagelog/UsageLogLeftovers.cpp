@@ -15,11 +15,11 @@ bool UsageLogLeftovers::isLeftover(const QString& fileName, const QString& logFi
     const QString log = QRegularExpression::escape(logFileName);
     const QString companion = QStringLiteral("(-wal|-shm|-journal)?");
     const QString numbered = QStringLiteral("(-[0-9]+)?");
-    // The backup's new copy, a restored or salvaged copy (and the compacted copy made for it), an
-    // archive being written.
+    // The backup's new copy, a salvaged copy (and the compacted copy made for it), an archive being
+    // written. A restore's copy is the restore's own to undo, with a message (UsageLogRestore).
     const QRegularExpression temporary(
         QStringLiteral(
-            "^(%1(ackup\\.new|\\.restoring|\\.salvage)%2(\\.partial%2)?|.+ and before - %1\\.partial%2)%3$")
+            "^(%1(ackup\\.new|\\.salvage)%2(\\.partial%2)?|.+ and before - %1\\.partial%2)%3$")
             .arg(log, numbered, companion));
     return temporary.match(fileName).hasMatch();
 }
@@ -31,10 +31,6 @@ QStringList UsageLogLeftovers::removeBeside(const QString& logPath)
     const QDir folder = log.absoluteDir();
     for (const QString& name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
         if (!isLeftover(name, log.fileName())) {
-            continue;
-        }
-        // A copy being restored may be the only whole one when the log itself has gone.
-        if (name.contains(QStringLiteral(".restoring")) && !log.exists()) {
             continue;
         }
         const QByteArray path = QFile::encodeName(folder.filePath(name));
