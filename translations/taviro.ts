@@ -496,82 +496,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Answer in CSV.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The account (default: the running session&apos;s, else the last used).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>log: only this user&apos;s sessions.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>log: from this day on (YYYY-MM-DD).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>log: up to this day (YYYY-MM-DD).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>status: exit status 1 when a limit of the account is passed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>alert: a time limit (2h, 90m, 1:30:00).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>alert: a data limit (500MB, 1.5GB).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--%1: &quot;%2&quot; is not a date; write it as YYYY-MM-DD, for example 2026-12-01.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Usage: taviro status|log|totals|accounts|alert [--json|--csv] [options]
-  status    whether Taviro records, the running session, today, the month and all time
-  log       the sessions (--from, --to, --account, --user)
-  totals    today, the month and all time of every account (or --account)
-  accounts  the accounts of the usage log
-  alert     exit status 1 when a limit is passed (--daily-data 500MB, --daily-time 2h,
-            --session-, --monthly-, --total-; without any, the account&apos;s own limits)
-Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be read.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unexpected argument &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name a command: status, log, totals, accounts or alert.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Choose one of --json and --csv.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--account: the account&apos;s name is empty.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--from %1 comes after --to %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--%1: &quot;%2&quot; is not a duration; write for example 2h, 90m or 1:30:00.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--%1: &quot;%2&quot; is not an amount of data; write for example 500MB or 1.5GB.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>There is no account named &quot;%1&quot; in the usage log; &quot;taviro accounts&quot; lists them.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -713,6 +637,90 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Billing period</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>whether Taviro records, the running session, today, the month and all time of the account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the sessions, oldest first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>today, the month and all time of every account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the accounts of the usage log with their costs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>exit status 1 when a limit is passed (the options&apos; limits, else the account&apos;s own)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer in CSV with a header row.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account, in any letter case (default: the running session&apos;s, else the one used last; totals: every account).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only this user&apos;s sessions.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>From this day on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Up to and including this day.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only the names, one a line, for scripts and completion.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status 1 when a limit of the account is passed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A time limit of the session (2h, 90m, 1:30:00).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A data limit of the session (500MB, 1.5GB).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A time limit of the day.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A data limit of the day.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A time limit of the account&apos;s month.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A data limit of the account&apos;s month.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A time limit of all time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A data limit of all time.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no user named &quot;%1&quot; in the usage log.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1375,6 +1383,13 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>NetworkManagerMetered</name>
+    <message>
+        <source>The connection has no device.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NumberField</name>
     <message>
         <source>&quot;%1&quot; is not a number. Please type a number, or leave the field empty for none. The setting has not been changed.</source>
@@ -1382,6 +1397,10 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Limits, amounts and rates cannot be negative. The setting has not been changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is larger than Taviro can use. Please type a number no larger than %2. The setting has not been changed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1418,6 +1437,24 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     <message>
         <source>Obsolete records from %1 and before have been removed and saved in the database: %2</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an age Taviro can use: please enter a whole number of months from 1 to %2.  No records have been removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A removal of obsolete records was interrupted before its archive was complete.  The part-written archive has been deleted; every record is still in the usage log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The removal of obsolete records from %1 and before was interrupted before their archive was complete.  It has been undone: every record is still in the usage log, and no records have been removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The removal of obsolete records from %1 and before was interrupted after their archive %2 was complete.  It has been finished: %n record(s) left the usage log, and each record is now either in the log or in the archive.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1551,6 +1588,13 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
 </context>
 <context>
+    <name>PrivateFile</name>
+    <message>
+        <source>%1 is not a regular file (a symbolic link, a folder or a device); it is left as it is</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProfileFolder</name>
     <message>
         <source>the folder %1 cannot be written (%2)</source>
@@ -1669,6 +1713,10 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Start a new, empty usage log %1 and use it from now on? %2 is left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Users were to be identified, but no Supervisor password was ever set, so user identification has been switched off. To switch it on, tick &apos;Users need to be identified&apos; in Options and set the Supervisor password.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1814,6 +1862,28 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>30 Seconds Until Disconnection</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageLog</name>
+    <message>
+        <source>The usage log %1 was deleted and cannot be written again: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log %1 was deleted while Taviro was recording; it was written again %2, and recording goes on in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageLogDeletedFile</name>
+    <message>
+        <source>with every row it held</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>from its backup</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2096,6 +2166,14 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
         <source>If checked, the Internet will be disconnected when the usage limit is reached</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Mark the connection as metered when the warning is reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If checked, once the monthly data warning is reached the connection is marked as metered until the next month, so that software updates and other programs that honour the mark hold back their downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UserEditor</name>
@@ -2184,6 +2262,113 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
         <source>Not recording: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Waiting for free space on the disk to start recording: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: %1
+Records the time and data of the Internet connection once a second into the usage log, without a window; SIGTERM, SIGINT or SIGHUP end it as an exit does. The user service taviro-recorder runs it.
+  --take-over  when the desktop program records, it hands the recording over (the user service&apos;s way)
+  --help       this help
+  --version    the version
+The figures: &quot;taviro --help&quot;.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &quot;%1 --help&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taking the recording over from the desktop program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not recording: another Taviro records for this profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>taviro: the desktop program is not installed (package taviro). Record without a window with &quot;taviro --headless&quot;, or read the figures with a command: &quot;taviro --help&quot;.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>taviro: there is no display for the window. Record without a window with &quot;taviro --headless&quot;, or read the figures with a command: &quot;taviro --help&quot;.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &quot;taviro --help&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is an option of a command; name the command first, as in &quot;taviro status %1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown command &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro</name>
+    <message>
+        <source>--%1: &quot;%2&quot; is not a date; write it as YYYY-MM-DD, for example 2026-12-01.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1: &quot;%2&quot; is not a duration; write for example 2h, 90m or 1:30:00.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1: &quot;%2&quot; is not an amount of data; write for example 500MB or 1.5GB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unexpected argument &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 does not apply to %2; it is an option of %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 takes no value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 needs a value: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose one of --json and --csv.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--account: the account&apos;s name is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--user: the user&apos;s name is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--from %1 comes after --to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--names lists plain names; it goes with neither --json nor --csv.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>taviro::AboutDialog</name>
@@ -2261,6 +2446,67 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Hold down the right mouse button and move the mouse to rotate the chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click a bar to see its value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::CommandLine</name>
+    <message>
+        <source>Usage: taviro COMMAND [--json|--csv] [options]
+
+Commands:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Options (&quot;taviro COMMAND --help&quot; shows a command&apos;s own):
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be read.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: taviro %1 [options]
+%2.
+
+Options:
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This help.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown command &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name a command: status, log, totals, accounts or alert.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &quot;taviro --help&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &quot;taviro %1 --help&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ConnectionLayer</name>
+    <message>
+        <source>The %1 backend cannot mark a connection as metered.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2350,6 +2596,22 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
         <source>%1 was successfully repaired!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 was damaged.  It has been restored from its backup (%2 rows), and %3 rows that could still be read from it were merged in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was damaged.  There is no usable backup; the %2 rows that could still be read were kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The damaged file is kept as %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A restore of %1 from its backup was interrupted before it was complete.  It has been undone: the usage log is as it was before the restore.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>taviro::DatabaseMenu</name>
@@ -2413,6 +2675,17 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>If you are currently online, please ensure you login the current user of the Internet, after the user profiles have been created (by clicking the &apos;Login&apos; button in the &apos;User List&apos; frame).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::JobProgress</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2566,6 +2839,55 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
         <source>Your missed Internet session has been added!  You can now add another missed session or Close this window.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>A missed session can last at most %1 hours and hold at most %2 MB.  Please add a longer session as one session a day.  No changes have been made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::MonthPlans</name>
+    <message>
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too early</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, limit passed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, limit on %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::NetworkManagerConnectionLayer</name>
+    <message>
+        <source>No connection is up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::NotifiedUsageLimit</name>
+    <message>
+        <source>%1 Seconds Until Disconnection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>taviro::PhoneTariffsPage</name>
@@ -2692,10 +3014,6 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Taviro cannot print your report at this time.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Taviro cannot export your report at this time.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2709,6 +3027,26 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Working out the query...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adding up the chart...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the report...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printing the report...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting the report...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2769,6 +3107,14 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
         <source>Total Hours</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>(no user)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(no account)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>taviro::UsageLimitDialog</name>
@@ -2785,6 +3131,33 @@ Exit status: 0 done, 1 a limit passed, 2 bad input, 3 the usage log cannot be re
     </message>
     <message>
         <source>Would you like to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::UsagePlanRows</name>
+    <message>
+        <source>Today&apos;s Allowance:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Month&apos;s End:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today&apos;s connection time against what the monthly time limit allows each day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Today&apos;s data against what the monthly data limit allows each day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection time expected by the month&apos;s end at the pace so far</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data expected by the month&apos;s end at the pace so far</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
