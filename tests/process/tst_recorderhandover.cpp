@@ -120,12 +120,13 @@ private slots:
         }
         QVERIFY(ended && ended->TimeLogOff);
         QCOMPARE(ended->TotalSessionData.value_or(0), 2.0);
-        // The service records from the second after: no second counted twice, none dropped
-        // beyond the time the recorder took to start.
+        // The service's row starts where the desktop program's ended (a log-off time is the end of
+        // its last second, as at a split): no second counted twice, none dropped beyond the time
+        // the recorder took to start.
         const QDateTime desktopEnd(ended->Date, *ended->TimeLogOff);
         const QDateTime serviceStart(serviceSession.Date, serviceSession.TimeLogOn);
         QVERIFY2(
-            serviceStart > desktopEnd && desktopEnd.secsTo(serviceStart) <= 10,
+            serviceStart >= desktopEnd && desktopEnd.secsTo(serviceStart) <= 10,
             qPrintable(desktopEnd.toString(Qt::ISODate) + u" → "_s + serviceStart.toString(Qt::ISODate)));
 
         QCOMPARE(endWith(recorder, SIGTERM), 0);
