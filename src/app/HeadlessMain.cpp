@@ -8,15 +8,20 @@
 #include "base/Translations.h"
 #include "base/WorkingSetTrim.h"
 #include "prompts/HeadlessPrompts.h"
+#include "service/RecorderService.h"
+#include "service/ServicePrompts.h"
 #include "storage/FolderWriteProbe.h"
 #include "storage/ProfileFolder.h"
 #include "storage/SettingsStore.h"
 #include "storage/SqliteConnection.h"
+#include "storage/SystemProfile.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QEventLoop>
+#include <QFile>
 #include <QLockFile>
 #include <QThread>
 #include <QTimer>
@@ -26,6 +31,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace taviro {
@@ -82,7 +88,7 @@ std::optional<int> answerArguments(int argc, char* argv[])
     const QString program = QString::fromLocal8Bit(argv[0]).section(u'/', -1);
     for (int index = 1; index < argc; ++index) {
         const QString word = QString::fromLocal8Bit(argv[index]);
-        if (word == u"--headless" || word == u"--take-over") {
+        if (word == u"--headless" || word == u"--take-over" || word == u"--system") {
             continue;
         }
         if (word == u"--version") {
@@ -97,6 +103,9 @@ std::optional<int> answerArguments(int argc, char* argv[])
                                       "it as an exit does. The user service taviro-recorder runs it.\n"
                                       "  --take-over  when the desktop program records, it hands the "
                                       "recording over (the user service's way)\n"
+                                      "  --system     records for the whole machine as the system service "
+                                      "taviro.service, with its profile in /var/lib/taviro, and answers "
+                                      "the desktop programs on the system bus (org.orvelle.Taviro1)\n"
                                       "  --help       this help\n"
                                       "  --version    the version\n"
                                       "The figures: \"taviro --help\".\n")
@@ -111,10 +120,10 @@ std::optional<int> answerArguments(int argc, char* argv[])
     return std::nullopt;
 }
 
-bool asksToTakeOver(int argc, char* argv[])
+bool hasOption(int argc, char* argv[], const char* option)
 {
     for (int index = 1; index < argc; ++index) {
-        if (std::strcmp(argv[index], "--take-over") == 0) {
+        if (std::strcmp(argv[index], option) == 0) {
             return true;
         }
     }
@@ -161,6 +170,11 @@ int runHeadless(int argc, char* argv[])
     // One heap for every thread: the backup's thread would otherwise keep an arena of its own
     // resident for the rest of the run.
     mallopt(M_ARENA_MAX, 1);
+    const bool system = hasOption(argc, argv, "--system");
+    if (system) {
+        // Everything below finds the profile through TAVIRO_HOME.
+        qputenv("TAVIRO_HOME", QFile::encodeName(SystemProfile::folder()));
+    }
     SqliteConnection::growPageCachesByPage();
     LocalZoneFile::pin();
     QCoreApplication app(argc, argv);
@@ -181,11 +195,12 @@ int runHeadless(int argc, char* argv[])
     // program's change (there is none in normal use) is seen within five seconds.
     settings.keepReadValues(5000);
     SystemClock clock;
-    HeadlessPrompts prompts;
-    Application taviro(settings, clock, prompts);
+    HeadlessPrompts headlessPrompts;
+    ServicePrompts servicePrompts;
+    Application taviro(settings, clock, system ? static_cast<Prompts&>(servicePrompts) : headlessPrompts);
     // A desktop program started meanwhile shows this recorder's figures rather than refusing.
     taviro.instance().setHolder(InstanceHolder::Recorder);
-    if (asksToTakeOver(argc, argv)) {
+    if (hasOption(argc, argv, "--take-over")) {
         takeOverFromDesktop(taviro.instance().lockPath());
     }
     StartupSequence::Result started = taviro.start();
@@ -212,7 +227,24 @@ int runHeadless(int argc, char* argv[])
         qCritical().noquote() << QCoreApplication::translate("main", "Not recording: %1").arg(reason);
         return 2;
     }
-    taviro.superviseUnattended();
+    std::unique_ptr<RecorderService> service;
+    if (system) {
+        // Only root can signal the service, and systemd restarts the unit itself: an end from
+        // outside ends it, with no copy of its own left behind.
+        taviro.setRestarter({});
+        service = std::make_unique<RecorderService>(taviro, servicePrompts);
+        QString problem;
+        if (!service->publishOn(QDBusConnection::systemBus(), &problem)) {
+            qCritical().noquote() << QCoreApplication::translate(
+                                         "main", "Not recording: the service cannot take its name on the "
+                                                 "system bus (%1).")
+                                         .arg(problem);
+            taviro.exit(ExitReason::EndedBySignal);
+            return 1;
+        }
+    } else {
+        taviro.superviseUnattended();
+    }
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
                      [&taviro, &app, &termination] {
                          if (taviro.exit(ExitReason::EndedBySignal) != ExitDecision::Cancel) {

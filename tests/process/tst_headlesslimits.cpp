@@ -6,9 +6,6 @@
 #include "storage/usagelog/UsageLog.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTest>
 
 #include <csignal>
@@ -19,19 +16,6 @@ namespace {
 
 const QString Account = QStringLiteral("Home ISP");
 const QString Key = QStringLiteral("Rb8Vq-Ge");
-
-bool simulationShowsConnected(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    return !QJsonDocument::fromJson(file.readAll())
-                .object()
-                .value(QStringLiteral("connected"))
-                .toString()
-                .isEmpty();
-}
 
 } // namespace
 
@@ -65,10 +49,10 @@ private slots:
         QVERIFY(program.start());
         QVERIFY2(program.waitForOutput(QStringLiteral("hanging up"), 120'000), qPrintable(program.output()));
         const QDeadlineTimer deadline(60'000);
-        while (simulationShowsConnected(network.path()) && !deadline.hasExpired()) {
+        while (network.fileShowsConnected() && !deadline.hasExpired()) {
             QTest::qWait(100);
         }
-        QVERIFY(!simulationShowsConnected(network.path()));
+        QVERIFY(!network.fileShowsConnected());
         QCOMPARE(program.endWith(SIGTERM), 0);
 
         const QString output = program.output();

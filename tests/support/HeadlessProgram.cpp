@@ -51,6 +51,11 @@ void HeadlessProgram::runInNamespace(const QString& name)
         {QStringLiteral("netns"), QStringLiteral("exec"), name, binary, QStringLiteral("--headless")});
 }
 
+void HeadlessProgram::addArgument(const QString& argument)
+{
+    m_process.setArguments(m_process.arguments() << argument);
+}
+
 bool HeadlessProgram::start()
 {
     m_process.start();

@@ -23,7 +23,10 @@ public:
     // by the setting "ConnectionBackend" unless TAVIRO_BACKEND is set again.
     void runInNamespace(const QString& name);
 
+    // Before start(): a further argument after "--headless".
+    void addArgument(const QString& argument);
     bool start();
+    qint64 processId() const { return m_process.processId(); }
     // Waits until standard error holds `text`; false when the time is up or the process ended.
     bool waitForOutput(const QString& text, int timeoutMs = 10'000);
     // Everything written to standard error so far.

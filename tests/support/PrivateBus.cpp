@@ -51,23 +51,56 @@ QString PrivateBus::unavailableReason(const QString& templateName)
 
 bool PrivateBus::start(QString* problem)
 {
-    const QString config = m_dir.filePath(QStringLiteral("bus.conf"));
-    QFile file(config);
+    // Like the system bus, but private to this test and open to everyone on it.
+    return writeConfig(QStringLiteral("<policy context=\"default\"><allow send_destination=\"*\" "
+                                      "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                                      "</policy>"),
+                       problem) &&
+           launch(problem);
+}
+
+bool PrivateBus::startWithPolicy(const QString& policyFile, QString* problem)
+{
+    const QString policies =
+        QStringLiteral(
+            "<policy context=\"default\"><allow user=\"*\"/><deny own=\"*\"/>"
+            "<deny send_type=\"method_call\"/><allow send_type=\"signal\"/>"
+            "<allow send_requested_reply=\"true\" send_type=\"method_return\"/>"
+            "<allow send_requested_reply=\"true\" send_type=\"error\"/>"
+            "<allow receive_type=\"method_call\"/><allow receive_type=\"method_return\"/>"
+            "<allow receive_type=\"error\"/><allow receive_type=\"signal\"/>"
+            "<allow send_destination=\"org.freedesktop.DBus\" send_interface=\"org.freedesktop.DBus\"/>"
+            "<allow send_destination=\"org.freedesktop.DBus\" "
+            "send_interface=\"org.freedesktop.DBus.Introspectable\"/>"
+            "<allow send_destination=\"org.freedesktop.DBus\" "
+            "send_interface=\"org.freedesktop.DBus.Properties\"/>"
+            "</policy><include>%1</include>")
+            .arg(QFileInfo(policyFile).absoluteFilePath().toHtmlEscaped());
+    // The socket lies in the temporary folder, which only its owner could enter.
+    if (!QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                 QFile::ExeOther)) {
+        *problem = QStringLiteral("the bus's folder cannot be opened to every user");
+        return false;
+    }
+    return writeConfig(policies, problem) && launch(problem);
+}
+
+bool PrivateBus::writeConfig(const QString& policies, QString* problem)
+{
+    QFile file(m_dir.filePath(QStringLiteral("bus.conf")));
     if (!m_dir.isValid() || !file.open(QIODevice::WriteOnly)) {
         *problem = QStringLiteral("no temporary folder for the bus");
         return false;
     }
-    // Like the system bus, but private to this test and open to everyone on it.
     file.write(QStringLiteral(
                    "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                    " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                    "<busconfig><type>system</type><listen>unix:path=%1/bus</listen><auth>EXTERNAL</auth>\n"
-                   "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                   "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n")
-                   .arg(m_dir.path())
+                   "%2</busconfig>\n")
+                   .arg(m_dir.path(), policies)
                    .toUtf8());
-    file.close();
-    return launch(problem);
+    return true;
 }
 
 bool PrivateBus::restart(QString* problem)

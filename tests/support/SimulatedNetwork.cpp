@@ -1,5 +1,6 @@
 #include "SimulatedNetwork.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,19 @@ SimulatedNetwork::SimulatedNetwork(const QString& path, const QStringList& entri
     , m_entries(entries)
 {
     write();
+}
+
+bool SimulatedNetwork::fileShowsConnected() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return !QJsonDocument::fromJson(file.readAll())
+                .object()
+                .value(QStringLiteral("connected"))
+                .toString()
+                .isEmpty();
 }
 
 void SimulatedNetwork::connect(const QString& entry, quint64 received, quint64 sent, const QString& session)

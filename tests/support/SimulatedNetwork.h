@@ -19,6 +19,9 @@ public:
     void relink();
     void setCounters(quint64 received, quint64 sent);
     void disconnect();
+    // Whether the file, as the program may have rewritten it (a dial, a hang-up), shows a
+    // connection.
+    bool fileShowsConnected() const;
     QString session() const { return m_session; }
 
 private:

@@ -15,9 +15,14 @@ LoginController::LoginController(Application& core, Prompts& prompts, std::funct
     , m_prompts(prompts)
     , m_hangUp(std::move(hangUp))
     , m_throttle(core.clock())
+    , m_repeatedHangUp([this] { return online(); }, [this] { m_hangUp(); })
 {
     connect(&m_waitTimer, &QTimer::timeout, this, &LoginController::showWait);
-    connect(&m_hangUpTimer, &QTimer::timeout, this, &LoginController::keepHangingUp);
+    connect(&m_repeatedHangUp, &RepeatedHangUp::lineDown, this, [this] {
+        if (m_dialog) {
+            m_dialog->done(QDialog::Rejected);
+        }
+    });
 }
 
 LoginController::~LoginController() = default;
@@ -57,7 +62,7 @@ bool LoginController::run(Purpose purpose, bool countdown, const QString& name)
         this, [this, &dialog] { emit dialogOpened(&dialog); }, Qt::QueuedConnection);
     dialog.exec();
     m_waitTimer.stop();
-    m_hangUpTimer.stop();
+    m_repeatedHangUp.stop();
     m_countdown.reset();
     dialog.clearPassword();
     m_dialog = nullptr;
@@ -146,26 +151,8 @@ void LoginController::countdownFinished(bool expired)
         return;
     }
     m_dialog->showSecondsLeft(0);
-    m_hangUpTimer.start(m_secondLengthMs);
-    keepHangingUp();
-}
-
-void LoginController::keepHangingUp()
-{
-    if (!online()) {
-        m_hangUpTimer.stop();
-        if (m_dialog) {
-            m_dialog->done(QDialog::Rejected);
-        }
-        return;
-    }
-    if (m_hangingUp) {
-        return;
-    }
-    // A hang-up waits for the line with events running, in which this timer fires again.
-    m_hangingUp = true;
-    m_hangUp();
-    m_hangingUp = false;
+    m_repeatedHangUp.setSecondLength(m_secondLengthMs);
+    m_repeatedHangUp.start();
 }
 
 } // namespace taviro

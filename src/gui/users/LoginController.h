@@ -2,6 +2,7 @@
 
 #include "users/LoginDialog.h"
 
+#include "session/RepeatedHangUp.h"
 #include "users/LoginThrottle.h"
 
 #include <QObject>
@@ -57,7 +58,6 @@ private:
     void submit();
     void cancel();
     void countdownFinished(bool expired);
-    void keepHangingUp();
     void showWait();
     bool online() const;
 
@@ -69,10 +69,9 @@ private:
     QPointer<LoginDialog> m_dialog;
     std::unique_ptr<Countdown> m_countdown;
     QTimer m_waitTimer;
-    QTimer m_hangUpTimer;
+    RepeatedHangUp m_repeatedHangUp;
     Purpose m_purpose = Purpose::Login;
     bool m_accepted = false;
-    bool m_hangingUp = false;
     int m_secondLengthMs = 1000;
 };
 

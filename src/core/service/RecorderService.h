@@ -1,0 +1,86 @@
+#pragma once
+
+#include "users/LoginThrottle.h"
+
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+
+namespace taviro {
+
+class Application;
+class ConnectCommands;
+class ServiceLoginGate;
+class ServicePrompts;
+class ServiceSupervisorGate;
+enum class CliCommand;
+
+// The recorder of the whole machine on the system bus (org.orvelle.Taviro1): the desktop programs
+// of every person read its figures, log in and answer its questions through it. Every change
+// needs the supervisor's password, checked here and never by a client, with the growing waits
+// after wrong passwords; a caller that is root needs none. Reads never give out the user store,
+// the log's key or a file.
+class RecorderService : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_PROPERTY(QString CurrentUser READ currentUser)
+    Q_PROPERTY(bool Online READ isOnline)
+
+public:
+    static inline const QString ServiceName = QStringLiteral("org.orvelle.Taviro1");
+    static inline const QString ObjectPath = QStringLiteral("/org/orvelle/Taviro1");
+
+    // Plugs the service's login and supervisor gates into the core.
+    RecorderService(Application& core, ServicePrompts& prompts, QObject* parent = nullptr);
+    ~RecorderService() override;
+
+    // Registers the object and takes the name; false with `problem` set when the bus refuses.
+    bool publishOn(QDBusConnection bus, QString* problem);
+
+    QString currentUser() const;
+    bool isOnline() const;
+
+public slots:
+    QString Status(const QString& account);
+    QString Totals(const QString& account);
+    QString Accounts();
+    QString History(qlonglong offset, int limit);
+    QString Setting(const QString& section, const QString& name);
+    void LogIn(const QString& user, const QString& password);
+    void LogOut();
+    void Connect(const QString& entry);
+    void Disconnect();
+    void AnswerSupervisor(const QString& supervisorPassword);
+    void AnswerUsageLimit(bool continueOnline);
+    void SetSetting(const QString& section, const QString& name, const QString& value,
+                    const QString& supervisorPassword);
+    void OverrideLimits(const QString& supervisorPassword);
+    void Backup(const QString& supervisorPassword);
+    void Repair(const QString& supervisorPassword);
+
+signals:
+    void FiguresChanged();
+    void CurrentUserChanged(const QString& user);
+    void Warning(const QString& title, const QString& text);
+    void UsageLimitQuestion(const QString& title, const QString& text, bool countdown);
+    void LoginRequested();
+    void ForcedLoginCountdown(int secondsLeft);
+    void SupervisorQuestion(bool countdown);
+
+private:
+    // True when the caller may change things: root, or the supervisor's right password. Otherwise
+    // the error has been sent.
+    bool supervisorAllows(const QString& password);
+    bool callerIsRoot() const;
+    ConnectCommands connectCommands() const;
+    QString commandLineAnswer(CliCommand command, const QString& account);
+    void refuse(const QString& error, const QString& text);
+
+    Application& m_core;
+    ServicePrompts& m_prompts;
+    ServiceLoginGate* m_loginGate = nullptr;
+    ServiceSupervisorGate* m_supervisorGate = nullptr;
+    LoginThrottle m_throttle;
+};
+
+} // namespace taviro

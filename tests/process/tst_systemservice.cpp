@@ -1,0 +1,394 @@
+#include "AccountRows.h"
+#include "HeadlessProgram.h"
+#include "PrivateBus.h"
+#include "SimulatedNetwork.h"
+#include "storage/SettingsStore.h"
+#include "storage/settings/UsersSettings.h"
+#include "storage/usagelog/UsageLog.h"
+#include "users/UserStore.h"
+
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace taviro;
+
+namespace {
+
+const QString Account = QStringLiteral("Home ISP");
+const QString Key = QStringLiteral("Rb8Vq-Ge");
+const QString Service = QStringLiteral("org.orvelle.Taviro1");
+const QString Interface = QStringLiteral("org.orvelle.Taviro1.Recorder");
+const QString SupervisorPassword = QStringLiteral("Sup3r-visor");
+const QString UserPassword = QStringLiteral("alice-pw");
+// The unprivileged user the clients run as.
+const QString Nobody = QStringLiteral("65534");
+
+struct Answer
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+
+    bool ok() const { return exitCode == 0; }
+    QString all() const { return output + errors; }
+};
+
+// A program run as nobody, with the private bus as its system bus.
+Answer runAsNobody(const QString& busAddress, const QStringList& command)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("/usr/bin/setpriv"),
+                  QStringList{QStringLiteral("--reuid=") + Nobody, QStringLiteral("--regid=") + Nobody,
+                              QStringLiteral("--clear-groups")} +
+                      command);
+    Answer answer;
+    if (!process.waitForFinished(120'000)) {
+        process.kill();
+        process.waitForFinished();
+        answer.errors = QStringLiteral("did not end");
+        return answer;
+    }
+    answer.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    answer.output = QString::fromUtf8(process.readAllStandardOutput());
+    answer.errors = QString::fromUtf8(process.readAllStandardError());
+    return answer;
+}
+
+bool waitUntilOffline(const SimulatedNetwork& network)
+{
+    const QDeadlineTimer deadline(180'000);
+    while (network.fileShowsConnected() && !deadline.hasExpired()) {
+        QTest::qWait(200);
+    }
+    return !network.fileShowsConnected();
+}
+
+// The state directory as systemd makes it: root's alone.
+QString stateFolder(const QString& path)
+{
+    QDir().mkpath(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// The service as root on a private system bus that knows only its policy file, with its profile
+// in a folder of its own and a simulated connection; clients are run as nobody.
+class ServiceRig
+{
+public:
+    ServiceRig()
+        : m_profile(stateFolder(m_root.filePath(QStringLiteral("state"))))
+        , m_network(m_root.filePath(QStringLiteral("simulation.json")), {Account})
+        , m_settings(m_profile + QStringLiteral("/settings.db"))
+        , m_program(QStringLiteral(TAVIRO_BINARY), m_profile, m_network.path())
+    {
+        // Nobody may read the simulation's file but must reach the bus beside it.
+        QFile::setPermissions(m_root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                 QFile::ExeGroup | QFile::ExeOther);
+        m_program.addArgument(QStringLiteral("--system"));
+    }
+
+    SettingsStore& settings() { return m_settings; }
+    SimulatedNetwork& network() { return m_network; }
+    HeadlessProgram& program() { return m_program; }
+    QString profile() const { return m_profile; }
+    QString busAddress() const { return m_bus.address(); }
+
+    // A supervisor, and Alice, a user; identification required, a forced login as asked.
+    void defineUsers(bool forceLogin)
+    {
+        UserStore users(m_settings);
+        QVERIFY(users.saveUserPassword(QStringLiteral("Supervisor"), SupervisorPassword));
+        QVERIFY(users.saveUserPassword(QStringLiteral("Alice"), UserPassword));
+        UsersSettings options(m_settings);
+        QVERIFY(options.setIdentificationRequired(true));
+        QVERIFY(options.setForceLogin(forceLogin));
+    }
+
+    bool start(QString* problem)
+    {
+        if (!m_bus.startWithPolicy(
+                QStringLiteral(TAVIRO_SOURCE_DIR "/resources/dbus/org.orvelle.Taviro1.conf"), problem)) {
+            return false;
+        }
+        m_program.setEnvironmentValue(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
+        if (!m_program.start()) {
+            *problem = QStringLiteral("the service did not start");
+            return false;
+        }
+        const QDeadlineTimer deadline(120'000);
+        while (!m_bus.bus().interface()->isServiceRegistered(Service)) {
+            if (deadline.hasExpired() || m_program.output().contains(QStringLiteral("Not recording"))) {
+                *problem = QStringLiteral("the service took no name: ") + m_program.output();
+                return false;
+            }
+            QTest::qWait(100);
+        }
+        return true;
+    }
+
+    // A method of the service called by nobody through gdbus; the arguments as gdbus reads them.
+    Answer call(const QString& method, const QStringList& arguments = {}) const
+    {
+        return runAsNobody(m_bus.address(),
+                           QStringList{QStringLiteral("gdbus"), QStringLiteral("call"),
+                                       QStringLiteral("--system"), QStringLiteral("--dest"), Service,
+                                       QStringLiteral("--object-path"),
+                                       QStringLiteral("/org/orvelle/Taviro1"), QStringLiteral("--method"),
+                                       Interface + u'.' + method} +
+                               arguments);
+    }
+
+    QString currentUser() const
+    {
+        const Answer answer = runAsNobody(
+            m_bus.address(), {QStringLiteral("gdbus"), QStringLiteral("call"), QStringLiteral("--system"),
+                              QStringLiteral("--dest"), Service, QStringLiteral("--object-path"),
+                              QStringLiteral("/org/orvelle/Taviro1"), QStringLiteral("--method"),
+                              QStringLiteral("org.freedesktop.DBus.Properties.Get"), Interface,
+                              QStringLiteral("CurrentUser")});
+        return answer.output.section(u'\'', 1, 1);
+    }
+
+private:
+    QTemporaryDir m_root;
+    QString m_profile;
+    SimulatedNetwork m_network;
+    SettingsStore m_settings;
+    PrivateBus m_bus;
+    HeadlessProgram m_program;
+};
+
+} // namespace
+
+class TestSystemService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (::geteuid() != 0) {
+            QSKIP("needs root: the service runs as root and its clients as nobody through setpriv");
+        }
+        for (const char* tool : {"/usr/bin/dbus-daemon", "/usr/bin/setpriv", "/usr/bin/gdbus"}) {
+            if (!QFile::exists(QString::fromLatin1(tool))) {
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
+            }
+        }
+    }
+
+    // An unprivileged client reads the figures and logs in; it cannot change a setting or run
+    // maintenance without the supervisor's password, read the secrets over the bus, open a file of
+    // the profile, take the service's name or signal the service.
+    void nobodyReadsAndLogsInButChangesNothing()
+    {
+        ServiceRig rig;
+        rig.defineUsers(false);
+        rig.network().connect(Account);
+        QString problem;
+        QVERIFY2(rig.start(&problem), qPrintable(problem));
+
+        Answer status = rig.call(QStringLiteral("Status"), {QString()});
+        const QDeadlineTimer deadline(60'000);
+        while (!status.output.contains(QStringLiteral("\"online\": true")) && !deadline.hasExpired()) {
+            QTest::qWait(200);
+            status = rig.call(QStringLiteral("Status"), {QString()});
+        }
+        QVERIFY2(status.ok(), qPrintable(status.all()));
+        QVERIFY2(status.output.contains(QStringLiteral("\"recording\": true")), qPrintable(status.all()));
+        QVERIFY2(status.output.contains(Account), qPrintable(status.all()));
+        const Answer totals = rig.call(QStringLiteral("Totals"), {QString()});
+        QVERIFY2(totals.ok() && totals.output.contains(Account), qPrintable(totals.all()));
+        QVERIFY2(rig.call(QStringLiteral("History"), {QStringLiteral("0"), QStringLiteral("10")}).ok(),
+                 "History");
+
+        QCOMPARE(rig.currentUser(), QStringLiteral("World"));
+        const Answer login = rig.call(QStringLiteral("LogIn"), {QStringLiteral("alice"), UserPassword});
+        QVERIFY2(login.ok(), qPrintable(login.all()));
+        QCOMPARE(rig.currentUser(), QStringLiteral("Alice"));
+
+        // Changes and maintenance without the supervisor's password, or with a user's.
+        for (const QString& password : {QString(), UserPassword}) {
+            const Answer set =
+                rig.call(QStringLiteral("SetSetting"),
+                         {Account, QStringLiteral("1LimitMinute"), QStringLiteral("5"), password});
+            QVERIFY2(!set.ok() && set.errors.contains(QStringLiteral("Error.WrongPassword")),
+                     qPrintable(set.all()));
+            for (const QString& method :
+                 {QStringLiteral("Backup"), QStringLiteral("Repair"), QStringLiteral("OverrideLimits")}) {
+                const Answer refused = rig.call(method, {password});
+                QVERIFY2(!refused.ok() && refused.errors.contains(QStringLiteral("Error.WrongPassword")),
+                         qPrintable(method + refused.all()));
+            }
+        }
+        // Even the supervisor cannot make root run a command or read the secrets.
+        const Answer command =
+            rig.call(QStringLiteral("SetSetting"), {QStringLiteral("Options"), QStringLiteral("DialCommand"),
+                                                    QStringLiteral("/bin/true"), SupervisorPassword});
+        QVERIFY2(!command.ok() && command.errors.contains(QStringLiteral("Error.Refused")),
+                 qPrintable(command.all()));
+        for (const auto& [section, name] :
+             {std::pair{QStringLiteral("Users"), QStringLiteral("supervisor")},
+              std::pair{QStringLiteral("options"), QStringLiteral("DatabasePassword")}}) {
+            const Answer secret = rig.call(QStringLiteral("Setting"), {section, name});
+            QVERIFY2(!secret.ok() && secret.errors.contains(QStringLiteral("Error.Refused")),
+                     qPrintable(secret.all()));
+        }
+        // The supervisor's password does change it.
+        const Answer allowed =
+            rig.call(QStringLiteral("SetSetting"),
+                     {Account, QStringLiteral("2LimitMinute"), QStringLiteral("90"), SupervisorPassword});
+        QVERIFY2(allowed.ok(), qPrintable(allowed.all()));
+
+        const QStringList files = QDir(rig.profile()).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY(files.contains(QStringLiteral("settings.db")));
+        QVERIFY(files.contains(QStringLiteral("Taviro3.mdb")));
+        for (const QString& name : files) {
+            const QString path = rig.profile() + u'/' + name;
+            const Answer read = runAsNobody(rig.busAddress(), {QStringLiteral("cat"), path});
+            QVERIFY2(!read.ok() && read.errors.contains(QStringLiteral("Permission denied")),
+                     qPrintable(name));
+            const Answer write =
+                runAsNobody(rig.busAddress(), {QStringLiteral("dd"), QStringLiteral("if=/dev/null"),
+                                               QStringLiteral("of=") + path, QStringLiteral("conv=notrunc")});
+            QVERIFY2(!write.ok() && write.errors.contains(QStringLiteral("Permission denied")),
+                     qPrintable(name));
+        }
+        const Answer listing = runAsNobody(rig.busAddress(), {QStringLiteral("ls"), rig.profile()});
+        QVERIFY2(!listing.ok(), qPrintable(listing.all()));
+
+        const Answer kill = runAsNobody(rig.busAddress(), {QStringLiteral("kill"), QStringLiteral("-TERM"),
+                                                           QString::number(rig.program().processId())});
+        QVERIFY2(!kill.ok() && kill.errors.contains(QStringLiteral("not permitted")), qPrintable(kill.all()));
+        const Answer own = runAsNobody(
+            rig.busAddress(),
+            {PrivateBus::Python, QStringLiteral("-c"),
+             QStringLiteral("import dbus; dbus.SystemBus().request_name('org.orvelle.Taviro1')")});
+        QVERIFY2(!own.ok() && own.errors.contains(QStringLiteral("AccessDenied")), qPrintable(own.all()));
+
+        // Still recording, and nothing changed without the password.
+        QVERIFY(rig.call(QStringLiteral("Status"), {QString()}).ok());
+        QCOMPARE(rig.program().endWith(SIGTERM), 0);
+        SettingsStore after(rig.profile() + QStringLiteral("/settings.db"));
+        QCOMPARE(after.readSetting(Account, QStringLiteral("1LimitMinute")), QStringLiteral("0"));
+        QCOMPARE(after.readSetting(Account, QStringLiteral("2LimitMinute")), QStringLiteral("90"));
+        QCOMPARE(after.readSetting(QStringLiteral("Options"), QStringLiteral("DialCommand")), QString());
+    }
+
+    // Wrong passwords, a user's or the supervisor's, make every further attempt wait, the right
+    // one too, growing from one second; once the wait is over the right password is taken.
+    void wrongPasswordsMakeTheClientWait()
+    {
+        ServiceRig rig;
+        rig.defineUsers(false);
+        QString problem;
+        QVERIFY2(rig.start(&problem), qPrintable(problem));
+
+        int wrong = 0;
+        Answer answer;
+        do {
+            answer = rig.call(QStringLiteral("LogIn"),
+                              {QStringLiteral("Alice"), QStringLiteral("guess%1").arg(wrong)});
+            if (answer.errors.contains(QStringLiteral("Error.WrongPassword"))) {
+                ++wrong;
+            }
+        } while (!answer.errors.contains(QStringLiteral("Error.Wait")) && wrong < 12);
+        QVERIFY2(answer.errors.contains(QStringLiteral("Error.Wait")), qPrintable(answer.all()));
+        QVERIFY(wrong >= 5);
+        // The wait holds for the supervisor's password as well, right as it is.
+        const Answer supervisor =
+            rig.call(QStringLiteral("SetSetting"),
+                     {Account, QStringLiteral("1LimitMinute"), QStringLiteral("5"), SupervisorPassword});
+        if (!supervisor.ok()) {
+            QVERIFY2(supervisor.errors.contains(QStringLiteral("Error.Wait")), qPrintable(supervisor.all()));
+        }
+
+        int waits = 0;
+        const QDeadlineTimer deadline(120'000);
+        do {
+            answer = rig.call(QStringLiteral("LogIn"), {QStringLiteral("Alice"), UserPassword});
+            if (answer.errors.contains(QStringLiteral("Error.Wait"))) {
+                ++waits;
+                QTest::qWait(500);
+            }
+        } while (!answer.ok() && answer.errors.contains(QStringLiteral("Error.Wait")) &&
+                 !deadline.hasExpired());
+        QVERIFY2(answer.ok(), qPrintable(answer.all()));
+        QCOMPARE(rig.currentUser(), QStringLiteral("Alice"));
+        QCOMPARE(rig.program().endWith(SIGTERM), 0);
+    }
+
+    // With a forced login, a session that starts with nobody logged in is hung up after the
+    // countdown, although the only client that heard the request was killed.
+    void forcedLoginHangsUpWithTheClientKilled()
+    {
+        ServiceRig rig;
+        rig.defineUsers(true);
+        QString problem;
+        QVERIFY2(rig.start(&problem), qPrintable(problem));
+
+        QProcess monitor;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), rig.busAddress());
+        monitor.setProcessEnvironment(environment);
+        monitor.start(QStringLiteral("/usr/bin/setpriv"),
+                      {QStringLiteral("--reuid=") + Nobody, QStringLiteral("--regid=") + Nobody,
+                       QStringLiteral("--clear-groups"), QStringLiteral("gdbus"), QStringLiteral("monitor"),
+                       QStringLiteral("--system"), QStringLiteral("--dest"), Service});
+        QVERIFY(monitor.waitForStarted());
+        QTest::qWait(1000);
+        rig.network().connect(Account);
+        QString heard;
+        const QDeadlineTimer deadline(60'000);
+        while (!heard.contains(QStringLiteral("ForcedLoginCountdown")) && !deadline.hasExpired()) {
+            monitor.waitForReadyRead(200);
+            heard += QString::fromUtf8(monitor.readAllStandardOutput());
+        }
+        QVERIFY2(heard.contains(QStringLiteral("LoginRequested")), qPrintable(heard));
+        QVERIFY2(heard.contains(QStringLiteral("ForcedLoginCountdown")), qPrintable(heard));
+        monitor.kill();
+        monitor.waitForFinished();
+
+        QVERIFY2(waitUntilOffline(rig.network()), qPrintable(rig.program().output()));
+        QCOMPARE(rig.currentUser(), QStringLiteral("World"));
+        QCOMPARE(rig.program().endWith(SIGTERM), 0);
+    }
+
+    // A daily limit with "HangUpIfUsed" hangs the line up with no client at all.
+    void limitHangsUpWithNoClient()
+    {
+        ServiceRig rig;
+        rig.settings().writeSetting(Account, QStringLiteral("1LimitMinute"), QStringLiteral("1"));
+        rig.settings().writeSetting(Account, QStringLiteral("HangUpIfUsed"), QStringLiteral("1"));
+        rig.settings().writeSetting(Account, QStringLiteral("WarnMeTime"), QStringLiteral("0"));
+        {
+            UsageLog log;
+            log.open(rig.profile() + QStringLiteral("/Taviro3.mdb"), Key);
+            log.addRow(accountRow(Account, QDate::currentDate(), QTime(0, 0, 1), 50 / 3600.0));
+        }
+        rig.network().connect(Account);
+        QString problem;
+        QVERIFY2(rig.start(&problem), qPrintable(problem));
+
+        QVERIFY2(waitUntilOffline(rig.network()), qPrintable(rig.program().output()));
+        QCOMPARE(rig.program().endWith(SIGTERM), 0);
+        QVERIFY2(rig.program().output().contains(QStringLiteral("You have exceeded your Daily Time Limit!")),
+                 qPrintable(rig.program().output()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSystemService)
+#include "tst_systemservice.moc"
