@@ -3,6 +3,7 @@
 #include "PrivateBus.h"
 #include "SimulatedNetwork.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/UserPermissionSettings.h"
 #include "storage/settings/UsersSettings.h"
 #include "storage/usagelog/UsageLog.h"
 #include "users/UserStore.h"
@@ -73,6 +74,17 @@ bool waitUntilOffline(const SimulatedNetwork& network)
         QTest::qWait(200);
     }
     return !network.fileShowsConnected();
+}
+
+// Reads what `monitor` heard until it holds `member`.
+bool hearUntil(QProcess& monitor, const QString& member, QString& heard)
+{
+    const QDeadlineTimer deadline(60'000);
+    while (!heard.contains(member) && !deadline.hasExpired()) {
+        monitor.waitForReadyRead(200);
+        heard += QString::fromUtf8(monitor.readAllStandardOutput());
+    }
+    return heard.contains(member);
 }
 
 // The state directory as systemd makes it: root's alone.
@@ -160,6 +172,21 @@ public:
                               QStringLiteral("org.freedesktop.DBus.Properties.Get"), Interface,
                               QStringLiteral("CurrentUser")});
         return answer.output.section(u'\'', 1, 1);
+    }
+
+    // `gdbus monitor` of the service as nobody, a client that only listens.
+    void listenAsNobody(QProcess& monitor) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
+        monitor.setProcessEnvironment(environment);
+        monitor.start(QStringLiteral("/usr/bin/setpriv"),
+                      {QStringLiteral("--reuid=") + Nobody, QStringLiteral("--regid=") + Nobody,
+                       QStringLiteral("--clear-groups"), QStringLiteral("gdbus"), QStringLiteral("monitor"),
+                       QStringLiteral("--system"), QStringLiteral("--dest"), Service});
+        monitor.waitForStarted();
+        // Its match rules are in place once it has said whom it monitors.
+        monitor.waitForReadyRead(10'000);
     }
 
 private:
@@ -341,22 +368,10 @@ private slots:
         QVERIFY2(rig.start(&problem), qPrintable(problem));
 
         QProcess monitor;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), rig.busAddress());
-        monitor.setProcessEnvironment(environment);
-        monitor.start(QStringLiteral("/usr/bin/setpriv"),
-                      {QStringLiteral("--reuid=") + Nobody, QStringLiteral("--regid=") + Nobody,
-                       QStringLiteral("--clear-groups"), QStringLiteral("gdbus"), QStringLiteral("monitor"),
-                       QStringLiteral("--system"), QStringLiteral("--dest"), Service});
-        QVERIFY(monitor.waitForStarted());
-        QTest::qWait(1000);
+        rig.listenAsNobody(monitor);
         rig.network().connect(Account);
         QString heard;
-        const QDeadlineTimer deadline(60'000);
-        while (!heard.contains(QStringLiteral("ForcedLoginCountdown")) && !deadline.hasExpired()) {
-            monitor.waitForReadyRead(200);
-            heard += QString::fromUtf8(monitor.readAllStandardOutput());
-        }
+        QVERIFY(hearUntil(monitor, QStringLiteral("ForcedLoginCountdown"), heard));
         QVERIFY2(heard.contains(QStringLiteral("LoginRequested")), qPrintable(heard));
         QVERIFY2(heard.contains(QStringLiteral("ForcedLoginCountdown")), qPrintable(heard));
         monitor.kill();
@@ -364,6 +379,43 @@ private slots:
 
         QVERIFY2(waitUntilOffline(rig.network()), qPrintable(rig.program().output()));
         QCOMPARE(rig.currentUser(), QStringLiteral("World"));
+        QCOMPARE(rig.program().endWith(SIGTERM), 0);
+    }
+
+    // A user over her own limit is asked about over the bus: the usage-limit question, then the
+    // supervisor's password, which a client gives with AnswerSupervisor (a wrong one is refused
+    // and the question stays); with it she stays online.
+    void supervisorAnswersOverTheBus()
+    {
+        ServiceRig rig;
+        rig.defineUsers(false);
+        UserPermissions permissions;
+        permissions.usageLimit = 1 / 3600.0;
+        QVERIFY(UserPermissionSettings(rig.settings(), QStringLiteral("Alice")).write(permissions));
+        rig.network().connect(Account);
+        QString problem;
+        QVERIFY2(rig.start(&problem), qPrintable(problem));
+        QProcess monitor;
+        rig.listenAsNobody(monitor);
+        const Answer login = rig.call(QStringLiteral("LogIn"), {QStringLiteral("Alice"), UserPassword});
+        QVERIFY2(login.ok(), qPrintable(login.all()));
+
+        QString heard;
+        QVERIFY2(hearUntil(monitor, QStringLiteral("SupervisorQuestion"), heard), qPrintable(heard));
+        QVERIFY2(heard.contains(QStringLiteral("UsageLimitQuestion")), qPrintable(heard));
+        const Answer wrong = rig.call(QStringLiteral("AnswerSupervisor"), {UserPassword});
+        QVERIFY2(wrong.errors.contains(QStringLiteral("Error.WrongPassword")), qPrintable(wrong.all()));
+        const Answer right = rig.call(QStringLiteral("AnswerSupervisor"), {SupervisorPassword});
+        QVERIFY2(right.ok(), qPrintable(right.all()));
+        // Nothing is asked any more.
+        const Answer late = rig.call(QStringLiteral("AnswerSupervisor"), {SupervisorPassword});
+        QVERIFY2(late.errors.contains(QStringLiteral("Error.Refused")), qPrintable(late.all()));
+
+        QTest::qWait(3000);
+        QVERIFY(rig.network().fileShowsConnected());
+        QCOMPARE(rig.currentUser(), QStringLiteral("Alice"));
+        monitor.kill();
+        monitor.waitForFinished();
         QCOMPARE(rig.program().endWith(SIGTERM), 0);
     }
 
