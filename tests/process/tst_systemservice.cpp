@@ -306,6 +306,20 @@ private slots:
              QStringLiteral("import dbus; dbus.SystemBus().request_name('org.orvelle.Taviro1')")});
         QVERIFY2(!own.ok() && own.errors.contains(QStringLiteral("AccessDenied")), qPrintable(own.all()));
 
+        // Connecting and hanging up are anyone's, for the entries the system lists.
+        const Answer unknown = rig.call(QStringLiteral("Connect"), {QStringLiteral("Nowhere")});
+        QVERIFY2(!unknown.ok() && unknown.errors.contains(QStringLiteral("Error.Refused")),
+                 qPrintable(unknown.all()));
+        const Answer hangUp = rig.call(QStringLiteral("Disconnect"));
+        QVERIFY2(hangUp.ok(), qPrintable(hangUp.all()));
+        QVERIFY(waitUntilOffline(rig.network()));
+        const Answer dial = rig.call(QStringLiteral("Connect"), {Account});
+        QVERIFY2(dial.ok(), qPrintable(dial.all()));
+        QVERIFY(rig.network().fileShowsConnected());
+        const Answer logout = rig.call(QStringLiteral("LogOut"));
+        QVERIFY2(logout.ok(), qPrintable(logout.all()));
+        QCOMPARE(rig.currentUser(), QStringLiteral("World"));
+
         // Still recording, and nothing changed without the password.
         QVERIFY(rig.call(QStringLiteral("Status"), {QString()}).ok());
         QCOMPARE(rig.program().endWith(SIGTERM), 0);
