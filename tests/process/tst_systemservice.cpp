@@ -9,6 +9,7 @@
 #include "users/UserStore.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,8 @@ public:
         m_program.addArgument(QStringLiteral("--system"));
     }
 
+    ~ServiceRig() { PrivateBus::stop(m_polkit); }
+
     SettingsStore& settings() { return m_settings; }
     SimulatedNetwork& network() { return m_network; }
     HeadlessProgram& program() { return m_program; }
@@ -131,8 +134,14 @@ public:
 
     bool start(QString* problem)
     {
-        if (!m_bus.startWithPolicy(
-                QStringLiteral(TAVIRO_SOURCE_DIR "/resources/dbus/org.orvelle.Taviro1.conf"), problem)) {
+        QStringList policies{QStringLiteral(TAVIRO_SOURCE_DIR "/resources/dbus/org.orvelle.Taviro1.conf")};
+        if (m_withPolkit) {
+            policies.append(polkitPolicy());
+        }
+        if (!m_bus.startWithPolicy(policies, problem)) {
+            return false;
+        }
+        if (m_withPolkit && !startPolkit(problem)) {
             return false;
         }
         m_program.setEnvironmentValue(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
@@ -174,6 +183,13 @@ public:
         return answer.output.section(u'\'', 1, 1);
     }
 
+    // Before start(): polkit's stand-in runs on the bus, allowing `allowedAction` to everyone.
+    void runPolkit(const QString& allowedAction)
+    {
+        m_withPolkit = true;
+        m_allowedAction = allowedAction;
+    }
+
     // `gdbus monitor` of the service as nobody, a client that only listens.
     void listenAsNobody(QProcess& monitor) const
     {
@@ -190,12 +206,47 @@ public:
     }
 
 private:
+    // polkitd is root's, as on the system bus.
+    QString polkitPolicy() const
+    {
+        const QString path = m_root.filePath(QStringLiteral("polkit.conf"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig><policy user=\"root\"><allow own=\"org.freedesktop.PolicyKit1\"/>"
+                   "<allow send_destination=\"org.freedesktop.PolicyKit1\"/></policy></busconfig>\n");
+        return path;
+    }
+
+    bool startPolkit(QString* problem)
+    {
+        if (!m_bus.startTemplate(m_polkit, QStringLiteral("polkitd"), {}, problem) ||
+            !m_bus.waitForService(QStringLiteral("org.freedesktop.PolicyKit1"), m_polkit, problem)) {
+            return false;
+        }
+        QDBusMessage allow = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.PolicyKit1"),
+            QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
+            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("SetAllowed"));
+        allow << QStringList{m_allowedAction};
+        const QDBusMessage reply = m_bus.bus().call(allow);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            *problem = QStringLiteral("polkit's stand-in refused SetAllowed: ") + reply.errorMessage();
+            return false;
+        }
+        return true;
+    }
+
     QTemporaryDir m_root;
     QString m_profile;
     SimulatedNetwork m_network;
     SettingsStore m_settings;
     PrivateBus m_bus;
     HeadlessProgram m_program;
+    QProcess m_polkit;
+    bool m_withPolkit = false;
+    QString m_allowedAction;
 };
 
 } // namespace
@@ -431,6 +482,42 @@ private slots:
         monitor.kill();
         monitor.waitForFinished();
         QCOMPARE(rig.program().endWith(SIGTERM), 0);
+    }
+
+    // With no password, an administrator authorized by polkit may change settings; the same call
+    // is refused when polkit refuses.
+    void administratorAuthorizedByPolkit_data()
+    {
+        QTest::addColumn<QString>("allowedAction");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("authorized") << QStringLiteral("org.orvelle.taviro1.administer") << true;
+        QTest::newRow("refused") << QStringLiteral("org.example.other") << false;
+    }
+
+    void administratorAuthorizedByPolkit()
+    {
+        QFETCH(QString, allowedAction);
+        QFETCH(bool, changed);
+        const QString reason = PrivateBus::unavailableReason(QStringLiteral("polkitd"));
+        if (!reason.isEmpty()) {
+            QSKIP(qPrintable(reason));
+        }
+        ServiceRig rig;
+        rig.defineUsers(false);
+        rig.runPolkit(allowedAction);
+        QString problem;
+        QVERIFY2(rig.start(&problem), qPrintable(problem));
+
+        const Answer set = rig.call(QStringLiteral("SetSetting"), {Account, QStringLiteral("1LimitMinute"),
+                                                                   QStringLiteral("5"), QString()});
+        QCOMPARE(set.ok(), changed);
+        if (!changed) {
+            QVERIFY2(set.errors.contains(QStringLiteral("Error.WrongPassword")), qPrintable(set.all()));
+        }
+        QCOMPARE(rig.program().endWith(SIGTERM), 0);
+        SettingsStore after(rig.profile() + QStringLiteral("/settings.db"));
+        QCOMPARE(after.readSetting(Account, QStringLiteral("1LimitMinute")),
+                 changed ? QStringLiteral("5") : QStringLiteral("0"));
     }
 
     // A daily limit with "HangUpIfUsed" hangs the line up with no client at all.

@@ -59,8 +59,13 @@ bool PrivateBus::start(QString* problem)
            launch(problem);
 }
 
-bool PrivateBus::startWithPolicy(const QString& policyFile, QString* problem)
+bool PrivateBus::startWithPolicy(const QStringList& policyFiles, QString* problem)
 {
+    QString includes;
+    for (const QString& file : policyFiles) {
+        includes +=
+            QStringLiteral("<include>%1</include>").arg(QFileInfo(file).absoluteFilePath().toHtmlEscaped());
+    }
     const QString policies =
         QStringLiteral(
             "<policy context=\"default\"><allow user=\"*\"/><deny own=\"*\"/>"
@@ -74,8 +79,8 @@ bool PrivateBus::startWithPolicy(const QString& policyFile, QString* problem)
             "send_interface=\"org.freedesktop.DBus.Introspectable\"/>"
             "<allow send_destination=\"org.freedesktop.DBus\" "
             "send_interface=\"org.freedesktop.DBus.Properties\"/>"
-            "</policy><include>%1</include>")
-            .arg(QFileInfo(policyFile).absoluteFilePath().toHtmlEscaped());
+            "</policy>") +
+        includes;
     // The socket lies in the temporary folder, which only its owner could enter.
     if (!QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                  QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |

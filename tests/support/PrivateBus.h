@@ -26,9 +26,9 @@ public:
     // Starts the daemon and connects to it; false with `problem` set when it does not come up.
     bool start(QString* problem);
     // Starts the daemon with the system bus's own default policy (every user may connect, nobody
-    // may own a name or call a method) and the policy file `policyFile` included, reachable by
-    // every user of the machine: for services that live by their policy file.
-    bool startWithPolicy(const QString& policyFile, QString* problem);
+    // may own a name or call a method) and the policy files included, reachable by every user of
+    // the machine: for services that live by their policy file.
+    bool startWithPolicy(const QStringList& policyFiles, QString* problem);
     // Stops the daemon and starts it again at the same address, as a restart of the system bus
     // does; every connection to it is lost, this object's own is made again.
     bool restart(QString* problem);

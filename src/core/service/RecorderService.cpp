@@ -1,6 +1,7 @@
 #include "service/RecorderService.h"
 
 #include "RecorderAdaptor.h"
+#include "service/PolkitAuthorization.h"
 #include "service/ServiceLoginGate.h"
 #include "service/ServicePrompts.h"
 #include "service/ServiceSettingRules.h"
@@ -32,6 +33,12 @@ const QString RefusedError = QStringLiteral("org.orvelle.Taviro1.Error.Refused")
 const QString FailedError = QStringLiteral("org.orvelle.Taviro1.Error.Failed");
 
 constexpr int LongestHistoryPage = 1000;
+
+QString notAskedMessage()
+{
+    return QCoreApplication::translate("RecorderService",
+                                       "The supervisor's password is not being asked for.");
+}
 
 QString waitMessage(int seconds)
 {
@@ -177,10 +184,11 @@ void RecorderService::LogIn(const QString& user, const QString& password)
     case LoginAnswer::Kind::UserLoggedIn:
         break;
     }
-    // A login that answers the service's own request takes the whole session, as the forced
-    // login of the window does.
+    // A login that answers the service's own request (online, unidentified, while users must
+    // identify themselves) takes the whole session, as the forced login of the window does.
     const bool forced = m_loginGate->isCountingDown() ||
-                        (m_core.monitor().isOnline() && m_core.supervision().nobodyLoggedIn());
+                        (m_core.supervision().usersEnabled() && m_core.monitor().isOnline() &&
+                         m_core.supervision().nobodyLoggedIn());
     m_loginGate->loginDone();
     m_core.sessionLogin().logIn(answer.user, forced);
 }
@@ -221,13 +229,17 @@ void RecorderService::Disconnect()
 void RecorderService::AnswerSupervisor(const QString& supervisorPassword)
 {
     if (!m_supervisorGate->isAsking()) {
-        refuse(RefusedError, QCoreApplication::translate(
-                                 "RecorderService", "The supervisor's password is not being asked for."));
+        refuse(RefusedError, notAskedMessage());
         return;
     }
-    if (supervisorAllows(supervisorPassword)) {
+    runGuarded(supervisorPassword, [this]() -> std::optional<Failure> {
+        // polkit's answer may come after the question has ended.
+        if (!m_supervisorGate->isAsking()) {
+            return Failure{RefusedError, notAskedMessage()};
+        }
         m_supervisorGate->confirm();
-    }
+        return std::nullopt;
+    });
 }
 
 void RecorderService::AnswerUsageLimit(bool continueOnline)
@@ -255,49 +267,84 @@ void RecorderService::SetSetting(const QString& section, const QString& name, co
                QCoreApplication::translate("RecorderService", "A setting needs a section and a name."));
         return;
     }
-    if (!supervisorAllows(supervisorPassword)) {
-        return;
-    }
-    if (!m_core.settings().writeSetting(section, name, value)) {
-        refuse(FailedError,
-               QCoreApplication::translate("RecorderService", "The setting could not be stored."));
-    }
+    runGuarded(supervisorPassword, [this, section, name, value]() -> std::optional<Failure> {
+        if (!m_core.settings().writeSetting(section, name, value)) {
+            return Failure{FailedError, QCoreApplication::translate("RecorderService",
+                                                                    "The setting could not be stored.")};
+        }
+        return std::nullopt;
+    });
 }
 
 void RecorderService::OverrideLimits(const QString& supervisorPassword)
 {
-    if (supervisorAllows(supervisorPassword)) {
+    runGuarded(supervisorPassword, [this]() -> std::optional<Failure> {
         m_core.supervision().setLimitsOverridden(true);
-    }
+        return std::nullopt;
+    });
 }
 
 void RecorderService::Backup(const QString& supervisorPassword)
 {
-    if (supervisorAllows(supervisorPassword)) {
+    runGuarded(supervisorPassword, [this]() -> std::optional<Failure> {
         ServiceSupervisorGate::Grant granted(*m_supervisorGate);
         m_core.databaseCommands().backupNow();
-    }
+        return std::nullopt;
+    });
 }
 
 void RecorderService::Repair(const QString& supervisorPassword)
 {
-    if (supervisorAllows(supervisorPassword)) {
+    runGuarded(supervisorPassword, [this]() -> std::optional<Failure> {
         ServiceSupervisorGate::Grant granted(*m_supervisorGate);
         m_core.databaseCommands().repair();
+        return std::nullopt;
+    });
+}
+
+void RecorderService::runGuarded(const QString& supervisorPassword, Change change)
+{
+    if (callerIsRoot()) {
+        sendFailure(change());
+    } else if (supervisorPassword.isEmpty()) {
+        askPolkit(std::move(change));
+    } else if (isSupervisorPassword(supervisorPassword)) {
+        sendFailure(change());
     }
 }
 
-bool RecorderService::supervisorAllows(const QString& password)
+void RecorderService::askPolkit(Change change)
 {
-    if (callerIsRoot()) {
-        return true;
+    setDelayedReply(true);
+    const QDBusMessage call = message();
+    QDBusConnection bus = connection();
+    PolkitAuthorization::check(bus, call.service(), this, [call, bus, change](bool authorized) mutable {
+        if (!authorized) {
+            bus.send(call.createErrorReply(
+                WrongPasswordError,
+                QCoreApplication::translate("RecorderService", "Neither the supervisor's password nor an "
+                                                               "administrator's authorization was given.")));
+            return;
+        }
+        const std::optional<Failure> failure = change();
+        bus.send(failure ? call.createErrorReply(failure->error, failure->text) : call.createReply());
+    });
+}
+
+void RecorderService::sendFailure(const std::optional<Failure>& failure)
+{
+    if (failure) {
+        refuse(failure->error, failure->text);
     }
+}
+
+bool RecorderService::isSupervisorPassword(const QString& password)
+{
     UserStore store(m_core.settings());
     if (!store.hasSupervisorPassword()) {
-        refuse(RefusedError,
-               QCoreApplication::translate(
-                   "RecorderService", "No supervisor's password is set: only the administrator (root) may "
-                                      "change this."));
+        refuse(RefusedError, QCoreApplication::translate(
+                                 "RecorderService", "No supervisor's password is set: only the administrator "
+                                                    "(root, or through polkit) may change this."));
         return false;
     }
     const LoginAnswer answer = UserLogin(store, m_throttle).submit(UserStore::Supervisor, password, true);

@@ -6,6 +6,9 @@
 #include <QDBusContext>
 #include <QObject>
 
+#include <functional>
+#include <optional>
+
 namespace taviro {
 
 class Application;
@@ -18,8 +21,8 @@ enum class CliCommand;
 // The recorder of the whole machine on the system bus (org.orvelle.Taviro1): the desktop programs
 // of every person read its figures, log in and answer its questions through it. Every change
 // needs the supervisor's password, checked here and never by a client, with the growing waits
-// after wrong passwords; a caller that is root needs none. Reads never give out the user store,
-// the log's key or a file.
+// after wrong passwords; a caller that is root needs none, nor one that polkit authorizes as an
+// administrator. Reads never give out the user store, the log's key or a file.
 class RecorderService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -68,9 +71,22 @@ signals:
     void SupervisorQuestion(bool countdown);
 
 private:
-    // True when the caller may change things: root, or the supervisor's right password. Otherwise
-    // the error has been sent.
-    bool supervisorAllows(const QString& password);
+    // What a guarded change answers when it fails.
+    struct Failure
+    {
+        QString error;
+        QString text;
+    };
+    using Change = std::function<std::optional<Failure>()>;
+
+    // Runs `change` for a caller that is root, or gives the supervisor's right password, or, with
+    // no password, is authorized by polkit (the reply then waits for polkit's answer). Otherwise
+    // the error is sent.
+    void runGuarded(const QString& supervisorPassword, Change change);
+    // True when the password is the supervisor's; otherwise the error has been sent.
+    bool isSupervisorPassword(const QString& password);
+    void askPolkit(Change change);
+    void sendFailure(const std::optional<Failure>& failure);
     bool callerIsRoot() const;
     ConnectCommands connectCommands() const;
     QString commandLineAnswer(CliCommand command, const QString& account);
