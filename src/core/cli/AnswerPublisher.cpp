@@ -15,6 +15,9 @@ namespace {
 // offline: settings changed by another program show within this time.
 constexpr qint64 RenewAllMs = 5'000;
 
+// How often the kept settings are checked against the file.
+constexpr qint64 ChangeCheckMs = 900;
+
 constexpr std::array Formats{OutputFormat::Table, OutputFormat::Json, OutputFormat::Csv};
 
 bool sameName(const QString& one, const QString& other)
@@ -46,6 +49,9 @@ void AnswerPublisher::refresh()
     try {
         if (!m_reader) {
             m_reader = std::make_unique<UsageReader>(m_profileFolder, m_clock);
+            // Each answer reads dozens of settings; asked every second, that would be most of the
+            // recorder's work.
+            m_reader->keepSettingsRead(ChangeCheckMs);
         }
         const StatusFigures before = m_current;
         m_current = m_reader->status();
