@@ -61,9 +61,9 @@ vnstat --dbdir "$work/vnstat" --add -i lo >/dev/null 2>&1 || true
 # call), the mean of RUNS runs; the peak resident memory is GNU time's, of one more run.
 measure() {
     local cpu memory
-    cpu=$(perf stat -x, -e task-clock -r "$runs" "$@" 2>&1 >/dev/null | awk -F, '/task-clock/ {printf "%.1f", $1}')
+    cpu=$(perf stat -x, -e task-clock -r "$runs" "$@" 2>&1 >/dev/null | awk -F, '/task-clock/ {printf "%.1f", $1}' || true)
     /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1 || true
-    memory=$(awk '{printf "%.1f", $1 / 1024}' "$work/time")
+    memory=$(tail -n 1 "$work/time" | awk '{printf "%.1f", $1 / 1024}')
     printf '%-64s %8s ms %9s MB\n' "$*" "$cpu" "$memory"
 }
 
@@ -84,5 +84,10 @@ measure sqlcipher "$profile/Taviro3.mdb" -csv "PRAGMA key = 'Rb8Vq-Ge'; SELECT *
 stage "no recorder running"
 "$recorder" 2>"$work/recorder.log" &
 pids+=($!)
+# Measured once the recorder has published its answers (start-up and its first backup done).
+for _ in $(seq 1 120); do
+    [ -s "$profile/published-figures" ] && break
+    sleep 1
+done
 sleep 5
 stage "a recorder running (online)"
