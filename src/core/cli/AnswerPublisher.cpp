@@ -75,11 +75,16 @@ void AnswerPublisher::refresh()
     } catch (const std::exception&) {
         // The log may have been closed for a restore or a repair: read it afresh next time.
         m_reader.reset();
-        m_sinceCurrentRenewed.invalidate();
-        m_sinceAllRenewed.invalidate();
+        renewAll();
         m_answers.withdraw();
         m_hasPublished = false;
     }
+}
+
+void AnswerPublisher::renewAll()
+{
+    m_sinceCurrentRenewed.invalidate();
+    m_sinceAllRenewed.invalidate();
 }
 
 void AnswerPublisher::renewFigures()

@@ -30,6 +30,9 @@ public:
 
     // Called after each tick of the monitor.
     void refresh();
+    // A session began or ended, or rows changed outside the running one: every answer is worked
+    // out again at the next refresh.
+    void renewAll();
 
 private:
     void renewFigures();
