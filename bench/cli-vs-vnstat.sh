@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The command line on a usage log of 1,000,000 rows with a recorder running, beside vnStat's
 # command line on its own database: the CPU time (user + system) and the peak resident memory of
-# each call, the median of several runs. Measures and prints; asserts nothing. Needs sqlcipher
-# and vnstat (tools/apt-packages.txt).
-#   bench/cli-vs-vnstat.sh [BUILD_DIR] [RUNS]   (defaults: build 3)
-# The profile with its million rows is made once and kept in BUILD_DIR/bench-cli-profile.
+# each call, the mean of several runs. Measures and prints; asserts nothing. Needs sqlcipher,
+# vnstat, perf and GNU time (tools/apt-packages.txt).
+#   bench/cli-vs-vnstat.sh [BUILD_DIR] [RUNS] [EARLIER_BUILD_DIR]   (defaults: build 3)
+# The profile with its million rows is made once and kept in BUILD_DIR/bench-cli-profile. With
+# EARLIER_BUILD_DIR, that build's taviro is measured beside this one's on the same profile, in the
+# same run (the recorder is this build's).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-3}
 taviro=$build/src/app/taviro
+earlier=${3:+$(cd "$3" && pwd)/src/app/taviro}
 recorder=$build/src/app/taviro-recorder
 profile=$build/bench-cli-profile
 work=$(mktemp -d)
@@ -53,27 +56,26 @@ rows=$(sqlcipher "$profile/Taviro3.mdb" "PRAGMA key = 'Rb8Vq-Ge'; SELECT count(*
 mkdir -p "$work/vnstat"
 vnstat --dbdir "$work/vnstat" --add -i lo >/dev/null 2>&1 || true
 
-# CPU seconds and peak memory of one call, its output thrown away.
+# CPU time and peak memory of one call, its output thrown away. The CPU time is perf's task clock,
+# counted from the exec on (a fork from a larger program would charge its page tables to the
+# call), the mean of RUNS runs; the peak resident memory is GNU time's, of one more run.
 measure() {
-    local cpu=() memory=() run out
-    for ((run = 0; run < runs; run++)); do
-        /usr/bin/time -f '%U %S %M' -o "$work/time" "$@" >/dev/null 2>&1 || true
-        out=$(tail -n 1 "$work/time")
-        cpu+=("$(awk '{printf "%.0f", ($1 + $2) * 1000}' <<<"$out")")
-        memory+=("$(awk '{printf "%.1f", $3 / 1024}' <<<"$out")")
-    done
-    median() { printf '%s\n' "$@" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-    printf '%-48s %8s ms %9s MB\n' "$*" "$(median "${cpu[@]}")" "$(median "${memory[@]}")"
+    local cpu memory
+    cpu=$(perf stat -x, -e task-clock -r "$runs" "$@" 2>&1 >/dev/null | awk -F, '/task-clock/ {printf "%.1f", $1}' || true)
+    /usr/bin/time -f '%M' -o "$work/time" "$@" >/dev/null 2>&1 || true
+    memory=$(tail -n 1 "$work/time" | awk '{printf "%.1f", $1 / 1024}')
+    printf '%-64s %8s ms %9s MB\n' "$*" "$cpu" "$memory"
 }
 
 stage() {
-    printf '\n%s\n%-48s %11s %12s\n' "$1" "call (median of $runs)" "CPU" "peak memory"
-    for args in "status --json" "status --json --account Work" "totals --json" "accounts --csv"; do
-        # shellcheck disable=SC2086
-        measure "$taviro" $args
+    printf '\n%s\n%-64s %11s %12s\n' "$1" "call (CPU: mean of $runs)" "CPU" "peak memory"
+    for args in "status --json" "status --json --account Work" "totals --json" "accounts --csv" "log --csv" \
+        "log --json"; do
+        for program in ${earlier:+"$earlier"} "$taviro"; do
+            # shellcheck disable=SC2086
+            measure "$program" $args
+        done
     done
-    measure "$taviro" log --csv
-    measure "$taviro" log --json
 }
 
 echo "usage log: $rows rows; $(nproc) processors; $(uname -r)"
@@ -82,5 +84,10 @@ measure sqlcipher "$profile/Taviro3.mdb" -csv "PRAGMA key = 'Rb8Vq-Ge'; SELECT *
 stage "no recorder running"
 "$recorder" 2>"$work/recorder.log" &
 pids+=($!)
+# Measured once the recorder has published its answers (start-up and its first backup done).
+for _ in $(seq 1 120); do
+    [ -s "$profile/published-figures" ] && break
+    sleep 1
+done
 sleep 5
 stage "a recorder running (online)"

@@ -7,6 +7,7 @@
 #include "base/SystemClock.h"
 #include "base/Translations.h"
 #include "base/WorkingSetTrim.h"
+#include "cli/AnswerPublisher.h"
 #include "prompts/HeadlessPrompts.h"
 #include "service/RecorderService.h"
 #include "service/ServicePrompts.h"
@@ -254,6 +255,11 @@ int runHeadless(int argc, char* argv[])
                          }
                      });
     taviro.startMonitoring();
+    // What the command line prints, kept current for it, so that a status bar's call stays cheap.
+    AnswerPublisher answers(ProfileFolder::path(), clock);
+    QObject::connect(&taviro.monitor(), &Monitor::onlineChanged, &app, [&answers] { answers.renewAll(); });
+    QObject::connect(&taviro, &Application::historyChanged, &app, [&answers] { answers.renewAll(); });
+    QObject::connect(&taviro.monitor(), &Monitor::ticked, &app, [&answers] { answers.refresh(); });
     // Start-up's code (the key, the checks, the first backup) is not needed again; nor is a
     // backup's once it is done.
     WorkingSetTrim trim;

@@ -7,6 +7,7 @@
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogConnection.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,6 +155,31 @@ private slots:
         const Run alert =
             runTaviro(profile.path(), {u"alert"_s, u"--account"_s, Smith, u"--daily-data"_s, limit});
         QCOMPARE(alert.exitStatus, exitStatus);
+    }
+
+    // A recording recorder publishes the answers in a private file that follows the session, and
+    // takes it away at its end.
+    void aRecorderPublishesItsAnswers()
+    {
+        TempProfile profile;
+        SimulatedNetwork network(profile.filePath(QStringLiteral("simulation.json")), {Home});
+        network.connect(Home, 5 * Megabyte);
+        HeadlessProgram recorder(QStringLiteral(TAVIRO_BINARY), profile.path(), network.path());
+        QVERIFY(recorder.start());
+        const QString published = profile.filePath(QStringLiteral("published-figures"));
+        const auto statusOnline = [&] {
+            const QJsonObject status =
+                QJsonDocument::fromJson(runTaviro(profile.path(), {u"status"_s, u"--json"_s}).output.toUtf8())
+                    .object();
+            return status.value(u"online"_s).toBool() && status.value(u"account"_s).toString() == Home;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(published) && statusOnline(), 30'000);
+        QCOMPARE(QFile::permissions(published) &
+                     ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        QCOMPARE(runTaviro(profile.path(), {u"accounts"_s, u"--names"_s}).output, Home + u'\n');
+        QCOMPARE(recorder.endWith(SIGTERM), 0);
+        QVERIFY(!QFile::exists(published));
     }
 };
 

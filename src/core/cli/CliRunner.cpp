@@ -1,8 +1,10 @@
 #include "cli/CliRunner.h"
 
+#include "base/Clock.h"
 #include "cli/CsvOutput.h"
 #include "cli/JsonOutput.h"
 #include "cli/LogOutput.h"
+#include "cli/PublishedAnswers.h"
 #include "cli/TableOutput.h"
 #include "cli/UsageReader.h"
 #include "storage/usagelog/UsageLogError.h"
@@ -44,11 +46,9 @@ CliOutcome runOn(const UsageReader& reader, const CliRequest& request, const Log
     switch (request.command) {
     case CliCommand::Status: {
         const StatusFigures status = reader.status(account);
-        outcome.output = format == OutputFormat::Json  ? JsonOutput::status(status)
-                         : format == OutputFormat::Csv ? CsvOutput::status(status)
-                                                       : TableOutput::status(status);
-        if (request.alert && anyPassed(checkThresholds(status, configuredLimits(status)))) {
-            outcome.exitStatus = CliOutcome::LimitPassed;
+        outcome.output = CliRunner::statusText(status, format);
+        if (request.alert) {
+            outcome.exitStatus = CliRunner::alertExit(status);
         }
         break;
     }
@@ -68,21 +68,15 @@ CliOutcome runOn(const UsageReader& reader, const CliRequest& request, const Log
         for (const QString& name : account.isEmpty() ? reader.accountNames() : QStringList{account}) {
             accounts.append(reader.figuresOf(name));
         }
-        outcome.output = format == OutputFormat::Json  ? JsonOutput::totals(accounts)
-                         : format == OutputFormat::Csv ? CsvOutput::totals(accounts)
-                                                       : TableOutput::totals(accounts);
+        outcome.output = CliRunner::totalsText(accounts, format);
         break;
     }
     case CliCommand::Accounts: {
         if (request.namesOnly) {
-            const QStringList names = reader.accountNames();
-            outcome.output = names.isEmpty() ? QString() : names.join(u'\n') + u'\n';
+            outcome.output = CliRunner::namesText(reader.accountNames());
             break;
         }
-        const QList<ListedAccount> uses = reader.listedAccounts();
-        outcome.output = format == OutputFormat::Json  ? JsonOutput::accounts(uses)
-                         : format == OutputFormat::Csv ? CsvOutput::accounts(uses)
-                                                       : TableOutput::accounts(uses);
+        outcome.output = CliRunner::accountsText(reader.listedAccounts(), format);
         break;
     }
     case CliCommand::Log: {
@@ -107,12 +101,51 @@ CliRunner::CliRunner(const QString& profileFolder, const Clock& clock)
     , m_clock(clock)
 {}
 
+QString CliRunner::statusText(const StatusFigures& status, OutputFormat format)
+{
+    return format == OutputFormat::Json  ? JsonOutput::status(status)
+           : format == OutputFormat::Csv ? CsvOutput::status(status)
+                                         : TableOutput::status(status);
+}
+
+int CliRunner::alertExit(const StatusFigures& status)
+{
+    return anyPassed(checkThresholds(status, configuredLimits(status))) ? CliOutcome::LimitPassed
+                                                                        : CliOutcome::Done;
+}
+
+QString CliRunner::totalsText(const QList<AccountFigures>& accounts, OutputFormat format)
+{
+    return format == OutputFormat::Json  ? JsonOutput::totals(accounts)
+           : format == OutputFormat::Csv ? CsvOutput::totals(accounts)
+                                         : TableOutput::totals(accounts);
+}
+
+QString CliRunner::accountsText(const QList<ListedAccount>& accounts, OutputFormat format)
+{
+    return format == OutputFormat::Json  ? JsonOutput::accounts(accounts)
+           : format == OutputFormat::Csv ? CsvOutput::accounts(accounts)
+                                         : TableOutput::accounts(accounts);
+}
+
+QString CliRunner::namesText(const QStringList& names)
+{
+    return names.isEmpty() ? QString() : names.join(u'\n') + u'\n';
+}
+
 CliOutcome CliRunner::run(const CliRequest& request, const LogOutput::Write& write) const
 {
     QString written;
     const LogOutput::Write output = write ? write : [&written](const QString& text) {
         written += text;
     };
+    // A running recorder's published answer spares opening the log.
+    if (std::optional<CliOutcome> published =
+            PublishedAnswers(m_profileFolder).answer(request, m_clock.now().date())) {
+        output(published->output);
+        published->output = written;
+        return *published;
+    }
     try {
         const UsageReader reader(m_profileFolder, m_clock);
         CliOutcome outcome = runOn(reader, request, output);

@@ -10,14 +10,28 @@ namespace taviro {
 
 namespace {
 
+bool needsQuotes(const QString& value)
+{
+    return value.contains(u',') || value.contains(u'"') || value.contains(u'\n') || value.contains(u'\r');
+}
+
 QString field(const QString& value)
 {
-    if (!value.contains(u',') && !value.contains(u'"') && !value.contains(u'\n') && !value.contains(u'\r')) {
+    if (!needsQuotes(value)) {
         return value;
     }
     QString quoted = value;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
+}
+
+void appendField(QString& text, const QString& value)
+{
+    if (needsQuotes(value)) {
+        text += field(value);
+    } else {
+        text += value;
+    }
 }
 
 QString number(const std::optional<qint64>& value)
@@ -143,12 +157,26 @@ QString CsvOutput::logHeader()
           QStringLiteral("bytes"), QStringLiteral("account"), QStringLiteral("user")}});
 }
 
-QString CsvOutput::logLine(const SessionRow& row)
+void CsvOutput::appendLogLine(QString& text, const SessionRow& row)
 {
-    return isoDate(row.Date) + u',' + rowStartText(row) + u',' + rowEndText(row) + u',' +
-           (row.TotalSessionTime ? QString::number(secondsOf(*row.TotalSessionTime)) : QString()) + u',' +
-           (row.TotalSessionData ? QString::number(bytesOf(*row.TotalSessionData)) : QString()) + u',' +
-           field(row.ISPName) + u',' + field(row.User) + QStringLiteral("\r\n");
+    appendIsoDate(text, row.Date);
+    text += u',';
+    appendRowStart(text, row);
+    text += u',';
+    appendRowEnd(text, row);
+    text += u',';
+    if (row.TotalSessionTime) {
+        appendNumber(text, secondsOf(*row.TotalSessionTime));
+    }
+    text += u',';
+    if (row.TotalSessionData) {
+        appendNumber(text, bytesOf(*row.TotalSessionData));
+    }
+    text += u',';
+    appendField(text, row.ISPName);
+    text += u',';
+    appendField(text, row.User);
+    text += u"\r\n";
 }
 
 QString CsvOutput::alert(const QString& account, const QList<AlertResult>& results)

@@ -18,7 +18,8 @@ QString totals(const QList<AccountFigures>& accounts);
 QString accounts(const QList<ListedAccount>& accounts);
 // The log's header line and one row's line, written as the rows are read.
 QString logHeader();
-QString logLine(const SessionRow& row);
+// Appends the row's line to text.
+void appendLogLine(QString& text, const SessionRow& row);
 QString alert(const QString& account, const QList<AlertResult>& results);
 } // namespace CsvOutput
 

@@ -180,20 +180,36 @@ QString JsonOutput::logBegin()
     return QStringLiteral("{\n    \"sessions\": [\n");
 }
 
-QString JsonOutput::logRow(const SessionRow& row, bool first)
+void JsonOutput::appendLogRow(QString& text, const SessionRow& row, bool first)
 {
-    const auto number = [](const std::optional<qint64>& value) {
-        return value ? QString::number(*value) : QStringLiteral("null");
+    const auto appendCount = [&text](const std::optional<qint64>& value) {
+        if (value) {
+            appendNumber(text, *value);
+        } else {
+            text += u"null";
+        }
     };
-    const QString end = rowEndText(row);
-    return (first ? QStringLiteral("        {") : QStringLiteral(",\n        {")) +
-           QStringLiteral("\"account\": ") + jsonText(row.ISPName) + QStringLiteral(", \"bytes\": ") +
-           number(row.TotalSessionData ? std::optional(bytesOf(*row.TotalSessionData)) : std::nullopt) +
-           QStringLiteral(", \"date\": \"") + isoDate(row.Date) + QStringLiteral("\", \"end\": ") +
-           (end.isEmpty() ? QStringLiteral("null") : u'"' + end + u'"') + QStringLiteral(", \"seconds\": ") +
-           number(row.TotalSessionTime ? std::optional(secondsOf(*row.TotalSessionTime)) : std::nullopt) +
-           QStringLiteral(", \"start\": \"") + rowStartText(row) + QStringLiteral("\", \"user\": ") +
-           jsonText(row.User) + u'}';
+    text += first ? u"        {\"account\": " : u",\n        {\"account\": ";
+    appendJsonText(text, row.ISPName);
+    text += u", \"bytes\": ";
+    appendCount(row.TotalSessionData ? std::optional(bytesOf(*row.TotalSessionData)) : std::nullopt);
+    text += u", \"date\": \"";
+    appendIsoDate(text, row.Date);
+    text += u"\", \"end\": ";
+    if (row.TimeLogOff) {
+        text += u'"';
+        appendRowEnd(text, row);
+        text += u'"';
+    } else {
+        text += u"null";
+    }
+    text += u", \"seconds\": ";
+    appendCount(row.TotalSessionTime ? std::optional(secondsOf(*row.TotalSessionTime)) : std::nullopt);
+    text += u", \"start\": \"";
+    appendRowStart(text, row);
+    text += u"\", \"user\": ";
+    appendJsonText(text, row.User);
+    text += u'}';
 }
 
 QString JsonOutput::logEnd(bool empty)
@@ -205,6 +221,12 @@ QString JsonOutput::jsonText(const QString& text)
 {
     QString quoted;
     quoted.reserve(text.size() + 2);
+    appendJsonText(quoted, text);
+    return quoted;
+}
+
+void JsonOutput::appendJsonText(QString& quoted, const QString& text)
+{
     quoted += u'"';
     for (const QChar character : text) {
         if (character == u'"' || character == u'\\') {
@@ -217,7 +239,6 @@ QString JsonOutput::jsonText(const QString& text)
         }
     }
     quoted += u'"';
-    return quoted;
 }
 
 QString JsonOutput::alert(const QString& account, const QList<AlertResult>& results)

@@ -18,10 +18,11 @@ QString totals(const QList<AccountFigures>& accounts);
 QString accounts(const QList<ListedAccount>& accounts);
 // The log as it is read: its opening, each row (first: no comma before it) and its end.
 QString logBegin();
-QString logRow(const SessionRow& row, bool first);
+void appendLogRow(QString& text, const SessionRow& row, bool first);
 QString logEnd(bool empty);
 // A JSON string of text, quoted and escaped.
 QString jsonText(const QString& text);
+void appendJsonText(QString& quoted, const QString& text);
 QString alert(const QString& account, const QList<AlertResult>& results);
 } // namespace JsonOutput
 

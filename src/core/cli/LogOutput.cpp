@@ -8,7 +8,7 @@ namespace taviro {
 
 namespace {
 
-constexpr qsizetype BlockCharacters = 32 * 1024;
+constexpr qsizetype BlockCharacters = 256 * 1024;
 constexpr qsizetype TableBlockRows = 1000;
 
 } // namespace
@@ -34,10 +34,10 @@ void LogOutput::add(const SessionRow& row)
 {
     switch (m_format) {
     case OutputFormat::Json:
-        m_pending += JsonOutput::logRow(row, m_rows == 0);
+        JsonOutput::appendLogRow(m_pending, row, m_rows == 0);
         break;
     case OutputFormat::Csv:
-        m_pending += CsvOutput::logLine(row);
+        CsvOutput::appendLogLine(m_pending, row);
         break;
     case OutputFormat::Table:
         m_cells.append(TableOutput::logCells(row));
@@ -68,7 +68,8 @@ void LogOutput::flush()
 {
     if (!m_pending.isEmpty()) {
         m_write(m_pending);
-        m_pending.clear();
+        // The block's room is used again for the next one.
+        m_pending.resize(0);
     }
 }
 

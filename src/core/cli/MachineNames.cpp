@@ -1,5 +1,7 @@
 #include "cli/MachineNames.h"
 
+#include <iterator>
+
 namespace taviro {
 
 QString periodName(UsagePeriod period)
@@ -58,25 +60,46 @@ void appendDigits(QString& text, int value, int digits)
     text.append(buffer, digits);
 }
 
-QString isoMoment(const QDate& date, const QTime& time)
+bool isPlainDay(const QDate& date)
 {
-    if (!date.isValid() || !time.isValid() || date.year() < 0 || date.year() > 9999) {
-        return isoDateTime(QDateTime(date, time));
-    }
-    QString text;
-    text.reserve(19);
+    return date.isValid() && date.year() >= 0 && date.year() <= 9999;
+}
+
+void appendPlainDay(QString& text, const QDate& date)
+{
     appendDigits(text, date.year(), 4);
     text += u'-';
     appendDigits(text, date.month(), 2);
     text += u'-';
     appendDigits(text, date.day(), 2);
+}
+
+void appendIsoMoment(QString& text, const QDate& date, const QTime& time)
+{
+    if (!isPlainDay(date) || !time.isValid()) {
+        text += isoDateTime(QDateTime(date, time));
+        return;
+    }
+    appendPlainDay(text, date);
     text += u'T';
     appendDigits(text, time.hour(), 2);
     text += u':';
     appendDigits(text, time.minute(), 2);
     text += u':';
     appendDigits(text, time.second(), 2);
+}
+
+QString isoMoment(const QDate& date, const QTime& time)
+{
+    QString text;
+    text.reserve(19);
+    appendIsoMoment(text, date, time);
     return text;
+}
+
+QDate rowEndDay(const SessionRow& row)
+{
+    return *row.TimeLogOff < row.TimeLogOn ? row.Date.addDays(1) : row.Date;
 }
 
 } // namespace
@@ -91,7 +114,46 @@ QString rowEndText(const SessionRow& row)
     if (!row.TimeLogOff) {
         return {};
     }
-    return isoMoment(*row.TimeLogOff < row.TimeLogOn ? row.Date.addDays(1) : row.Date, *row.TimeLogOff);
+    return isoMoment(rowEndDay(row), *row.TimeLogOff);
+}
+
+void appendIsoDate(QString& text, const QDate& date)
+{
+    if (isPlainDay(date)) {
+        appendPlainDay(text, date);
+    } else {
+        text += isoDate(date);
+    }
+}
+
+void appendRowStart(QString& text, const SessionRow& row)
+{
+    appendIsoMoment(text, row.Date, row.TimeLogOn);
+}
+
+bool appendRowEnd(QString& text, const SessionRow& row)
+{
+    if (!row.TimeLogOff) {
+        return false;
+    }
+    appendIsoMoment(text, rowEndDay(row), *row.TimeLogOff);
+    return true;
+}
+
+void appendNumber(QString& text, qint64 value)
+{
+    // Digits from the end; the magnitude as unsigned holds the smallest value too.
+    QChar buffer[20];
+    qsizetype first = std::size(buffer);
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        buffer[--first] = QChar(u'0' + int(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) {
+        text += u'-';
+    }
+    text.append(buffer + first, std::size(buffer) - first);
 }
 
 } // namespace taviro

@@ -24,5 +24,11 @@ QDateTime rowEnd(const SessionRow& row);
 // is written in a few seconds); the end is empty when the row has none.
 QString rowStartText(const SessionRow& row);
 QString rowEndText(const SessionRow& row);
+// The same appended to text, for the log's rows: no text of its own is made for each value.
+void appendIsoDate(QString& text, const QDate& date);
+void appendRowStart(QString& text, const SessionRow& row);
+// False (and nothing appended) when the row has no end.
+bool appendRowEnd(QString& text, const SessionRow& row);
+void appendNumber(QString& text, qint64 value);
 
 } // namespace taviro

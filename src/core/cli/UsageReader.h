@@ -50,6 +50,10 @@ public:
     // Opens `log` read-only: the file and key the settings choose. Throws UsageLogError.
     static void openLog(UsageLog& log, SettingsStore& settings, const QString& profileFolder);
 
+    // For a reader that lives long beside the recorder: settings already read are kept and the
+    // file is asked at most every `milliseconds` whether the recorder changed them.
+    void keepSettingsRead(qint64 milliseconds) { m_settings.keepReadValues(milliseconds); }
+
     QString logPath() const { return m_log.path(); }
     const UsageLog& log() const { return m_log; }
 

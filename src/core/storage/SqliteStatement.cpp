@@ -158,16 +158,21 @@ bool SqliteStatement::isNull(int column) const
 
 QString SqliteStatement::columnText(int column) const
 {
-    return QString::fromUtf8(columnBytes(column));
+    return QString::fromUtf8(columnView(column));
 }
 
 QByteArray SqliteStatement::columnBytes(int column) const
+{
+    return columnView(column).toByteArray();
+}
+
+QByteArrayView SqliteStatement::columnView(int column) const
 {
     if (!m_statement) {
         return {};
     }
     const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
-    return QByteArray(data, sqlite3_column_bytes(m_statement, column));
+    return {data, sqlite3_column_bytes(m_statement, column)};
 }
 
 qint64 SqliteStatement::columnInt64(int column) const

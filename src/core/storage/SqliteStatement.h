@@ -61,6 +61,8 @@ public:
     QString columnText(int column) const;
     // The column's bytes as stored (text as UTF-8), with no conversion.
     QByteArray columnBytes(int column) const;
+    // The same bytes without a copy, valid until the statement steps again or is reset.
+    QByteArrayView columnView(int column) const;
     qint64 columnInt64(int column) const;
     double columnDouble(int column) const;
     // Empty for NULL.

@@ -4,11 +4,13 @@
 #include "GuiResources.h"
 #include "about/AboutDialog.h"
 #include "help/HelpPages.h"
+#include "main/CachedGroupBoxStyle.h"
 #include "qtprompts/MessageBox.h"
 #include "tray/TrayIcon.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -55,6 +57,11 @@ MainWindow::MainWindow(QWidget* parent)
                        m_ui->lblCaptionCost_2, m_ui->lblCost_2, m_ui->lblCaptionUser,   m_ui->txtUser};
     m_userUsageWidgets = {m_ui->lblUserUsage_0, m_ui->lblUserUsage_1, m_ui->lblUserUsage_2,
                           m_ui->lblUserUsage_3};
+
+    // The figures change every second: their frames are drawn once for their size.
+    for (QGroupBox* frame : {m_ui->fmeStatus_1, m_ui->fmeStatus_2}) {
+        frame->setStyle(new CachedGroupBoxStyle(this));
+    }
 
     QFont bold = font();
     bold.setBold(true);

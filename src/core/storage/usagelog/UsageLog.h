@@ -121,13 +121,9 @@ public:
     QStringList userNames() const;
     // The totals of column for every account within every category of the whole log.
     QList<CategoryTotal> categoryTotals(UsageCategory category, UsageColumn column) const;
-    // The rows of a report (filter with an account), by Date then TimeLogOn: their number, a
-    // window of them, each of them in turn, and their summary.
+    // The rows of a report (filter with an account), by Date then TimeLogOn: their number, each
+    // of them in turn, and their summary.
     qint64 reportRowCount(const UsageFilter& filter) const;
-    // With fromEnd the offset counts back from the last row (the rows still come in report order),
-    // which finds the last pages of a long report as quickly as the first.
-    QList<SessionRow> reportRows(const UsageFilter& filter, qint64 offset, qint64 limit,
-                                 bool fromEnd = false) const;
     void forEachReportRow(const UsageFilter& filter,
                           const std::function<void(const SessionRow&)>& visit) const;
     ReportSums reportSums(const UsageFilter& filter) const;

@@ -194,30 +194,6 @@ qint64 UsageLog::reportRowCount(const UsageFilter& filter) const
     });
 }
 
-QList<SessionRow> UsageLog::reportRows(const UsageFilter& filter, qint64 offset, qint64 limit,
-                                       bool fromEnd) const
-{
-    return UsageLogError::withContext(QStringLiteral("Cannot query the usage log ") + m_path, [&] {
-        // The window is chosen by rowid in the account's index, so rows skipped by the offset are
-        // never read from the table.
-        const QString order = fromEnd ? QStringLiteral(R"sql("Date" DESC, "TimeLogOn" DESC)sql")
-                                      : QStringLiteral(R"sql("Date", "TimeLogOn")sql");
-        SqliteStatementLease select = database().cached(
-            QStringLiteral("SELECT ") + SessionColumns +
-            QStringLiteral(" FROM TimeLog WHERE rowid IN (SELECT rowid FROM TimeLog") + WhereClause(filter) +
-            QStringLiteral(" ORDER BY ") + order + QStringLiteral(" LIMIT ?5 OFFSET ?6)") +
-            QStringLiteral(R"sql( ORDER BY "Date", "TimeLogOn")sql"));
-        BindFilter(*select, filter);
-        select->bind(5, std::max<qint64>(limit, 0));
-        select->bind(6, std::max<qint64>(offset, 0));
-        QList<SessionRow> rows;
-        while (UsageLogSql::step(*select)) {
-            rows.append(readSessionRow(*select));
-        }
-        return rows;
-    });
-}
-
 void UsageLog::forEachReportRow(const UsageFilter& filter,
                                 const std::function<void(const SessionRow&)>& visit) const
 {

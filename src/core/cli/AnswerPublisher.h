@@ -1,0 +1,57 @@
+#pragma once
+
+#include "cli/PublishedAnswers.h"
+#include "cli/StatusFigures.h"
+
+#include "storage/usagelog/AccountUse.h"
+
+#include <QElapsedTimer>
+#include <QList>
+
+#include <memory>
+
+namespace taviro {
+
+class Clock;
+class UsageReader;
+
+// The recorder's side of PublishedAnswers: after each tick it works out what `taviro status`,
+// `totals` and `accounts` would print and publishes it when it changed. During a session only
+// the running account's figures are worked out every second; every account's are renewed every
+// few seconds (a change of settings by another program) and whenever a session begins or ends.
+// Never throws: without the file the command line is only slower.
+class AnswerPublisher
+{
+public:
+    AnswerPublisher(const QString& profileFolder, const Clock& clock);
+    ~AnswerPublisher();
+    AnswerPublisher(const AnswerPublisher&) = delete;
+    AnswerPublisher& operator=(const AnswerPublisher&) = delete;
+
+    // Called after each tick of the monitor.
+    void refresh();
+    // A session began or ended, or rows changed outside the running one: every answer is worked
+    // out again at the next refresh.
+    void renewAll();
+
+private:
+    void renewFigures();
+    PublishedAnswers::Publication publication() const;
+    // An account's kept status with the running session as it stands this second.
+    StatusFigures statusOf(const StatusFigures& kept) const;
+
+    QString m_profileFolder;
+    const Clock& m_clock;
+    PublishedAnswers m_answers;
+    std::unique_ptr<UsageReader> m_reader;
+    StatusFigures m_current;
+    // Every account's status, by name as the log knows it, in the log's order.
+    QList<std::pair<QString, StatusFigures>> m_accounts;
+    QList<AccountUse> m_uses;
+    QElapsedTimer m_sinceAllRenewed;
+    QElapsedTimer m_sinceCurrentRenewed;
+    PublishedAnswers::Publication m_published;
+    bool m_hasPublished = false;
+};
+
+} // namespace taviro
