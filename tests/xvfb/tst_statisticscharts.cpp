@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using namespace taviro;
@@ -43,6 +46,32 @@ private:
     std::unique_ptr<DesktopRig> m_rig;
 
     StatisticsController& statistics() { return m_rig->app().statistics(); }
+
+    // How many pixels of the picture's outer band differ from its background (the colour most of
+    // them have): a chart framed whole touches none of its edges.
+    static int pixelsOnTheEdges(const QImage& picture)
+    {
+        constexpr int Band = 2;
+        QList<QRgb> edge;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (x < Band || y < Band || x >= picture.width() - Band || y >= picture.height() - Band) {
+                    edge.append(picture.pixel(x, y));
+                }
+            }
+        }
+        QHash<QRgb, int> counts;
+        for (QRgb pixel : edge) {
+            ++counts[pixel];
+        }
+        const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
+        const auto near = [background](QRgb pixel) {
+            return std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background)) +
+                       std::abs(qBlue(pixel) - qBlue(background)) <
+                   24;
+        };
+        return int(std::count_if(edge.cbegin(), edge.cend(), [&](QRgb pixel) { return !near(pixel); }));
+    }
 
     // The widget's part of the screen (the 3D graph is a window of its own inside it, which a
     // widget's grab would leave black).
@@ -151,6 +180,8 @@ private slots:
             QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblChartValue"))->text(),
                      grid.cellText(0, order.last()));
             screenshot(QStringLiteral("chart-3d-%1.png").arg(names.at(kind)), *window);
+            // The whole chart, its labels and its tallest bar, inside the view.
+            QCOMPARE(pixelsOnTheEdges(window->graph3D()->renderToImage()), 0);
 
             m_rig->find<QRadioButton>("optChartType_0")->click();
             QTRY_VERIFY(!statistics().runningJob());

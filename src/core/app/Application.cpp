@@ -157,6 +157,9 @@ void Application::startMonitoring()
     if (m_log.isOpen()) {
         UsageLogKeyCache(QFileInfo(m_settings.filePath()).absolutePath()).keep(m_log.path(), m_log.key());
     }
+    // The crash record's blocks are taken now, so that a session that starts on a full disk is
+    // still kept.
+    m_mirror.prepare();
     m_monitor.setActive(true);
     m_monitor.start();
 }

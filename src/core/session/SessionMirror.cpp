@@ -31,18 +31,45 @@ void SessionMirror::markStarted(const QDateTime& sessionStart, const QString& ac
     m_settings.setUser(user);
     // The record of an earlier segment that started in the same second is put back to nothing
     // before the marker names that second again.
-    m_settings.setFigures(
-        {sessionStart.date(), sessionStart.time(), 0, 0, sessionStart.time(), origin.bytesAtStart});
+    // It also names the segment as running, so that a restart and the command line know it even
+    // where the settings refused what came before (a full disk).
+    m_settings.setFigures(figuresOf(sessionStart.date(), sessionStart.time(), 0, 0, sessionStart.time(),
+                                    account, user, origin.bytesAtStart));
     m_settings.setDate(sessionStart.date());
     m_date = sessionStart.date();
     m_timeLogOn = sessionStart.time();
+    m_account = account;
     m_user = user;
+}
+
+MirrorRecord::Figures SessionMirror::figuresOf(const QDate& date, const QTime& timeLogOn, double hours,
+                                               double megabytes, const QTime& timeLogOff,
+                                               const QString& account, const QString& user,
+                                               const std::array<quint64, 2>& counters)
+{
+    MirrorRecord::Figures figures;
+    figures.date = date;
+    figures.timeLogOn = timeLogOn;
+    figures.hours = hours;
+    figures.megabytes = megabytes;
+    figures.timeLogOff = timeLogOff;
+    figures.counters = counters;
+    figures.marker = MirrorRecord::Marker::Running;
+    figures.account = account;
+    figures.user = user;
+    return figures;
+}
+
+bool SessionMirror::prepare()
+{
+    return m_settings.prepareRecord();
 }
 
 void SessionMirror::rename(const QString& entryName, const QString& account)
 {
     m_settings.setEntryName(entryName);
     m_settings.setAccount(account);
+    m_account = account;
 }
 
 void SessionMirror::update(double hours, double megabytes, const QTime& now, const QString& user,
@@ -52,6 +79,7 @@ void SessionMirror::update(double hours, double megabytes, const QTime& now, con
         // Marked by an earlier instance (or another program): its start is in the settings.
         m_date = m_settings.date().value_or(QDate());
         m_timeLogOn = m_settings.timeLogOn().value_or(QTime());
+        m_account = m_settings.account();
         m_user = m_settings.user();
     }
     if (user != m_user) {
@@ -59,7 +87,8 @@ void SessionMirror::update(double hours, double megabytes, const QTime& now, con
         m_user = user;
     }
     if (!m_date.isValid() || !m_timeLogOn.isValid() ||
-        !m_settings.setFigures({m_date, m_timeLogOn, hours, megabytes, now, counters})) {
+        !m_settings.setFigures(
+            figuresOf(m_date, m_timeLogOn, hours, megabytes, now, m_account, user, counters))) {
         // Without a record the settings keep the figures, as slowly as ever.
         m_settings.setCounters(counters);
         m_settings.setHours(hours);
@@ -78,6 +107,7 @@ void SessionMirror::clear()
     m_settings.clearDate();
     m_date = QDate();
     m_timeLogOn = QTime();
+    m_account.clear();
 }
 
 bool SessionMirror::isMarked() const

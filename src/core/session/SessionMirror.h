@@ -17,11 +17,16 @@ class SettingsStore;
 // "BackupDate" is the marker: not empty exactly while a session is being recorded. The figures of
 // every second go to a small record that is rewritten in place without a sync: a killed program
 // loses nothing of them, a power cut what the row of the log (on the disk once a minute) lacks.
+// The record names its segment as well, so a segment is known from its first second even when the
+// settings and the log refuse to store it (a full disk).
 class SessionMirror
 {
 public:
     explicit SessionMirror(SettingsStore& settings);
 
+    // The record's file and its blocks, taken while the disk has room; the recording program calls
+    // it before its first session.
+    bool prepare();
     // A segment starts: its key, account and user, with no usage yet. `origin` (its key aside)
     // is what a restart needs to go on with the segment.
     void markStarted(const QDateTime& sessionStart, const QString& account, const QString& user,
@@ -50,11 +55,16 @@ public:
     static QString currentBootId();
 
 private:
+    static MirrorRecord::Figures figuresOf(const QDate& date, const QTime& timeLogOn, double hours,
+                                           double megabytes, const QTime& timeLogOff, const QString& account,
+                                           const QString& user, const std::array<quint64, 2>& counters);
+
     MirrorSettings m_settings;
     // The marked segment's start and user as last written, so that a second's update writes the
     // record alone.
     QDate m_date;
     QTime m_timeLogOn;
+    QString m_account;
     QString m_user;
 };
 

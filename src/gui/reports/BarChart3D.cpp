@@ -99,16 +99,18 @@ void BarChart3D::fill(Q3DBars& bars, const ChartGrid& grid)
     bars.setBarSpacing(QSizeF(0.4, 0.6));
     bars.setSelectionMode(QAbstract3DGraph::SelectionItem);
     bars.setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
-    // From the front and a little above: each row shows over the smaller one in front of it. The
-    // graph scales its floor to the window, so a wide floor (twelve months of three accounts) can
-    // come closer than a square one (four users of three) before its labels leave the window.
+    // From the left and above, without perspective: the labels at the back and on the right (the
+    // series) are drawn as large as those in front and face the viewer. The camera always aims at the
+    // floor, so the zoom is what keeps the tallest bar and the axis labels inside the window; a wide
+    // floor (twelve months of three accounts) leaves room to come closer than a square one.
+    bars.setOrthoProjection(true);
     const double wide = double(std::max(grid.rowCount(), 1)) / std::max(grid.columnCount(), 1);
     Q3DCamera* camera = bars.scene()->activeCamera();
     camera->setCameraPreset(Q3DCamera::CameraPresetFront);
-    camera->setCameraPosition(-10, 16, float(std::clamp(70 + 17.5 * wide, 80.0, 130.0)));
+    camera->setCameraPosition(-20, 28, float(std::clamp(58 + 6 * wide, 66.0, 88.0)));
     Q3DTheme* theme = bars.activeTheme();
     QFont font = theme->font();
-    font.setPointSize(34);
+    font.setPointSize(40);
     theme->setFont(font);
     theme->setLabelBorderEnabled(false);
 }

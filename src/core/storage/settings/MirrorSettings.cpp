@@ -5,6 +5,8 @@
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
 
+#include <QDateTime>
+
 using namespace Qt::StringLiterals;
 
 namespace taviro {
@@ -59,6 +61,11 @@ MirrorSettings::MirrorSettings(SettingsStore& store)
 
 MirrorSettings::~MirrorSettings() = default;
 
+bool MirrorSettings::prepareRecord()
+{
+    return m_record->prepare();
+}
+
 bool MirrorSettings::setFigures(const MirrorRecord::Figures& figures)
 {
     return m_record->write(figures);
@@ -74,8 +81,28 @@ std::optional<MirrorRecord::Figures> MirrorSettings::lastFigures() const
     return m_record->read();
 }
 
+std::optional<MirrorRecord::Figures> MirrorSettings::runningRecord() const
+{
+    std::optional<MirrorRecord::Figures> figures = m_record->read();
+    if (!figures || figures->marker != MirrorRecord::Marker::Running) {
+        return std::nullopt;
+    }
+    if (settingsMarked()) {
+        const std::optional<QDate> date = readDate(read(u"BackupDate"_s));
+        const std::optional<QTime> logOn = readTime(read(u"BackupTimeLogOn"_s));
+        // The record could not be written since the settings named a later segment.
+        if (date && logOn && QDateTime(*date, *logOn) > QDateTime(figures->date, figures->timeLogOn)) {
+            return std::nullopt;
+        }
+    }
+    return figures;
+}
+
 std::optional<MirrorRecord::Figures> MirrorSettings::recordedFigures() const
 {
+    if (std::optional<MirrorRecord::Figures> running = runningRecord()) {
+        return running;
+    }
     std::optional<MirrorRecord::Figures> figures = m_record->read();
     if (!figures || !isMarked() || date() != figures->date || timeLogOn() != figures->timeLogOn) {
         return std::nullopt;
@@ -93,13 +120,34 @@ void MirrorSettings::write(const QString& name, const QString& value)
     m_store.writeSetting(SettingsCatalogue::optionsSection(), name, value);
 }
 
-bool MirrorSettings::isMarked() const
+bool MirrorSettings::settingsMarked() const
 {
     return !read(u"BackupDate"_s).isEmpty();
 }
 
+bool MirrorSettings::isMarked() const
+{
+    if (runningRecord()) {
+        return true;
+    }
+    if (!settingsMarked()) {
+        return false;
+    }
+    // A record that ended the segment the settings still name: clearing them was refused.
+    const std::optional<MirrorRecord::Figures> figures = m_record->read();
+    return !figures || figures->marker != MirrorRecord::Marker::Ended ||
+           readDate(read(u"BackupDate"_s)) != figures->date ||
+           readTime(read(u"BackupTimeLogOn"_s)) != figures->timeLogOn;
+}
+
 std::optional<QDate> MirrorSettings::date() const
 {
+    if (const auto running = runningRecord()) {
+        return running->date;
+    }
+    if (!isMarked()) {
+        return std::nullopt;
+    }
     return readDate(read(u"BackupDate"_s));
 }
 
@@ -110,11 +158,18 @@ void MirrorSettings::setDate(const QDate& date)
 
 void MirrorSettings::clearDate()
 {
+    // On the disk with the session's end, so that a power cut does not bring an ended segment back.
+    if (m_record->markEnded()) {
+        m_record->sync();
+    }
     write(u"BackupDate"_s, QString());
 }
 
 std::optional<QTime> MirrorSettings::timeLogOn() const
 {
+    if (const auto running = runningRecord()) {
+        return running->timeLogOn;
+    }
     return readTime(read(u"BackupTimeLogOn"_s));
 }
 
@@ -164,6 +219,9 @@ void MirrorSettings::setMegabytes(double megabytes)
 
 QString MirrorSettings::account() const
 {
+    if (const auto running = runningRecord(); running && running->account) {
+        return *running->account;
+    }
     return read(u"BackupISPName"_s);
 }
 
@@ -174,6 +232,9 @@ void MirrorSettings::setAccount(const QString& account)
 
 QString MirrorSettings::user() const
 {
+    if (const auto running = runningRecord(); running && running->user) {
+        return *running->user;
+    }
     return read(u"BackupUser"_s);
 }
 

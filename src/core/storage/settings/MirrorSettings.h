@@ -17,7 +17,9 @@ class SettingsStore;
 // Typed access to the mirror of the running session in section "Options" ("BackupDate" to
 // "BackupUser"). Dates and times are stored in ISO form, so they read back under any locale.
 // The figures of each second (time, data, log-off time, counters) go to the MirrorRecord beside
-// the settings instead; they are read from it while it names the marked segment.
+// the settings instead; they are read from it while it names the marked segment. The record also
+// names its segment and says whether it runs: a segment it holds as running is the marked one,
+// whatever the settings could store, unless they name a later one.
 class MirrorSettings
 {
 public:
@@ -62,6 +64,8 @@ public:
     QString linkInstance() const;
     void setLinkInstance(const QString& linkInstance);
 
+    // The record's file and blocks, taken before a session needs them.
+    bool prepareRecord();
     // The running segment's figures of this second, into the record; `figures` names the segment
     // by its start. False when the record could not be written.
     bool setFigures(const MirrorRecord::Figures& figures);
@@ -71,6 +75,9 @@ public:
     std::optional<MirrorRecord::Figures> lastFigures() const;
 
 private:
+    // The record, when it holds a running segment that the settings do not follow with a later one.
+    std::optional<MirrorRecord::Figures> runningRecord() const;
+    bool settingsMarked() const;
     // The record's figures when it belongs to the marked segment.
     std::optional<MirrorRecord::Figures> recordedFigures() const;
     QString read(const QString& name) const;
