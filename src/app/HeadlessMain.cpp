@@ -8,10 +8,13 @@
 #include "base/Translations.h"
 #include "base/WorkingSetTrim.h"
 #include "prompts/HeadlessPrompts.h"
+#include "sharedlog/SharedLogAddress.h"
+#include "sharedlog/SharedLogSender.h"
 #include "storage/FolderWriteProbe.h"
 #include "storage/ProfileFolder.h"
 #include "storage/SettingsStore.h"
 #include "storage/SqliteConnection.h"
+#include "storage/settings/SharedLogSettings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -26,6 +29,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace taviro {
@@ -35,6 +39,8 @@ namespace {
 constexpr int TrimAfterStartMs = 10'000;
 constexpr int TrimAfterWorkMs = 5'000;
 constexpr int WaitForSpaceMs = 5'000;
+// At the end, the last rows go to a shared log that answers within this; otherwise the next run sends them.
+constexpr int LastSendConnectSeconds = 3;
 
 bool lacksSpace()
 {
@@ -85,6 +91,21 @@ std::optional<int> answerArguments(int argc, char* argv[])
         if (word == u"--headless" || word == u"--take-over") {
             continue;
         }
+        if (word == u"--shared-log") {
+            if (index + 1 >= argc) {
+                print(stderr,
+                      program + QStringLiteral(": ") +
+                          QCoreApplication::translate("main", "--shared-log needs a connection string.") +
+                          u'\n');
+                return 2;
+            }
+            const QString problem = SharedLogAddress::problemWith(QString::fromLocal8Bit(argv[++index]));
+            if (!problem.isEmpty()) {
+                print(stderr, program + QStringLiteral(": ") + problem + u'\n');
+                return 2;
+            }
+            continue;
+        }
         if (word == u"--version") {
             print(stdout, program + QStringLiteral(" " TAVIRO_VERSION "\n"));
             return 0;
@@ -97,6 +118,9 @@ std::optional<int> answerArguments(int argc, char* argv[])
                                       "it as an exit does. The user service taviro-recorder runs it.\n"
                                       "  --take-over  when the desktop program records, it hands the "
                                       "recording over (the user service's way)\n"
+                                      "  --shared-log CONNINFO  also sends every row to the shared log on a "
+                                      "PostgreSQL server (a libpq connection string without a password; kept "
+                                      "for the next runs; \"\" stops sharing)\n"
                                       "  --help       this help\n"
                                       "  --version    the version\n"
                                       "The figures: \"taviro --help\".\n")
@@ -107,6 +131,17 @@ std::optional<int> answerArguments(int argc, char* argv[])
                           QCoreApplication::translate("main", "Unknown option \"%1\".").arg(word) + u'\n' +
                           QCoreApplication::translate("main", "Try \"%1 --help\".").arg(program) + u'\n');
         return 2;
+    }
+    return std::nullopt;
+}
+
+// The connection string given with --shared-log (checked already), if any.
+std::optional<QString> sharedLogArgument(int argc, char* argv[])
+{
+    for (int index = 1; index + 1 < argc; ++index) {
+        if (std::strcmp(argv[index], "--shared-log") == 0) {
+            return QString::fromLocal8Bit(argv[index + 1]);
+        }
     }
     return std::nullopt;
 }
@@ -213,9 +248,34 @@ int runHeadless(int argc, char* argv[])
         return 2;
     }
     taviro.superviseUnattended();
+    SharedLogSettings sharedLog(settings);
+    if (const std::optional<QString> conninfo = sharedLogArgument(argc, argv)) {
+        sharedLog.setConnectionString(*conninfo);
+    }
+    std::optional<SharedLogSender::Target> sharing;
+    if (const QString conninfo = sharedLog.connectionString(); !conninfo.isEmpty()) {
+        if (const QString problem = SharedLogAddress::problemWith(conninfo); !problem.isEmpty()) {
+            qWarning().noquote() << problem;
+        } else {
+            sharing = SharedLogSender::Target{conninfo, sharedLog.machineId(), taviro.usageLog().path(),
+                                              taviro.usageLog().key()};
+        }
+    }
+    std::unique_ptr<SharedLogSender> sender;
+    const auto startSending = [&sender, &sharing] {
+        if (sharing) {
+            sender = std::make_unique<SharedLogSender>(*sharing);
+            sender->start();
+        }
+    };
+    startSending();
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
-                     [&taviro, &app, &termination] {
-                         if (taviro.exit(ExitReason::EndedBySignal) != ExitDecision::Cancel) {
+                     [&taviro, &app, &termination, &sender, &startSending] {
+                         // The log is closed whole only once no other connection has it open.
+                         sender.reset();
+                         if (taviro.exit(ExitReason::EndedBySignal) == ExitDecision::Cancel) {
+                             startSending();
+                         } else {
                              // A further signal while the loop winds down has nothing left to end.
                              termination.disconnect();
                              app.quit();
@@ -228,7 +288,12 @@ int runHeadless(int argc, char* argv[])
     trim.trimAfter(TrimAfterStartMs);
     QObject::connect(&taviro, &Application::backgroundWorkFinished, &trim,
                      [&trim] { trim.trimAfter(TrimAfterWorkMs); });
-    return app.exec();
+    const int exitCode = app.exec();
+    sender.reset();
+    if (sharing) {
+        SharedLogSender::sendRemaining(*sharing, LastSendConnectSeconds);
+    }
+    return exitCode;
 }
 
 } // namespace taviro
