@@ -11,6 +11,9 @@
 #include "storage/settings/SharedLogSettings.h"
 #include "storage/usagelog/UsageLog.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
@@ -135,6 +138,21 @@ private:
         return result.value(0, 0).toLongLong();
     }
 
+    // `taviro ARGUMENTS` on the machine's profile; its standard output.
+    static QByteArray runCommand(const Machine& machine, const QStringList& arguments)
+    {
+        QProcess command;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAVIRO_HOME"), machine.folder.path());
+        command.setProcessEnvironment(environment);
+        command.start(QStringLiteral(TAVIRO_BINARY), arguments);
+        if (!command.waitForFinished(60'000) || command.exitCode() != 0) {
+            qWarning() << command.readAllStandardError();
+            return {};
+        }
+        return command.readAllStandardOutput();
+    }
+
     static qint64 bytesOf(const QList<StoredRow>& rows)
     {
         qint64 sum = 0;
@@ -188,6 +206,21 @@ private slots:
         QCOMPARE(sharedRows(b.id), localB);
         QCOMPARE(sharedDayBytes(), bytesOf(localA) + bytesOf(localB));
         QVERIFY(bytesOf(localA) > 0 && bytesOf(localB) > 0);
+
+        // The command line of either machine reads the same figures and every row.
+        const QJsonObject totals =
+            QJsonDocument::fromJson(runCommand(b, {QStringLiteral("totals"), QStringLiteral("--shared"),
+                                                   QStringLiteral("--json")}))
+                .object();
+        const QJsonArray accounts = totals.value(QStringLiteral("accounts")).toArray();
+        QCOMPARE(accounts.size(), 1);
+        const QJsonObject today = accounts.first().toObject().value(QStringLiteral("today")).toObject();
+        QCOMPARE(qint64(today.value(QStringLiteral("bytes")).toDouble()), bytesOf(localA) + bytesOf(localB));
+        const QList<QByteArray> csv =
+            runCommand(a, {QStringLiteral("log"), QStringLiteral("--shared"), QStringLiteral("--csv")})
+                .trimmed()
+                .split('\n');
+        QCOMPARE(csv.size(), 1 + localA.size() + localB.size());
     }
 
     // The server goes away while both record and their rows change; once it is back everything

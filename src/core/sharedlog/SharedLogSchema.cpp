@@ -37,6 +37,7 @@ CREATE TABLE taviro.sessions (
     PRIMARY KEY (machine, "Date", "TimeLogOn"));
 CREATE INDEX sessions_by_account ON taviro.sessions (lower("ISPName"), "Date") INCLUDE (seconds, bytes);
 CREATE INDEX sessions_by_user ON taviro.sessions (lower("User"), "Date") INCLUDE (seconds, bytes);
+CREATE INDEX sessions_by_date ON taviro.sessions ("Date", "TimeLogOn");
 ALTER TABLE taviro.machines ENABLE ROW LEVEL SECURITY;
 ALTER TABLE taviro.sessions ENABLE ROW LEVEL SECURITY;
 CREATE POLICY machines_read ON taviro.machines FOR SELECT USING (true);
