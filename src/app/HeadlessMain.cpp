@@ -254,11 +254,15 @@ int runHeadless(int argc, char* argv[])
     }
     std::optional<SharedLogSender::Target> sharing;
     if (const QString conninfo = sharedLog.connectionString(); !conninfo.isEmpty()) {
+        const QString machine = sharedLog.machineId();
         if (const QString problem = SharedLogAddress::problemWith(conninfo); !problem.isEmpty()) {
             qWarning().noquote() << problem;
+        } else if (machine.isEmpty()) {
+            qWarning().noquote() << QCoreApplication::translate(
+                "main", "No rows go to the shared log: this machine's id cannot be stored in the settings.");
         } else {
-            sharing = SharedLogSender::Target{conninfo, sharedLog.machineId(), taviro.usageLog().path(),
-                                              taviro.usageLog().key()};
+            sharing =
+                SharedLogSender::Target{conninfo, machine, taviro.usageLog().path(), taviro.usageLog().key()};
         }
     }
     std::unique_ptr<SharedLogSender> sender;
