@@ -33,7 +33,7 @@ foreach(component_package recorder:taviro-recorder desktop:taviro)
     install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz resources/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
 endforeach()
-install(FILES docs/command-line-json.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/taviro-recorder
+install(FILES docs/command-line-json.md docs/shared-log.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/taviro-recorder
     COMPONENT recorder)
 
 set(CPACK_GENERATOR DEB)

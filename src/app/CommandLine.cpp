@@ -80,6 +80,10 @@ constexpr std::array Options{
                bitOf(CliCommand::Log)},
     OptionSpec{"to", "YYYY-MM-DD", QT_TRANSLATE_NOOP("CommandLine", "Up to and including this day."),
                bitOf(CliCommand::Log)},
+    OptionSpec{"shared", "",
+               QT_TRANSLATE_NOOP("CommandLine", "Every machine's sessions from the shared log (the setting "
+                                                "SharedLog; docs/shared-log.md)."),
+               bitOf(CliCommand::Log) | bitOf(CliCommand::Totals)},
     OptionSpec{"names", "",
                QT_TRANSLATE_NOOP("CommandLine", "Only the names, one a line, for scripts and completion."),
                bitOf(CliCommand::Accounts)},
@@ -284,6 +288,7 @@ CliRequest requestOf(const NamedCommand& command, const QMap<QString, QString>& 
     request.filter.to = to;
     request.alert = values.contains(QStringLiteral("alert"));
     request.namesOnly = values.contains(QStringLiteral("names"));
+    request.shared = values.contains(QStringLiteral("shared"));
     if (request.namesOnly && (json || csv)) {
         throw Failure{tr("--names lists plain names; it goes with neither --json nor --csv.")};
     }

@@ -11,11 +11,14 @@
 #include "prompts/HeadlessPrompts.h"
 #include "service/RecorderService.h"
 #include "service/ServicePrompts.h"
+#include "sharedlog/SharedLogAddress.h"
+#include "sharedlog/SharedLogSender.h"
 #include "storage/FolderWriteProbe.h"
 #include "storage/ProfileFolder.h"
 #include "storage/SettingsStore.h"
 #include "storage/SqliteConnection.h"
 #include "storage/SystemProfile.h"
+#include "storage/settings/SharedLogSettings.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -42,6 +45,8 @@ namespace {
 constexpr int TrimAfterStartMs = 10'000;
 constexpr int TrimAfterWorkMs = 5'000;
 constexpr int WaitForSpaceMs = 5'000;
+// At the end, the last rows go to a shared log that answers within this; otherwise the next run sends them.
+constexpr int LastSendConnectSeconds = 3;
 
 bool lacksSpace()
 {
@@ -92,6 +97,21 @@ std::optional<int> answerArguments(int argc, char* argv[])
         if (word == u"--headless" || word == u"--take-over" || word == u"--system") {
             continue;
         }
+        if (word == u"--shared-log") {
+            if (index + 1 >= argc) {
+                print(stderr,
+                      program + QStringLiteral(": ") +
+                          QCoreApplication::translate("main", "--shared-log needs a connection string.") +
+                          u'\n');
+                return 2;
+            }
+            const QString problem = SharedLogAddress::problemWith(QString::fromLocal8Bit(argv[++index]));
+            if (!problem.isEmpty()) {
+                print(stderr, program + QStringLiteral(": ") + problem + u'\n');
+                return 2;
+            }
+            continue;
+        }
         if (word == u"--version") {
             print(stdout, program + QStringLiteral(" " TAVIRO_VERSION "\n"));
             return 0;
@@ -107,6 +127,9 @@ std::optional<int> answerArguments(int argc, char* argv[])
                                       "  --system     records for the whole machine as the system service "
                                       "taviro.service, with its profile in /var/lib/taviro, and answers "
                                       "the desktop programs on the system bus (org.orvelle.Taviro1)\n"
+                                      "  --shared-log CONNINFO  also sends every row to the shared log on a "
+                                      "PostgreSQL server (a libpq connection string without a password; kept "
+                                      "for the next runs; \"\" stops sharing)\n"
                                       "  --help       this help\n"
                                       "  --version    the version\n"
                                       "The figures: \"taviro --help\".\n")
@@ -117,6 +140,17 @@ std::optional<int> answerArguments(int argc, char* argv[])
                           QCoreApplication::translate("main", "Unknown option \"%1\".").arg(word) + u'\n' +
                           QCoreApplication::translate("main", "Try \"%1 --help\".").arg(program) + u'\n');
         return 2;
+    }
+    return std::nullopt;
+}
+
+// The connection string given with --shared-log (checked already), if any.
+std::optional<QString> sharedLogArgument(int argc, char* argv[])
+{
+    for (int index = 1; index + 1 < argc; ++index) {
+        if (std::strcmp(argv[index], "--shared-log") == 0) {
+            return QString::fromLocal8Bit(argv[index + 1]);
+        }
     }
     return std::nullopt;
 }
@@ -246,9 +280,38 @@ int runHeadless(int argc, char* argv[])
     } else {
         taviro.superviseUnattended();
     }
+    SharedLogSettings sharedLog(settings);
+    if (const std::optional<QString> conninfo = sharedLogArgument(argc, argv)) {
+        sharedLog.setConnectionString(*conninfo);
+    }
+    std::optional<SharedLogSender::Target> sharing;
+    if (const QString conninfo = sharedLog.connectionString(); !conninfo.isEmpty()) {
+        const QString machine = sharedLog.machineId();
+        if (const QString problem = SharedLogAddress::problemWith(conninfo); !problem.isEmpty()) {
+            qWarning().noquote() << problem;
+        } else if (machine.isEmpty()) {
+            qWarning().noquote() << QCoreApplication::translate(
+                "main", "No rows go to the shared log: this machine's id cannot be stored in the settings.");
+        } else {
+            sharing =
+                SharedLogSender::Target{conninfo, machine, taviro.usageLog().path(), taviro.usageLog().key()};
+        }
+    }
+    std::unique_ptr<SharedLogSender> sender;
+    const auto startSending = [&sender, &sharing] {
+        if (sharing) {
+            sender = std::make_unique<SharedLogSender>(*sharing);
+            sender->start();
+        }
+    };
+    startSending();
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
-                     [&taviro, &app, &termination] {
-                         if (taviro.exit(ExitReason::EndedBySignal) != ExitDecision::Cancel) {
+                     [&taviro, &app, &termination, &sender, &startSending] {
+                         // The log is closed whole only once no other connection has it open.
+                         sender.reset();
+                         if (taviro.exit(ExitReason::EndedBySignal) == ExitDecision::Cancel) {
+                             startSending();
+                         } else {
                              // A further signal while the loop winds down has nothing left to end.
                              termination.disconnect();
                              app.quit();
@@ -266,7 +329,12 @@ int runHeadless(int argc, char* argv[])
     trim.trimAfter(TrimAfterStartMs);
     QObject::connect(&taviro, &Application::backgroundWorkFinished, &trim,
                      [&trim] { trim.trimAfter(TrimAfterWorkMs); });
-    return app.exec();
+    const int exitCode = app.exec();
+    sender.reset();
+    if (sharing) {
+        SharedLogSender::sendRemaining(*sharing, LastSendConnectSeconds);
+    }
+    return exitCode;
 }
 
 } // namespace taviro

@@ -38,6 +38,8 @@ struct CliRequest
     bool alert = false;
     // `accounts --names`: the names alone, one a line.
     bool namesOnly = false;
+    // `log --shared`, `totals --shared`: every machine's rows from the shared log.
+    bool shared = false;
 };
 
 // What the run printed and how it ended: 0 done (no limit passed), 1 a limit passed, 2 bad

@@ -7,6 +7,10 @@
 #include "cli/PublishedAnswers.h"
 #include "cli/TableOutput.h"
 #include "cli/UsageReader.h"
+#include "sharedlog/PostgresConnection.h"
+#include "sharedlog/SharedLogError.h"
+#include "sharedlog/SharedLogReader.h"
+#include "sharedlog/SharedLogSchema.h"
 #include "storage/usagelog/UsageLogError.h"
 
 #include <QCoreApplication>
@@ -94,6 +98,46 @@ CliOutcome runOn(const UsageReader& reader, const CliRequest& request, const Log
     return outcome;
 }
 
+// The shared log's rows and figures; this machine's settings give the limits.
+CliOutcome runShared(const UsageReader& reader, const CliRequest& request, const LogOutput::Write& write)
+{
+    const QString conninfo = reader.sharedLogConnectionString();
+    if (conninfo.isEmpty()) {
+        throw SharedLogError(QCoreApplication::translate(
+            "CommandLine", "No shared log is set for this profile: \"taviro-recorder --shared-log CONNINFO\" "
+                           "sets one (docs/shared-log.md)."));
+    }
+    PostgresConnection server;
+    if (!server.connect(conninfo)) {
+        throw SharedLogError(
+            QCoreApplication::translate("CommandLine", "The shared log cannot be reached: %1")
+                .arg(server.errorMessage()));
+    }
+    SharedLogSchema::ensure(server);
+    const SharedLogReader shared(server);
+    CliOutcome outcome;
+    if (request.command == CliCommand::Log) {
+        LogFilter filter = request.filter;
+        filter.account = request.account;
+        LogOutput output(request.format, write);
+        shared.forEachRow(filter, [&output](const SessionRow& row, const QString&) { output.add(row); });
+        output.finish();
+        return outcome;
+    }
+    QList<AccountFigures> accounts;
+    for (const QString& name :
+         request.account.isEmpty() ? shared.accountNames() : QStringList{request.account}) {
+        accounts.append(reader.figuresOf(name, [&shared, &name](const QDate& from, const QDate& to) {
+            const SharedLogReader::Sums sums = shared.sumsForAccount(name, from, to);
+            return std::pair{sums.seconds, sums.bytes};
+        }));
+    }
+    outcome.output = request.format == OutputFormat::Json  ? JsonOutput::totals(accounts)
+                     : request.format == OutputFormat::Csv ? CsvOutput::totals(accounts)
+                                                           : TableOutput::totals(accounts);
+    return outcome;
+}
+
 } // namespace
 
 CliRunner::CliRunner(const QString& profileFolder, const Clock& clock)
@@ -148,7 +192,8 @@ CliOutcome CliRunner::run(const CliRequest& request, const LogOutput::Write& wri
     }
     try {
         const UsageReader reader(m_profileFolder, m_clock);
-        CliOutcome outcome = runOn(reader, request, output);
+        CliOutcome outcome =
+            request.shared ? runShared(reader, request, output) : runOn(reader, request, output);
         if (!outcome.output.isEmpty()) {
             output(outcome.output);
         }
@@ -167,6 +212,8 @@ CliOutcome CliRunner::run(const CliRequest& request, const LogOutput::Write& wri
                     "There is no account named \"%1\" in the usage log; \"taviro accounts\" lists them.")
                     .arg(unknown.name)};
     } catch (const UsageLogError& error) {
+        return {CliOutcome::Unreadable, {}, error.message()};
+    } catch (const SharedLogError& error) {
         return {CliOutcome::Unreadable, {}, error.message()};
     } catch (const std::exception& error) {
         return {CliOutcome::Unreadable, {}, QString::fromUtf8(error.what())};

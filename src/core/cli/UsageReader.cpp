@@ -16,6 +16,7 @@
 #include "storage/settings/AccountSettings.h"
 #include "storage/settings/MirrorSettings.h"
 #include "storage/settings/OptionsSettings.h"
+#include "storage/settings/SharedLogSettings.h"
 #include "storage/usagelog/UsageLogError.h"
 #include "storage/usagelog/UsageLogKeyCache.h"
 
@@ -198,6 +199,33 @@ AccountFigures UsageReader::figuresOf(const QString& account) const
     figures.total = periodOf(account, UsagePeriod::Total, QDate(), QDate());
     figures.costs = costsOf(account);
     return figures;
+}
+
+AccountFigures UsageReader::figuresOf(const QString& account, const PeriodSums& sums) const
+{
+    const QDate today = m_clock.now().date();
+    AccountFigures figures;
+    figures.account = account;
+    figures.startOfMonth = AccountSettings(m_settings, account).startOfMonth();
+    const AccountMonth month = wholeAccountMonth(today, figures.startOfMonth);
+    const auto period = [&](UsagePeriod kind, const QDate& from, const QDate& to) {
+        const auto [seconds, bytes] = sums(from, to);
+        PeriodFigures shown;
+        shown.period = kind;
+        shown.from = from;
+        shown.to = to;
+        judgeLimits(account, shown, double(seconds) / 3600, double(bytes) / 1048576);
+        return shown;
+    };
+    figures.today = period(UsagePeriod::Daily, today, today);
+    figures.month = period(UsagePeriod::Monthly, month.first, month.last);
+    figures.total = period(UsagePeriod::Total, QDate(), QDate());
+    return figures;
+}
+
+QString UsageReader::sharedLogConnectionString() const
+{
+    return SharedLogSettings(m_settings).connectionString();
 }
 
 AccountFigures UsageReader::nothingUsed() const

@@ -36,6 +36,12 @@ public:
     QString currentAccount() const;
 
     AccountFigures figuresOf(const QString& account) const;
+    // The same periods and this machine's limits for them, with the figures that sums gives
+    // (in seconds and bytes) for each period's [from, to]; no costs.
+    using PeriodSums = std::function<std::pair<qint64, qint64>(const QDate& from, const QDate& to)>;
+    AccountFigures figuresOf(const QString& account, const PeriodSums& sums) const;
+    // The setting "SharedLog": the shared log's connection string, empty for none.
+    QString sharedLogConnectionString() const;
     // The account's costs in its billing period, worked out by the same code as the window's,
     // over the rows stored now (the running session's row as of its last write).
     AccountCosts costsOf(const QString& account) const;

@@ -56,6 +56,9 @@ constexpr std::array Catalogue{
     Entry{Scope::Options, "ConnectionBackend"_L1,      "auto"_L1},
     Entry{Scope::Options, "DialCommand"_L1,            ""_L1},
     Entry{Scope::Options, "HangUpCommand"_L1,          ""_L1},
+    // The shared log's libpq connection string (never a password) and this profile's machine id.
+    Entry{Scope::Options, "SharedLog"_L1,              ""_L1},
+    Entry{Scope::Options, "SharedLogMachine"_L1,       ""_L1},
     // What the usage log was like when a run last closed it whole; empty while a run has it open.
     Entry{Scope::Options, "UsageLogClosed"_L1,         ""_L1},
     // The mirror of the running session; empty BackupDate means none is running.

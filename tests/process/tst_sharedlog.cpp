@@ -1,0 +1,352 @@
+#include "HeadlessProgram.h"
+#include "MirroredSegment.h"
+#include "PostgresCluster.h"
+#include "SimulatedNetwork.h"
+#include "TempProfile.h"
+#include "sharedlog/PostgresConnection.h"
+#include "sharedlog/SharedLogError.h"
+#include "sharedlog/SharedLogSchema.h"
+#include "sharedlog/SharedLogWriter.h"
+#include "storage/SettingsStore.h"
+#include "storage/settings/SharedLogSettings.h"
+#include "storage/usagelog/UsageLog.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+
+using namespace taviro;
+
+namespace {
+
+constexpr quint64 Megabyte = 1048576;
+const QString Account = QStringLiteral("Shared ISP");
+const QString Key = QStringLiteral("Rb8Vq-Ge");
+constexpr int ArrivalMs = 90'000;
+
+// A row as the shared log keeps it, to compare the two sides.
+struct StoredRow
+{
+    QString key;
+    qint64 seconds = 0;
+    qint64 bytes = 0;
+    bool running = false;
+    friend bool operator==(const StoredRow&, const StoredRow&) = default;
+};
+
+char* toString(const StoredRow& row)
+{
+    return qstrdup(qPrintable(QStringLiteral("%1 %2 s %3 B%4")
+                                  .arg(row.key)
+                                  .arg(row.seconds)
+                                  .arg(row.bytes)
+                                  .arg(row.running ? QStringLiteral(" running") : QString())));
+}
+
+// A machine: a profile with a simulated connection, sharing its log as `role`.
+struct Machine
+{
+    Machine(const PostgresCluster& cluster, const QString& role)
+    {
+        SharedLogSettings shared(settings);
+        shared.setConnectionString(cluster.conninfo(role));
+        id = shared.machineId();
+    }
+
+    TempProfile folder;
+    SimulatedNetwork network{folder.filePath(QStringLiteral("simulation.json")), {Account}};
+    SettingsStore settings{folder.filePath(QStringLiteral("settings.db"))};
+    QString id;
+    std::unique_ptr<HeadlessProgram> program;
+
+    bool start()
+    {
+        program =
+            std::make_unique<HeadlessProgram>(QStringLiteral(TAVIRO_BINARY), folder.path(), network.path());
+        return program->start();
+    }
+
+    // Once the running segment has counted this many megabytes.
+    bool counted(double megabytes)
+    {
+        // The mirror's record is found through the profile folder of the environment.
+        qputenv("TAVIRO_HOME", folder.path().toLocal8Bit());
+        return mirroredSegmentWhen(
+                   settings,
+                   [megabytes](const SessionRow& row) {
+                       return row.TotalSessionData.value_or(0) >= megabytes - 0.01;
+                   },
+                   ArrivalMs)
+            .has_value();
+    }
+
+    QList<StoredRow> localRows() const
+    {
+        UsageLog log;
+        log.openReadOnly(folder.filePath(QStringLiteral("Taviro3.mdb")), Key);
+        QList<StoredRow> rows;
+        for (const SessionRow& row : log.rows(LogFilter{})) {
+            rows.append(
+                {row.Date.toString(Qt::ISODate) + u' ' + row.TimeLogOn.toString(QStringLiteral("HH:mm:ss")),
+                 SharedLogWriter::seconds(row), SharedLogWriter::bytes(row), !row.TimeLogOff});
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+class TestSharedLog : public QObject
+{
+    Q_OBJECT
+
+private:
+    PostgresCluster m_cluster;
+
+    QList<StoredRow> sharedRows(const QString& machine) const
+    {
+        PostgresConnection admin;
+        if (!admin.connect(m_cluster.conninfo())) {
+            return {};
+        }
+        const PostgresResult result = admin.execute(
+            QStringLiteral("SELECT \"Date\"::text || ' ' || \"TimeLogOn\"::text, seconds, bytes, running "
+                           "FROM taviro.sessions WHERE machine = $1::uuid ORDER BY \"Date\", \"TimeLogOn\""),
+            {machine});
+        QList<StoredRow> rows;
+        for (int row = 0; row < result.rowCount(); ++row) {
+            rows.append({result.value(row, 0), result.value(row, 1).toLongLong(),
+                         result.value(row, 2).toLongLong(), result.value(row, 3) == u"t"});
+        }
+        return rows;
+    }
+
+    // The shared figure of the account for today, as the shared figures read it.
+    qint64 sharedDayBytes() const
+    {
+        PostgresConnection admin;
+        admin.connect(m_cluster.conninfo());
+        const PostgresResult result =
+            admin.execute(QStringLiteral("SELECT coalesce(sum(bytes), 0) FROM taviro.sessions "
+                                         "WHERE lower(\"ISPName\") = lower($1) AND \"Date\" = current_date"),
+                          {Account});
+        return result.value(0, 0).toLongLong();
+    }
+
+    // `taviro ARGUMENTS` on the machine's profile; its standard output.
+    static QByteArray runCommand(const Machine& machine, const QStringList& arguments)
+    {
+        QProcess command;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TAVIRO_HOME"), machine.folder.path());
+        command.setProcessEnvironment(environment);
+        command.start(QStringLiteral(TAVIRO_BINARY), arguments);
+        if (!command.waitForFinished(60'000) || command.exitCode() != 0) {
+            qWarning() << command.readAllStandardError();
+            return {};
+        }
+        return command.readAllStandardOutput();
+    }
+
+    static qint64 bytesOf(const QList<StoredRow>& rows)
+    {
+        qint64 sum = 0;
+        for (const StoredRow& row : rows) {
+            sum += row.bytes;
+        }
+        return sum;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!m_cluster.start()) {
+            QSKIP(qPrintable(m_cluster.skipReason()));
+        }
+        QVERIFY(m_cluster.addRecorderRoles(
+            {QStringLiteral("machine_a"), QStringLiteral("machine_b"), QStringLiteral("machine_c")}));
+        // The administrator makes the tables once, with the program's own definition.
+        PostgresConnection owner;
+        QVERIFY2(owner.connect(m_cluster.conninfo()), qPrintable(owner.errorMessage()));
+        SharedLogSchema::ensure(owner);
+    }
+
+    void twoRecordersSendEachRowOnceAndTheDayFigureIsTheirSum()
+    {
+        Machine a(m_cluster, QStringLiteral("machine_a"));
+        Machine b(m_cluster, QStringLiteral("machine_b"));
+        QVERIFY(a.id != b.id);
+        a.network.connect(Account, 3 * Megabyte, 0);
+        b.network.connect(Account, 5 * Megabyte, 0);
+        QVERIFY(a.start());
+        QVERIFY(b.start());
+        QTRY_VERIFY_WITH_TIMEOUT(sharedRows(a.id).size() == 1 && sharedRows(b.id).size() == 1, ArrivalMs);
+        a.network.setCounters(7 * Megabyte, Megabyte);
+        b.network.setCounters(9 * Megabyte, 2 * Megabyte);
+        QVERIFY(a.counted(4) && b.counted(4));
+        // A session that ends and another that starts while both run.
+        a.network.disconnect();
+        QTRY_VERIFY_WITH_TIMEOUT(a.localRows().size() == 1 && !a.localRows().first().running, ArrivalMs);
+        a.network.connect(Account, 7 * Megabyte, Megabyte);
+        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(a.id).size(), 2, ArrivalMs);
+        QCOMPARE(a.program->endWith(SIGTERM), 0);
+        QCOMPARE(b.program->endWith(SIGTERM), 0);
+        QVERIFY2(!a.program->output().contains(QStringLiteral("cannot")), qPrintable(a.program->output()));
+
+        const QList<StoredRow> localA = a.localRows();
+        const QList<StoredRow> localB = b.localRows();
+        QCOMPARE(localA.size(), 2);
+        QCOMPARE(localB.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(a.id), localA, ArrivalMs);
+        QCOMPARE(sharedRows(b.id), localB);
+        QCOMPARE(sharedDayBytes(), bytesOf(localA) + bytesOf(localB));
+        QVERIFY(bytesOf(localA) > 0 && bytesOf(localB) > 0);
+
+        // The command line of either machine reads the same figures and every row.
+        const QJsonObject totals =
+            QJsonDocument::fromJson(runCommand(b, {QStringLiteral("totals"), QStringLiteral("--shared"),
+                                                   QStringLiteral("--json")}))
+                .object();
+        const QJsonArray accounts = totals.value(QStringLiteral("accounts")).toArray();
+        QCOMPARE(accounts.size(), 1);
+        const QJsonObject today = accounts.first().toObject().value(QStringLiteral("today")).toObject();
+        QCOMPARE(qint64(today.value(QStringLiteral("bytes")).toDouble()), bytesOf(localA) + bytesOf(localB));
+        const QList<QByteArray> csv =
+            runCommand(a, {QStringLiteral("log"), QStringLiteral("--shared"), QStringLiteral("--csv")})
+                .trimmed()
+                .split('\n');
+        QCOMPARE(csv.size(), 1 + localA.size() + localB.size());
+    }
+
+    // The server goes away while both record and their rows change; once it is back everything
+    // arrives once.
+    void anOutageLosesAndDoublesNothing()
+    {
+        Machine a(m_cluster, QStringLiteral("machine_a"));
+        Machine b(m_cluster, QStringLiteral("machine_b"));
+        a.network.connect(Account, Megabyte, 0);
+        b.network.connect(Account, 2 * Megabyte, 0);
+        QVERIFY(a.start());
+        QVERIFY(b.start());
+        QTRY_VERIFY_WITH_TIMEOUT(sharedRows(a.id).size() == 1 && sharedRows(b.id).size() == 1, ArrivalMs);
+
+        QVERIFY(m_cluster.stop());
+        a.network.setCounters(4 * Megabyte, 0);
+        b.network.setCounters(6 * Megabyte, 0);
+        QVERIFY(a.counted(3) && b.counted(4));
+        a.network.disconnect();
+        b.network.disconnect();
+        QTRY_VERIFY_WITH_TIMEOUT(!a.localRows().first().running && !b.localRows().first().running, ArrivalMs);
+        a.network.connect(Account, 4 * Megabyte, 0);
+        b.network.connect(Account, 6 * Megabyte, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(a.localRows().size() == 2 && b.localRows().size() == 2, ArrivalMs);
+        // Long enough for the waits between tries to grow.
+        QTest::qWait(60'000);
+        QVERIFY(m_cluster.start());
+
+        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(a.id), a.localRows(), ArrivalMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(b.id), b.localRows(), ArrivalMs);
+        QVERIFY2(a.program->waitForOutput(QStringLiteral("The shared log is reached again.")),
+                 qPrintable(a.program->output()));
+        QCOMPARE(a.program->endWith(SIGTERM), 0);
+        QCOMPARE(b.program->endWith(SIGTERM), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(a.id), a.localRows(), ArrivalMs);
+        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(b.id), b.localRows(), ArrivalMs);
+    }
+
+    // Killed right after its row reached the server: the restart's recovery writes the row again
+    // and sends it again, which replaces it rather than adding one.
+    void aRecorderKilledAfterASendDoublesNothing()
+    {
+        Machine c(m_cluster, QStringLiteral("machine_c"));
+        c.network.connect(Account, 2 * Megabyte, 0);
+        QVERIFY(c.start());
+        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(c.id).size(), 1, ArrivalMs);
+        c.network.setCounters(3 * Megabyte, 0);
+        QVERIFY(c.counted(1));
+        c.program->kill();
+        QVERIFY(c.start());
+        // Up again once it has closed the session that ends now.
+        c.network.disconnect();
+        QTRY_VERIFY_WITH_TIMEOUT(!c.localRows().isEmpty() && !c.localRows().last().running, ArrivalMs);
+        QVERIFY2(c.program->endWith(SIGTERM) == 0, qPrintable(c.program->output()));
+        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(c.id), c.localRows(), ArrivalMs);
+    }
+
+    void aMachinesRoleCannotChangeAnotherMachinesRows()
+    {
+        const QString owned = QStringLiteral("6b0e8a55-1f7e-4d2f-9d8e-2a1c1e0f0a01");
+        PostgresConnection a;
+        QVERIFY(a.connect(m_cluster.conninfo(QStringLiteral("machine_a"))));
+        SharedLogWriter writerA(a, owned);
+        writerA.registerMachine();
+        const SessionRow row{QDate(2026, 5, 1), QTime(9, 0, 0), 1.0,      10.0,
+                             QTime(10, 0, 0),   Account,        QString()};
+        writerA.send({row});
+
+        PostgresConnection b;
+        QVERIFY(b.connect(m_cluster.conninfo(QStringLiteral("machine_b"))));
+        // Read by all, for the shared figures.
+        QCOMPARE(b.execute(QStringLiteral("SELECT count(*) FROM taviro.sessions WHERE machine = $1::uuid"),
+                           {owned})
+                     .value(0, 0),
+                 QStringLiteral("1"));
+        const PostgresResult update = b.execute(
+            QStringLiteral("UPDATE taviro.sessions SET bytes = 0 WHERE machine = $1::uuid"), {owned});
+        QVERIFY2(!update.isOk() || update.affectedRows() == 0, qPrintable(update.errorMessage()));
+        QVERIFY(!b.execute(QStringLiteral("DELETE FROM taviro.sessions WHERE machine = $1::uuid"), {owned})
+                     .isOk());
+        QVERIFY(!b.execute(QStringLiteral(
+                               "UPDATE taviro.machines SET owner = current_user WHERE machine = $1::uuid"),
+                           {owned})
+                     .isOk());
+        // Its own writer with that machine's id is refused, and so is a changed row sent as a retry.
+        SharedLogWriter writerB(b, owned);
+        QVERIFY_THROWS_EXCEPTION(SharedLogError, writerB.registerMachine());
+        SessionRow changed = row;
+        changed.TotalSessionData = 0.0;
+        QVERIFY_THROWS_EXCEPTION(SharedLogError, writerB.send({changed}));
+        QCOMPARE(sharedRows(owned), (QList<StoredRow>{{QStringLiteral("2026-05-01 09:00:00"), 3600,
+                                                       10 * qint64(Megabyte), false}}));
+    }
+
+    void aNewerSchemaIsRefusedWithAMessage()
+    {
+        QVERIFY(m_cluster.runAsAdmin(QStringLiteral("INSERT INTO taviro.schema_version VALUES (2)")));
+        PostgresConnection a;
+        QVERIFY(a.connect(m_cluster.conninfo(QStringLiteral("machine_a"))));
+        QString message;
+        try {
+            SharedLogSchema::ensure(a);
+        } catch (const SharedLogError& error) {
+            message = error.message();
+        }
+        QVERIFY(m_cluster.runAsAdmin(QStringLiteral("DELETE FROM taviro.schema_version WHERE version = 2")));
+        QVERIFY2(message.contains(QStringLiteral("version 2")), qPrintable(message));
+        SharedLogSchema::ensure(a);
+    }
+
+    // The recorder keeps no password: a connection string with one is refused and nothing is stored.
+    void aConnectionStringWithAPasswordIsRefused()
+    {
+        TempProfile folder;
+        QProcess recorder;
+        recorder.start(
+            QStringLiteral(TAVIRO_BINARY),
+            {QStringLiteral("--headless"), QStringLiteral("--shared-log"),
+             m_cluster.conninfo(QStringLiteral("machine_a")) + QStringLiteral(" password=secret")});
+        QVERIFY(recorder.waitForFinished(30'000));
+        QCOMPARE(recorder.exitCode(), 2);
+        QVERIFY(QString::fromLocal8Bit(recorder.readAllStandardError()).contains(QStringLiteral("password")));
+        SettingsStore settings(folder.filePath(QStringLiteral("settings.db")));
+        QCOMPARE(SharedLogSettings(settings).connectionString(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedLog)
+#include "tst_sharedlog.moc"
