@@ -89,5 +89,8 @@ for _ in $(seq 1 120); do
     [ -s "$profile/published-figures" ] && break
     sleep 1
 done
+# A status bar's first call asks the recorder to keep its answers current; the next are answered
+# from them.
+"$taviro" status --json >/dev/null
 sleep 5
 stage "a recorder running (online)"

@@ -4,6 +4,7 @@
 #include "cli/CliRunner.h"
 #include "cli/PublishedAnswers.h"
 #include "storage/SettingsStore.h"
+#include "storage/settings/MirrorSettings.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QDir>
@@ -48,6 +49,68 @@ private:
     QLockFile m_lock{m_profile.filePath(u"taviro.lock"_s)};
 
     QString logPath() const { return m_profile.filePath(u"Taviro3.mdb"_s); }
+    QString publishedPath() const { return m_profile.filePath(u"published-figures"_s); }
+
+    QByteArray published() const
+    {
+        QFile file(publishedPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The call's answer worked out from the log, the file put aside meanwhile.
+    CliOutcome fromLog(const CliRequest& asked)
+    {
+        const QString aside = publishedPath() + u".aside"_s;
+        const bool moved = QFile::rename(publishedPath(), aside);
+        const CliOutcome outcome = CliRunner(m_profile.path(), m_clock).run(asked);
+        if (moved) {
+            QFile::rename(aside, publishedPath());
+        }
+        return outcome;
+    }
+
+    // The call's answer with the log out of reach: only the file can give it.
+    CliOutcome fromFileAlone(const CliRequest& asked)
+    {
+        const QString away = logPath() + u".away"_s;
+        [&] {
+            QVERIFY(QFile::rename(logPath(), away));
+        }();
+        const CliOutcome outcome = CliRunner(m_profile.path(), m_clock).run(asked);
+        [&] {
+            QVERIFY(QFile::rename(away, logPath()));
+        }();
+        return outcome;
+    }
+
+    // A session running since 9:30 today, as the recorder mirrors it each second.
+    void mirrorSession(double megabytes)
+    {
+        SettingsStore settings(m_profile.filePath(u"settings.db"_s));
+        MirrorSettings mirror(settings);
+        mirror.setAccount(Home);
+        mirror.setUser(u"World"_s);
+        mirror.setTimeLogOn(QTime(9, 30, 0));
+        mirror.setDate(QDate(2026, 3, 14));
+        mirror.setFigures({QDate(2026, 3, 14), QTime(9, 30, 0), 0.5, megabytes, QTime(10, 0, 0), {}});
+        mirror.syncFigures();
+    }
+
+    void addSession(const QDate& day)
+    {
+        UsageLog log;
+        log.open(logPath(), Key);
+        log.addRows({{day, QTime(8, 0, 0), 1.0, 100.0, QTime(9, 0, 0), Home, u"World"_s}});
+    }
+
+    // One second of the recorder.
+    void tick(AnswerPublisher& publisher, int seconds = 1)
+    {
+        for (int second = 0; second < seconds; ++second) {
+            m_clock.advanceSeconds(1);
+            publisher.refresh();
+        }
+    }
 
 private slots:
     void initTestCase()
@@ -102,15 +165,16 @@ private slots:
             AnswerPublisher publisher(m_profile.path(), m_clock);
             publisher.refresh();
             QVERIFY(QFile::exists(m_profile.filePath(u"published-figures"_s)));
+            // Nobody asked yet: the first call works its answer out and asks for them.
+            QCOMPARE(runner.run(asked).output, fromLog.output);
+            publisher.refresh();
             struct stat status
             {};
             QCOMPARE(
                 ::stat(QFile::encodeName(m_profile.filePath(u"published-figures"_s)).constData(), &status),
                 0);
             QCOMPARE(status.st_mode & 0777, 0600u);
-            QVERIFY(QFile::rename(logPath(), logPath() + u".away"_s));
-            const CliOutcome published = runner.run(asked);
-            QVERIFY(QFile::rename(logPath() + u".away"_s, logPath()));
+            const CliOutcome published = fromFileAlone(asked);
             QCOMPARE(published.output, fromLog.output);
             QCOMPARE(published.exitStatus, fromLog.exitStatus);
         }
@@ -125,27 +189,101 @@ private slots:
         const PublishedAnswers answers(m_profile.path());
         PublishedAnswers::Publication publication;
         publication.day = QDate(2026, 3, 14);
+        publication.keptUntil = m_clock.now().addSecs(60);
         publication.answers.insert(PublishedAnswers::key(CliCommand::Status, OutputFormat::Json),
                                    {u"kept"_s, 0});
         QVERIFY(answers.publish(publication));
         const CliRequest status = request(CliCommand::Status, OutputFormat::Json);
-        QCOMPARE(answers.answer(status, QDate(2026, 3, 14)).value().output, u"kept"_s);
-        QVERIFY(!answers.answer(status, QDate(2026, 3, 15)));
-        QVERIFY(!answers.answer(request(CliCommand::Status, OutputFormat::Csv), QDate(2026, 3, 14)));
-        QVERIFY(!answers.answer(request(CliCommand::Log, OutputFormat::Json), QDate(2026, 3, 14)));
+        const QDateTime now = m_clock.now();
+        QCOMPARE(answers.answer(status, now).value().output, u"kept"_s);
+        QVERIFY(!answers.answer(status, now.addDays(1)));
+        QVERIFY(!answers.answer(status, now.addSecs(61)));
+        QVERIFY(!answers.answer(request(CliCommand::Status, OutputFormat::Csv), now));
+        QVERIFY(!answers.answer(request(CliCommand::Log, OutputFormat::Json), now));
 
         const QString file = answers.filePath();
         QVERIFY(QFile::rename(file, file + u".real"_s));
         QVERIFY(QFile::link(file + u".real"_s, file));
-        QVERIFY(!answers.answer(status, QDate(2026, 3, 14)));
+        QVERIFY(!answers.answer(status, now));
         QVERIFY(QFile::remove(file));
         QVERIFY(QFile::rename(file + u".real"_s, file));
 
         m_lock.unlock();
-        QVERIFY(!answers.answer(status, QDate(2026, 3, 14)));
+        QVERIFY(answers.takeDemand());
+        QVERIFY(!answers.answer(status, now));
+        // Nor is a call's demand marked for a recorder that is gone.
+        QVERIFY(!answers.takeDemand());
         QVERIFY(m_lock.tryLock());
         answers.withdraw();
         QVERIFY(!QFile::exists(file));
+    }
+
+    // Until a call asks, the recorder works the answers out only when it is told rows changed and
+    // once a minute, not every second; once a call asked, it keeps them current for a while, and
+    // calls in that while are answered from the file.
+    void keptCurrentAfterACall()
+    {
+        const CliRequest totals = request(CliCommand::Totals, OutputFormat::Csv);
+        const CliRunner runner(m_profile.path(), m_clock);
+        AnswerPublisher publisher(m_profile.path(), m_clock);
+        publisher.refresh();
+        const QByteArray idle = published();
+        QVERIFY(!idle.isEmpty());
+
+        addSession(QDate(2026, 3, 10));
+        tick(publisher, 50);
+        QCOMPARE(published(), idle);
+
+        // The call finds the answers not kept current: it works its own out, and asks.
+        const CliOutcome withOne = fromLog(totals);
+        QCOMPARE(runner.run(totals).output, withOne.output);
+        tick(publisher);
+        QVERIFY(published() != idle);
+        QCOMPARE(fromFileAlone(totals).output, withOne.output);
+
+        // Kept current: rows the recorder was not told of show within a few seconds.
+        addSession(QDate(2026, 3, 11));
+        const CliOutcome withTwo = fromLog(totals);
+        QVERIFY(withTwo.output != withOne.output);
+        tick(publisher, 6);
+        QCOMPARE(fromFileAlone(totals).output, withTwo.output);
+
+        // Two minutes after the last call it stops; a call then works its answer out again.
+        tick(publisher, 125);
+        QVERIFY(!PublishedAnswers(m_profile.path()).answer(totals, m_clock.now()));
+    }
+
+    // During a session nobody asks about, the running figures are not worked out every second;
+    // once a call asked, they are.
+    void sessionFiguresKeptEachSecondAfterACall()
+    {
+        const CliRequest status = request(CliCommand::Status, OutputFormat::Json);
+        mirrorSession(10.0);
+        AnswerPublisher publisher(m_profile.path(), m_clock);
+        publisher.refresh();
+        const QByteArray idle = published();
+        QVERIFY(idle.contains("\"online\":true"));
+
+        mirrorSession(20.0);
+        // The recorder's kept settings notice a change within about a second.
+        QTest::qWait(1500);
+        tick(publisher, 50);
+        QCOMPARE(published(), idle);
+
+        QCOMPARE(CliRunner(m_profile.path(), m_clock).run(status).output, fromLog(status).output);
+        tick(publisher);
+        const CliOutcome grown = fromLog(status);
+        QCOMPARE(fromFileAlone(status).output, grown.output);
+
+        mirrorSession(30.0);
+        QTest::qWait(1500);
+        tick(publisher);
+        const CliOutcome grownMore = fromLog(status);
+        QVERIFY(grownMore.output != grown.output);
+        QCOMPARE(fromFileAlone(status).output, grownMore.output);
+
+        SettingsStore settings(m_profile.filePath(u"settings.db"_s));
+        MirrorSettings(settings).clearDate();
     }
 };
 

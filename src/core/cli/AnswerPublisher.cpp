@@ -11,14 +11,24 @@ namespace taviro {
 
 namespace {
 
-// How often every account's figures are worked out again, and the running account's while
-// offline: settings changed by another program show within this time.
+// While the answers are kept current, how often every account's figures are worked out again,
+// and the running account's while offline: settings changed by another program show within this
+// time.
 constexpr qint64 RenewAllMs = 5'000;
+// The same while nobody asks.
+constexpr qint64 IdleRenewMs = 60'000;
+// How long after a call the answers are kept current: a status bar asks every few seconds.
+constexpr qint64 DemandMs = 120'000;
 
 // How often the kept settings are checked against the file.
 constexpr qint64 ChangeCheckMs = 900;
 
 constexpr std::array Formats{OutputFormat::Table, OutputFormat::Json, OutputFormat::Csv};
+
+bool renewedWithin(qint64 renewedAtMs, qint64 periodMs, qint64 nowMs)
+{
+    return renewedAtMs >= 0 && nowMs >= renewedAtMs && nowMs - renewedAtMs < periodMs;
+}
 
 bool sameName(const QString& one, const QString& other)
 {
@@ -38,12 +48,26 @@ AnswerPublisher::~AnswerPublisher()
     if (m_hasPublished) {
         m_answers.withdraw();
     }
+    m_answers.takeDemand();
 }
 
 void AnswerPublisher::refresh()
 {
-    if (m_sinceCurrentRenewed.isValid() && !m_current.online &&
-        !m_sinceCurrentRenewed.hasExpired(RenewAllMs)) {
+    const qint64 nowMs = m_clock.monotonicMs();
+    if (m_answers.takeDemand()) {
+        if (!keptCurrent(nowMs)) {
+            // What was worked out while nobody asked may be a minute old.
+            renewAll();
+        }
+        m_demandUntilMs = nowMs + DemandMs;
+        m_keptUntil = m_clock.now().addMSecs(DemandMs);
+    }
+    const bool kept = keptCurrent(nowMs);
+    if (!kept) {
+        m_keptUntil = {};
+    }
+    const qint64 renewEveryMs = !kept ? IdleRenewMs : m_current.online ? 0 : RenewAllMs;
+    if (renewedWithin(m_currentRenewedAtMs, renewEveryMs, nowMs)) {
         return;
     }
     try {
@@ -55,8 +79,8 @@ void AnswerPublisher::refresh()
         }
         const StatusFigures before = m_current;
         m_current = m_reader->status();
-        m_sinceCurrentRenewed.start();
-        if (!m_sinceAllRenewed.isValid() || m_sinceAllRenewed.hasExpired(RenewAllMs) ||
+        m_currentRenewedAtMs = nowMs;
+        if (!renewedWithin(m_allRenewedAtMs, kept ? RenewAllMs : IdleRenewMs, nowMs) ||
             before.online != m_current.online || before.sessionAccount != m_current.sessionAccount ||
             m_clock.now().date() != m_published.day) {
             renewFigures();
@@ -83,8 +107,8 @@ void AnswerPublisher::refresh()
 
 void AnswerPublisher::renewAll()
 {
-    m_sinceCurrentRenewed.invalidate();
-    m_sinceAllRenewed.invalidate();
+    m_currentRenewedAtMs = -1;
+    m_allRenewedAtMs = -1;
 }
 
 void AnswerPublisher::renewFigures()
@@ -96,7 +120,7 @@ void AnswerPublisher::renewFigures()
                                      ? m_current
                                      : m_reader->status(name)});
     }
-    m_sinceAllRenewed.start();
+    m_allRenewedAtMs = m_clock.monotonicMs();
 }
 
 StatusFigures AnswerPublisher::statusOf(const StatusFigures& kept) const
@@ -116,6 +140,7 @@ PublishedAnswers::Publication AnswerPublisher::publication() const
     PublishedAnswers::Publication publication;
     publication.day = m_clock.now().date();
     publication.online = m_current.online;
+    publication.keptUntil = m_keptUntil;
     QStringList names;
     QList<StatusFigures> statuses;
     for (const auto& [name, kept] : m_accounts) {

@@ -5,7 +5,7 @@
 
 #include "storage/usagelog/AccountUse.h"
 
-#include <QElapsedTimer>
+#include <QDateTime>
 #include <QList>
 
 #include <memory>
@@ -15,11 +15,12 @@ namespace taviro {
 class Clock;
 class UsageReader;
 
-// The recorder's side of PublishedAnswers: after each tick it works out what `taviro status`,
-// `totals` and `accounts` would print and publishes it when it changed. During a session only
-// the running account's figures are worked out every second; every account's are renewed every
-// few seconds (a change of settings by another program) and whenever a session begins or ends.
-// Never throws: without the file the command line is only slower.
+// The recorder's side of PublishedAnswers: it works out what `taviro status`, `totals` and
+// `accounts` would print and publishes it when it changed. Nobody may ask for hours, so until a
+// call asks it does so only when a session begins or ends, when rows change and once a minute.
+// For two minutes after a call asked it keeps the answers current: during a session the running
+// account's figures every second, every account's every few seconds (a change of settings by
+// another program). Never throws: without the file the command line is only slower.
 class AnswerPublisher
 {
 public:
@@ -39,6 +40,7 @@ private:
     PublishedAnswers::Publication publication() const;
     // An account's kept status with the running session as it stands this second.
     StatusFigures statusOf(const StatusFigures& kept) const;
+    bool keptCurrent(qint64 nowMs) const { return m_demandUntilMs >= 0 && nowMs < m_demandUntilMs; }
 
     QString m_profileFolder;
     const Clock& m_clock;
@@ -48,8 +50,11 @@ private:
     // Every account's status, by name as the log knows it, in the log's order.
     QList<std::pair<QString, StatusFigures>> m_accounts;
     QList<AccountUse> m_uses;
-    QElapsedTimer m_sinceAllRenewed;
-    QElapsedTimer m_sinceCurrentRenewed;
+    // On the clock's monotonic milliseconds; -1 for never.
+    qint64 m_allRenewedAtMs = -1;
+    qint64 m_currentRenewedAtMs = -1;
+    qint64 m_demandUntilMs = -1;
+    QDateTime m_keptUntil;
     PublishedAnswers::Publication m_published;
     bool m_hasPublished = false;
 };

@@ -185,7 +185,7 @@ CliOutcome CliRunner::run(const CliRequest& request, const LogOutput::Write& wri
     };
     // A running recorder's published answer spares opening the log.
     if (std::optional<CliOutcome> published =
-            PublishedAnswers(m_profileFolder).answer(request, m_clock.now().date())) {
+            PublishedAnswers(m_profileFolder).answer(request, m_clock.now())) {
         output(published->output);
         published->output = written;
         return *published;

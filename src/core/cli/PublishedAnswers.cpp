@@ -18,10 +18,10 @@ namespace taviro {
 
 namespace {
 
-constexpr int Version = 1;
+constexpr int Version = 2;
 constexpr qsizetype MostFileBytes = 4 * 1024 * 1024;
-// During a session the recorder renews the file every second; one left this long is not being
-// kept any more (a recorder that hangs), whatever its lock says.
+// During a session the recorder renews the file every second while it keeps it current; one left
+// this long is not being kept any more (a recorder that hangs), whatever its lock and the file say.
 constexpr std::time_t OnlineFreshSeconds = 15;
 
 // When the process started, in clock ticks since the boot: with the process number it names one
@@ -89,6 +89,7 @@ const char* commandWord(CliCommand command)
 PublishedAnswers::PublishedAnswers(const QString& profileFolder)
     : m_filePath(QDir(profileFolder).filePath(QStringLiteral("published-figures")))
     , m_lockPath(QDir(profileFolder).filePath(QStringLiteral("taviro.lock")))
+    , m_demandPath(QDir(profileFolder).filePath(QStringLiteral("published-figures-wanted")))
 {}
 
 QString PublishedAnswers::key(CliCommand command, OutputFormat format, const QString& account, bool namesOnly)
@@ -101,7 +102,7 @@ QString PublishedAnswers::key(CliCommand command, OutputFormat format, const QSt
            account.toCaseFolded();
 }
 
-std::optional<CliOutcome> PublishedAnswers::answer(const CliRequest& request, const QDate& today) const
+std::optional<CliOutcome> PublishedAnswers::answer(const CliRequest& request, const QDateTime& now) const
 {
     const bool published = request.command == CliCommand::Status || request.command == CliCommand::Totals ||
                            request.command == CliCommand::Accounts;
@@ -116,8 +117,16 @@ std::optional<CliOutcome> PublishedAnswers::answer(const CliRequest& request, co
     const QJsonObject file = QJsonDocument::fromJson(bytes).object();
     const qint64 pid = file.value(u"pid").toInteger();
     if (file.value(u"version").toInt() != Version || pid <= 0 || lockHolder(m_lockPath) != pid ||
-        file.value(u"started").toString().toLatin1() != processStart(pid) ||
-        file.value(u"day").toString() != today.toString(Qt::ISODate) ||
+        file.value(u"started").toString().toLatin1() != processStart(pid)) {
+        return std::nullopt;
+    }
+    // Only a running recorder's: the mark is all this call ever writes, and only there.
+    const int mark = PrivateFile::open(m_demandPath, O_WRONLY | O_CREAT);
+    if (mark >= 0) {
+        ::close(mark);
+    }
+    if (file.value(u"day").toString() != now.date().toString(Qt::ISODate) ||
+        now.toMSecsSinceEpoch() > file.value(u"keptUntil").toInteger() ||
         (file.value(u"online").toBool() && std::time(nullptr) - modified > OnlineFreshSeconds)) {
         return std::nullopt;
     }
@@ -150,6 +159,8 @@ bool PublishedAnswers::publish(const Publication& publication) const
                            {QStringLiteral("started"), QString::fromLatin1(processStart(pid))},
                            {QStringLiteral("day"), publication.day.toString(Qt::ISODate)},
                            {QStringLiteral("online"), publication.online},
+                           {QStringLiteral("keptUntil"),
+                            publication.keptUntil.isValid() ? publication.keptUntil.toMSecsSinceEpoch() : 0},
                            {QStringLiteral("answers"), answers}};
     const QByteArray bytes = QJsonDocument(file).toJson(QJsonDocument::Compact);
     // One recorder at a time holds the lock, so the temporary name is fixed: a killed run's is
@@ -177,6 +188,12 @@ void PublishedAnswers::withdraw() const
     if (!bytes.isEmpty() && QJsonDocument::fromJson(bytes).object().value(u"pid").toInteger() == ::getpid()) {
         ::unlink(QFile::encodeName(m_filePath).constData());
     }
+}
+
+bool PublishedAnswers::takeDemand() const
+{
+    // One call each second, and a failing one while nobody asks: a stat would cost as much.
+    return ::unlink(QFile::encodeName(m_demandPath).constData()) == 0;
 }
 
 } // namespace taviro
