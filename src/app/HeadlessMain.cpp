@@ -1,5 +1,6 @@
 #include "HeadlessMain.h"
 
+#include "ImportCommand.h"
 #include "TerminationSignals.h"
 #include "app/Application.h"
 #include "app/InstanceHolder.h"
@@ -97,6 +98,8 @@ std::optional<int> answerArguments(int argc, char* argv[])
                                       "it as an exit does. The user service taviro-recorder runs it.\n"
                                       "  --take-over  when the desktop program records, it hands the "
                                       "recording over (the user service's way)\n"
+                                      "  --system --import FOLDER  takes a person's profile folder into the "
+                                      "system service's, once\n"
                                       "  --help       this help\n"
                                       "  --version    the version\n"
                                       "The figures: \"taviro --help\".\n")
@@ -155,6 +158,9 @@ void nameTheProgram()
 
 int runHeadless(int argc, char* argv[])
 {
+    if (const std::optional<int> imported = runImportCommand(argc, argv)) {
+        return *imported;
+    }
     if (const std::optional<int> answered = answerArguments(argc, argv)) {
         return *answered;
     }

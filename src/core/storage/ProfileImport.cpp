@@ -1,0 +1,223 @@
+#include "storage/ProfileImport.h"
+
+#include "base/StepPause.h"
+#include "storage/PrivateFile.h"
+#include "storage/SettingsStore.h"
+#include "storage/SqliteConnection.h"
+#include "storage/SqliteStatement.h"
+#include "storage/settings/OptionsSettings.h"
+#include "storage/usagelog/DatabaseBackup.h"
+#include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogError.h"
+#include "storage/usagelog/UsageLogFileCopy.h"
+#include "storage/usagelog/UsageLogFiles.h"
+#include "storage/usagelog/UsageLogRowMerge.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace taviro {
+
+namespace {
+
+const QString SettingsName = QStringLiteral("settings.db");
+const QString StagedSuffix = QStringLiteral(".import");
+// Present from the moment every staged file is complete until the last one is in place.
+const QString MarkerName = QStringLiteral("import.committed");
+
+struct ProfileLog
+{
+    QString path;
+    QString key;
+};
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("ProfileImport", text);
+}
+
+[[noreturn]] void refuse(const QString& message)
+{
+    throw UsageLogError(UsageLogError::Kind::Other, message);
+}
+
+// Where the profile's settings put its log, and the log's key (the database password).
+ProfileLog logOf(const QString& folder)
+{
+    SettingsStore settings(QDir(folder).filePath(SettingsName), SettingsStore::Access::ReadOnly);
+    const OptionsSettings options(settings);
+    return {UsageLog::chooseDatabasePath(options.databasePath(), folder), options.databasePassword()};
+}
+
+// The files an import puts in the target, by their final paths; the log and its backup always sit
+// at the default place there, whatever folder the source kept them in.
+QStringList finalPaths(const QString& targetFolder)
+{
+    const QString log = UsageLog::chooseDatabasePath({}, targetFolder);
+    return {DatabaseBackup::backupPathFor(log), log, QDir(targetFolder).filePath(SettingsName)};
+}
+
+void removeFile(const QString& path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+        refuse(tr("Cannot remove %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+}
+
+// A database's journal, write-ahead log and its index, which must not be read into a new file of
+// its name.
+void removeCompanionsOf(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        removeFile(path + QLatin1StringView(suffix));
+    }
+}
+
+void removeStaged(const QString& targetFolder)
+{
+    for (const QString& path : finalPaths(targetFolder)) {
+        removeFile(path + StagedSuffix);
+        removeCompanionsOf(path + StagedSuffix);
+    }
+}
+
+// The settings as they are now (a copy through the engine, so what still sits in the write-ahead
+// log is in it), with the log at its default place.
+void stageSettings(const QString& sourceFolder, const QString& staged)
+{
+    const QString source = QDir(sourceFolder).filePath(SettingsName);
+    if (!PrivateFile::isUsable(source) || !QFileInfo(source).isFile()) {
+        refuse(tr("No settings of Taviro in %1.").arg(sourceFolder));
+    }
+    {
+        SqliteConnection reader;
+        SqliteConnection copy;
+        if (!reader.open(source, SqliteConnection::OpenMode::ReadOnly)) {
+            refuse(tr("Cannot read %1: %2").arg(source, reader.errorMessage()));
+        }
+        if (!copy.open(staged)) {
+            refuse(tr("Cannot write %1: %2").arg(staged, copy.errorMessage()));
+        }
+        sqlite3_backup* backup = sqlite3_backup_init(copy.handle(), "main", reader.handle(), "main");
+        if (backup == nullptr) {
+            refuse(tr("Cannot copy %1: %2").arg(source, copy.errorMessage()));
+        }
+        sqlite3_backup_step(backup, -1);
+        if (const int result = sqlite3_backup_finish(backup); result != SQLITE_OK) {
+            refuse(tr("Cannot copy %1: %2").arg(source, QString::fromUtf8(sqlite3_errstr(result))));
+        }
+    }
+    ::chmod(QFile::encodeName(staged).constData(), S_IRUSR | S_IWUSR);
+    {
+        SettingsStore settings(staged);
+        if (!OptionsSettings(settings).setDatabasePath({})) {
+            refuse(tr("Cannot write %1.").arg(staged));
+        }
+    }
+    UsageLogFiles::syncFile(staged);
+}
+
+void writeMarker(const QString& targetFolder)
+{
+    const QString marker = QDir(targetFolder).filePath(MarkerName);
+    QString problem;
+    const int descriptor = PrivateFile::open(marker, O_WRONLY | O_CREAT | O_TRUNC, &problem);
+    if (descriptor < 0) {
+        refuse(tr("Cannot write %1: %2").arg(marker, problem));
+    }
+    ::fsync(descriptor);
+    ::close(descriptor);
+    UsageLogFiles::syncFolderOf(marker);
+}
+
+ProfileImport::Outcome copyWhole(const QString& sourceFolder, const ProfileLog& source,
+                                 const QString& targetFolder)
+{
+    removeStaged(targetFolder);
+    const QStringList finals = finalPaths(targetFolder);
+    const QString stagedBackup = finals.at(0) + StagedSuffix;
+    const QString stagedLog = finals.at(1) + StagedSuffix;
+    const QString stagedSettings = finals.at(2) + StagedSuffix;
+    try {
+        stageSettings(sourceFolder, stagedSettings);
+        pauseAtStep("import-settings-staged");
+        // Page by page: a damaged log fails here rather than becoming the service's.
+        UsageLogFileCopy::copyPages(source.path, source.key, stagedLog);
+        UsageLogFiles::syncFile(stagedLog);
+        pauseAtStep("import-log-staged");
+        const QString sourceBackup = DatabaseBackup::backupPathFor(source.path);
+        UsageLogFileCopy::copyBytes(QFileInfo(sourceBackup).isFile() ? sourceBackup : stagedLog, source.key,
+                                    stagedBackup);
+        UsageLogFiles::syncFile(stagedBackup);
+        pauseAtStep("import-backup-staged");
+    } catch (...) {
+        removeStaged(targetFolder);
+        throw;
+    }
+    writeMarker(targetFolder);
+    pauseAtStep("import-committed");
+    ProfileImport::completeInterrupted(targetFolder);
+    return {ProfileImport::Way::Copied, UsageLogRowMerge::rowCount(finals.at(1), source.key)};
+}
+
+} // namespace
+
+ProfileImport::Outcome ProfileImport::run(const QString& sourceFolder, const QString& targetFolder)
+{
+    completeInterrupted(targetFolder);
+    const QString source = QFileInfo(sourceFolder).canonicalFilePath();
+    if (source.isEmpty() || !QFileInfo(source).isDir()) {
+        refuse(tr("There is no folder %1.").arg(sourceFolder));
+    }
+    if (!QDir().mkpath(targetFolder)) {
+        refuse(tr("Cannot make the folder %1.").arg(targetFolder));
+    }
+    ::chmod(QFile::encodeName(targetFolder).constData(), S_IRWXU);
+    if (source == QFileInfo(targetFolder).canonicalFilePath()) {
+        refuse(tr("%1 is the service's own profile.").arg(sourceFolder));
+    }
+    const ProfileLog sourceLog = logOf(source);
+    if (!PrivateFile::isUsable(sourceLog.path) || !QFileInfo(sourceLog.path).isFile()) {
+        refuse(tr("There is no usage log in %1.").arg(sourceFolder));
+    }
+    const ProfileLog targetLog = logOf(targetFolder);
+    if (QFileInfo(targetLog.path).isFile() && UsageLogRowMerge::rowCount(targetLog.path, targetLog.key) > 0) {
+        return {Way::Merged,
+                UsageLogRowMerge::merge(sourceLog.path, sourceLog.key, targetLog.path, targetLog.key)};
+    }
+    return copyWhole(source, sourceLog, targetFolder);
+}
+
+void ProfileImport::completeInterrupted(const QString& targetFolder)
+{
+    const QString marker = QDir(targetFolder).filePath(MarkerName);
+    if (!QFileInfo::exists(marker)) {
+        return;
+    }
+    const char* const movedSteps[] = {"import-backup-moved", "import-log-moved", "import-settings-moved"};
+    const QStringList finals = finalPaths(targetFolder);
+    for (qsizetype index = 0; index < finals.size(); ++index) {
+        const QString staged = finals.at(index) + StagedSuffix;
+        if (!QFileInfo::exists(staged)) {
+            continue;
+        }
+        removeCompanionsOf(finals.at(index));
+        UsageLogFiles::replace(staged, finals.at(index));
+        UsageLogFiles::syncFolderOf(staged);
+        pauseAtStep(movedSteps[index]);
+    }
+    removeFile(marker);
+    UsageLogFiles::syncFolderOf(marker);
+}
+
+} // namespace taviro
