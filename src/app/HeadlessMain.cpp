@@ -181,6 +181,7 @@ int runHeadless(int argc, char* argv[])
             return 0;
         }
     }
+    finishCutShortImport(ProfileFolder::path());
     SettingsStore settings;
     // One recorder at a time owns the settings (the single-instance lock): what it has read
     // stays true until it writes, so the tick need not ask the file every second; another

@@ -135,4 +135,17 @@ std::optional<int> runImportCommand(int argc, char* argv[])
     return status;
 }
 
+void finishCutShortImport(const QString& profileFolder)
+{
+    QLockFile lock(QDir(profileFolder).filePath(QStringLiteral("taviro.lock")));
+    if (!lock.tryLock(0)) {
+        return;
+    }
+    try {
+        ProfileImport::completeInterrupted(profileFolder);
+    } catch (const UsageLogError& error) {
+        say(stderr, error.message());
+    }
+}
+
 } // namespace taviro

@@ -1,4 +1,4 @@
-#include "storage/ProfileImport.h"
+#include "HeadlessProgram.h"
 #include "storage/SettingsCatalogue.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
@@ -8,9 +8,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using namespace taviro;
 using namespace Qt::StringLiterals;
@@ -73,7 +76,7 @@ LogContents contentsOf(const QString& folder)
                            SettingsStore::Access::ReadOnly);
     const QString path = UsageLog::chooseDatabasePath(OptionsSettings(settings).databasePath(), folder);
     if (!QFileInfo::exists(path)) {
-        return {};
+        return {0, QCryptographicHash::hash({}, QCryptographicHash::Sha256)};
     }
     UsageLog log;
     log.open(path, OptionsSettings(settings).databasePassword());
@@ -92,11 +95,15 @@ LogContents contentsOf(const QString& folder)
     return contents;
 }
 
-// Every file of the folder with a digest of its bytes.
-QMap<QString, QByteArray> filesOf(const QString& folder)
+// Every file of the folder with a digest of its bytes; without the settings' write-ahead log and its
+// index when `withIndexes` is false (readers of the settings make them).
+QMap<QString, QByteArray> filesOf(const QString& folder, bool withIndexes = true)
 {
     QMap<QString, QByteArray> files;
     for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!withIndexes && (file.fileName().endsWith(u"-wal") || file.fileName().endsWith(u"-shm"))) {
+            continue;
+        }
         QFile content(file.filePath());
         if (content.open(QIODevice::ReadOnly)) {
             files.insert(file.fileName(),
@@ -152,6 +159,7 @@ private slots:
     void initTestCase();
     void importsEveryRowOnce();
     void mergesIntoALogWithRows();
+    void takesSettingsStillInTheirWriteAheadLog();
     void killedImportLeavesNothingOrAll_data();
     void killedImportLeavesNothingOrAll();
     void refusesWhatItCannotImport_data();
@@ -167,9 +175,16 @@ void ProfileImportTest::initTestCase()
 {
     QVERIFY(QFileInfo(recorderPath()).isExecutable());
     makeProfile(m_source.path(), SourceKey, rowsFrom(0, ManyRows));
-    m_sourceContents = contentsOf(m_source.path());
-    QCOMPARE(m_sourceContents.rows, ManyRows);
+    // As a person's closed profile is: nothing beside the settings, which the import must not make
+    // either (root's files there would keep their owner out).
     m_sourceFiles = filesOf(m_source.path());
+    QCOMPARE(m_sourceFiles.keys(), (QStringList{u"Taviro3.mdb"_s, u"Taviro3.mdbackup"_s, u"settings.db"_s}));
+    QTemporaryDir copy;
+    for (const QString& name : m_sourceFiles.keys()) {
+        QVERIFY(QFile::copy(m_source.filePath(name), copy.filePath(name)));
+    }
+    m_sourceContents = contentsOf(copy.path());
+    QCOMPARE(m_sourceContents.rows, ManyRows);
 }
 
 void ProfileImportTest::importsEveryRowOnce()
@@ -213,7 +228,8 @@ void ProfileImportTest::mergesIntoALogWithRows()
     const QStringList arguments{QStringLiteral("--system"), QStringLiteral("--import"), m_source.path()};
     const Run first = runImport(target.path(), arguments);
     QVERIFY2(first.status == 0, first.said.constData());
-    QVERIFY2(first.said.contains(QByteArray(QByteArray::number(ManyRows - 10) + " row")), first.said.constData());
+    QVERIFY2(first.said.contains(QByteArray(QByteArray::number(ManyRows - 10) + " row")),
+             first.said.constData());
     const LogContents merged = contentsOf(target.path());
     QCOMPARE(merged.rows, ManyRows + 10);
     SettingsStore settings(target.filePath(QStringLiteral("settings.db")), SettingsStore::Access::ReadOnly);
@@ -223,6 +239,23 @@ void ProfileImportTest::mergesIntoALogWithRows()
     QVERIFY2(second.said.contains("Nothing to add"), second.said.constData());
     QCOMPARE(contentsOf(target.path()).checksum, merged.checksum);
     QCOMPARE(filesOf(m_source.path()), m_sourceFiles);
+}
+
+void ProfileImportTest::takesSettingsStillInTheirWriteAheadLog()
+{
+    // The desktop program has the settings open: its last change may not have reached the file.
+    QTemporaryDir source;
+    makeProfile(source.path(), SourceKey, rowsFrom(0, 10));
+    SettingsStore open(source.filePath(u"settings.db"_s));
+    QVERIFY(open.writeSetting(SettingsCatalogue::usersSection(), u"Bob"_s, u"y"_s));
+    QVERIFY(QFileInfo(source.filePath(u"settings.db-wal"_s)).size() > 0);
+    QTemporaryDir target;
+    const Run imported = runImport(target.path(), {u"--system"_s, u"--import"_s, source.path()});
+    QVERIFY2(imported.status == 0, imported.said.constData());
+    SettingsStore settings(target.filePath(u"settings.db"_s), SettingsStore::Access::ReadOnly);
+    QCOMPARE(settings.readSetting(SettingsCatalogue::usersSection(), u"Bob"_s), u"y"_s);
+    QCOMPARE(OptionsSettings(settings).databasePassword(), SourceKey);
+    QCOMPARE(contentsOf(target.path()).rows, 10);
 }
 
 void ProfileImportTest::killedImportLeavesNothingOrAll_data()
@@ -254,9 +287,23 @@ void ProfileImportTest::killedImportLeavesNothingOrAll()
     const Run killed = runImport(target.path(), arguments, step);
     QVERIFY2(killed.said.contains(QByteArray("paused at " + step.toUtf8())), killed.said.constData());
 
-    // What the service would find on its next start, once an import cut short after its commit is
-    // finished.
-    ProfileImport::completeInterrupted(target.path());
+    // The next start of the recorder finishes an import cut short after its commit.
+    HeadlessProgram recorder(recorderPath(), target.path(), target.filePath(u"offline.json"_s));
+    QVERIFY(recorder.start());
+    // The killed import left its lock behind: the recorder's own shows it has started.
+    const auto lockHolder = [&target] {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        QLockFile(target.filePath(u"taviro.lock"_s)).getLockInfo(&pid, &host, &application);
+        return pid;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), recorder.processId(), 60'000);
+    const int ended = recorder.endWith(SIGTERM, 60'000);
+    QVERIFY2(ended == 0, qPrintable(recorder.output()));
+    const QStringList left =
+        QDir(target.path()).entryList({u"*.import"_s, u"*.import-*"_s, u"import.committed"_s});
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
     const LogContents after = contentsOf(target.path());
     if (committed) {
         QCOMPARE(after.rows, m_sourceContents.rows);
@@ -293,11 +340,11 @@ void ProfileImportTest::refusesWhatItCannotImport()
     arguments.replaceInStrings(u"SOURCE"_s, m_source.path());
     arguments.replaceInStrings(u"EMPTY"_s, empty.path());
     arguments.replaceInStrings(u"TARGET"_s, target.path());
-    const QMap<QString, QByteArray> before = filesOf(target.path());
+    const QMap<QString, QByteArray> before = filesOf(target.path(), false);
     const Run refused = runImport(target.path(), arguments);
     QVERIFY2(refused.status == status, refused.said.constData());
     QVERIFY(!refused.said.isEmpty());
-    QCOMPARE(filesOf(target.path()), before);
+    QCOMPARE(filesOf(target.path(), false), before);
 }
 
 QTEST_GUILESS_MAIN(ProfileImportTest)

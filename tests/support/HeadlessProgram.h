@@ -26,6 +26,7 @@ public:
     bool start();
     // Waits until standard error holds `text`; false when the time is up or the process ended.
     bool waitForOutput(const QString& text, int timeoutMs = 10'000);
+    qint64 processId() const { return m_process.processId(); }
     // Everything written to standard error so far.
     QString output();
     // Sends `signalNumber` (SIGSTOP and SIGCONT hold the program between two ticks).

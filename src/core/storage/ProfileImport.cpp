@@ -51,10 +51,11 @@ QString tr(const char* text)
     throw UsageLogError(UsageLogError::Kind::Other, message);
 }
 
-// Where the profile's settings put its log, and the log's key (the database password).
-ProfileLog logOf(const QString& folder)
+// Where the settings at settingsPath put the log of the profile in folder, and the log's key (the
+// database password).
+ProfileLog logOf(const QString& settingsPath, const QString& folder)
 {
-    SettingsStore settings(QDir(folder).filePath(SettingsName), SettingsStore::Access::ReadOnly);
+    SettingsStore settings(settingsPath, SettingsStore::Access::ReadOnly);
     const OptionsSettings options(settings);
     return {UsageLog::chooseDatabasePath(options.databasePath(), folder), options.databasePassword()};
 }
@@ -91,15 +92,43 @@ void removeStaged(const QString& targetFolder)
     }
 }
 
-// The settings as they are now (a copy through the engine, so what still sits in the write-ahead
-// log is in it), with the log at its default place.
-void stageSettings(const QString& sourceFolder, const QString& staged)
+// The bytes of a small file, read without following a link.
+void copySmallFile(const QString& source, const QString& target)
+{
+    QString problem;
+    const int from = PrivateFile::open(source, O_RDONLY, &problem);
+    if (from < 0) {
+        refuse(tr("Cannot read %1: %2").arg(source, problem));
+    }
+    QFile reader;
+    reader.open(from, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    const QByteArray bytes = reader.readAll();
+    const int to = PrivateFile::open(target, O_WRONLY | O_CREAT | O_EXCL, &problem);
+    if (to < 0) {
+        refuse(tr("Cannot write %1: %2").arg(target, problem));
+    }
+    QFile writer;
+    writer.open(to, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    if (writer.write(bytes) != bytes.size() || !writer.flush()) {
+        refuse(tr("Cannot write %1: %2").arg(target, writer.errorString()));
+    }
+}
+
+// The settings as they are now. A file closed by its last
+// program holds everything and is copied byte for byte; one in use has part of it in the
+// write-ahead log, so it is copied through the engine, which reads the program's own index of
+// it. Either way nothing is made beside the source: an index made there by root would keep its
+// owner from opening the settings.
+void copySettings(const QString& sourceFolder, const QString& staged)
 {
     const QString source = QDir(sourceFolder).filePath(SettingsName);
     if (!PrivateFile::isUsable(source) || !QFileInfo(source).isFile()) {
         refuse(tr("No settings of Taviro in %1.").arg(sourceFolder));
     }
-    {
+    if (QFileInfo(source + QStringLiteral("-wal")).size() == 0 ||
+        !QFileInfo::exists(source + QStringLiteral("-shm"))) {
+        copySmallFile(source, staged);
+    } else {
         SqliteConnection reader;
         SqliteConnection copy;
         if (!reader.open(source, SqliteConnection::OpenMode::ReadOnly)) {
@@ -118,6 +147,11 @@ void stageSettings(const QString& sourceFolder, const QString& staged)
         }
     }
     ::chmod(QFile::encodeName(staged).constData(), S_IRUSR | S_IWUSR);
+}
+
+// The copied settings with the log at its default place, where the import puts it.
+void pointAtDefaultLog(const QString& staged)
+{
     {
         SettingsStore settings(staged);
         if (!OptionsSettings(settings).setDatabasePath({})) {
@@ -140,16 +174,14 @@ void writeMarker(const QString& targetFolder)
     UsageLogFiles::syncFolderOf(marker);
 }
 
-ProfileImport::Outcome copyWhole(const QString& sourceFolder, const ProfileLog& source,
-                                 const QString& targetFolder)
+// Beside the settings already staged, the log and its backup; then the commit.
+ProfileImport::Outcome copyWhole(const ProfileLog& source, const QString& targetFolder)
 {
-    removeStaged(targetFolder);
     const QStringList finals = finalPaths(targetFolder);
     const QString stagedBackup = finals.at(0) + StagedSuffix;
     const QString stagedLog = finals.at(1) + StagedSuffix;
-    const QString stagedSettings = finals.at(2) + StagedSuffix;
     try {
-        stageSettings(sourceFolder, stagedSettings);
+        pointAtDefaultLog(finals.at(2) + StagedSuffix);
         pauseAtStep("import-settings-staged");
         // Page by page: a damaged log fails here rather than becoming the service's.
         UsageLogFileCopy::copyPages(source.path, source.key, stagedLog);
@@ -186,22 +218,39 @@ ProfileImport::Outcome ProfileImport::run(const QString& sourceFolder, const QSt
     if (source == QFileInfo(targetFolder).canonicalFilePath()) {
         refuse(tr("%1 is the service's own profile.").arg(sourceFolder));
     }
-    const ProfileLog sourceLog = logOf(source);
-    if (!PrivateFile::isUsable(sourceLog.path) || !QFileInfo(sourceLog.path).isFile()) {
-        refuse(tr("There is no usage log in %1.").arg(sourceFolder));
+    // The source's settings are read from their copy: nothing is opened in the source folder
+    // but the log and its backup, which are only read.
+    const QString stagedSettings = finalPaths(targetFolder).at(2) + StagedSuffix;
+    ProfileLog sourceLog;
+    try {
+        copySettings(source, stagedSettings);
+        sourceLog = logOf(stagedSettings, source);
+        if (!PrivateFile::isUsable(sourceLog.path) || !QFileInfo(sourceLog.path).isFile()) {
+            refuse(tr("There is no usage log in %1.").arg(sourceFolder));
+        }
+        const ProfileLog targetLog = logOf(QDir(targetFolder).filePath(SettingsName), targetFolder);
+        if (QFileInfo(targetLog.path).isFile() &&
+            UsageLogRowMerge::rowCount(targetLog.path, targetLog.key) > 0) {
+            removeStaged(targetFolder);
+            return {Way::Merged,
+                    UsageLogRowMerge::merge(sourceLog.path, sourceLog.key, targetLog.path, targetLog.key)};
+        }
+    } catch (...) {
+        removeStaged(targetFolder);
+        throw;
     }
-    const ProfileLog targetLog = logOf(targetFolder);
-    if (QFileInfo(targetLog.path).isFile() && UsageLogRowMerge::rowCount(targetLog.path, targetLog.key) > 0) {
-        return {Way::Merged,
-                UsageLogRowMerge::merge(sourceLog.path, sourceLog.key, targetLog.path, targetLog.key)};
-    }
-    return copyWhole(source, sourceLog, targetFolder);
+    return copyWhole(sourceLog, targetFolder);
 }
 
 void ProfileImport::completeInterrupted(const QString& targetFolder)
 {
     const QString marker = QDir(targetFolder).filePath(MarkerName);
     if (!QFileInfo::exists(marker)) {
+        removeStaged(targetFolder);
+        const ProfileLog log = logOf(QDir(targetFolder).filePath(SettingsName), targetFolder);
+        if (QFileInfo(log.path).isFile()) {
+            UsageLogRowMerge::rollBackCutShort(log.path, log.key);
+        }
         return;
     }
     const char* const movedSteps[] = {"import-backup-moved", "import-log-moved", "import-settings-moved"};

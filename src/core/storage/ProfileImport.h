@@ -34,7 +34,8 @@ public:
     // Throws UsageLogError (its message for a person) when the source cannot be read or the target
     // not written; the target is then as it was.
     static Outcome run(const QString& sourceFolder, const QString& targetFolder);
-    // Finishes an import that was committed but cut short; does nothing when there is none.
+    // Finishes an import that was committed but cut short, or removes what one cut short before
+    // its commit left; for the program that holds the target's lock, before it reads the profile.
     static void completeInterrupted(const QString& targetFolder);
 };
 

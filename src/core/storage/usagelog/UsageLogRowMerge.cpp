@@ -9,6 +9,7 @@
 #include "storage/usagelog/UsageLogSql.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace taviro {
 
@@ -61,6 +62,16 @@ qint64 UsageLogRowMerge::merge(const QString& sourcePath, const QString& sourceK
     pauseAtStep("import-rows-merged");
     UsageLogSql::require(transaction.commit(), *target);
     return added;
+}
+
+void UsageLogRowMerge::rollBackCutShort(const QString& path, const QString& key)
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-journal"))) {
+        return;
+    }
+    // The first read of a writing connection rolls the journal back.
+    const auto database = UsageLogConnection::Open(path, key);
+    UsageLogSchema::timeLogColumnCount(*database);
 }
 
 qint64 UsageLogRowMerge::rowCount(const QString& path, const QString& key)

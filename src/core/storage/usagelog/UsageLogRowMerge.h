@@ -14,6 +14,9 @@ public:
     // source is of an earlier version, or the target cannot be written; the target is then as it was.
     static qint64 merge(const QString& sourcePath, const QString& sourceKey, const QString& targetPath,
                         const QString& targetKey);
+    // Rolls back a merge that a kill cut short, when its journal is still beside the log: a
+    // program's check of the log at start opens it read-only, which cannot.
+    static void rollBackCutShort(const QString& path, const QString& key);
     // How many rows the log holds; throws UsageLogError when it cannot be read.
     static qint64 rowCount(const QString& path, const QString& key);
 };
