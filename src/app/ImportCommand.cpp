@@ -137,6 +137,9 @@ std::optional<int> runImportCommand(int argc, char* argv[])
 
 void finishCutShortImport(const QString& profileFolder)
 {
+    if (!ProfileImport::leftSomething(profileFolder)) {
+        return;
+    }
     QLockFile lock(QDir(profileFolder).filePath(QStringLiteral("taviro.lock")));
     if (!lock.tryLock(0)) {
         return;

@@ -302,7 +302,8 @@ void ProfileImportTest::killedImportLeavesNothingOrAll()
     const int ended = recorder.endWith(SIGTERM, 60'000);
     QVERIFY2(ended == 0, qPrintable(recorder.output()));
     const QStringList left =
-        QDir(target.path()).entryList({u"*.import"_s, u"*.import-*"_s, u"import.committed"_s});
+        QDir(target.path())
+            .entryList({u"*.import"_s, u"*.import-*"_s, u"import.committed"_s, u"import.merging"_s});
     QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
     const LogContents after = contentsOf(target.path());
     if (committed) {

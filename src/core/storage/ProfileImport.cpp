@@ -34,6 +34,9 @@ const QString SettingsName = QStringLiteral("settings.db");
 const QString StagedSuffix = QStringLiteral(".import");
 // Present from the moment every staged file is complete until the last one is in place.
 const QString MarkerName = QStringLiteral("import.committed");
+// Present while rows are merged into the target's log: a kill leaves the merge's journal, which
+// the next start rolls back.
+const QString MergeMarkerName = QStringLiteral("import.merging");
 
 struct ProfileLog
 {
@@ -161,9 +164,9 @@ void pointAtDefaultLog(const QString& staged)
     UsageLogFiles::syncFile(staged);
 }
 
-void writeMarker(const QString& targetFolder)
+void writeMarker(const QString& targetFolder, const QString& name)
 {
-    const QString marker = QDir(targetFolder).filePath(MarkerName);
+    const QString marker = QDir(targetFolder).filePath(name);
     QString problem;
     const int descriptor = PrivateFile::open(marker, O_WRONLY | O_CREAT | O_TRUNC, &problem);
     if (descriptor < 0) {
@@ -196,13 +199,27 @@ ProfileImport::Outcome copyWhole(const ProfileLog& source, const QString& target
         removeStaged(targetFolder);
         throw;
     }
-    writeMarker(targetFolder);
+    writeMarker(targetFolder, MarkerName);
     pauseAtStep("import-committed");
     ProfileImport::completeInterrupted(targetFolder);
     return {ProfileImport::Way::Copied, UsageLogRowMerge::rowCount(finals.at(1), source.key)};
 }
 
 } // namespace
+
+bool ProfileImport::leftSomething(const QString& targetFolder)
+{
+    const QDir folder(targetFolder);
+    if (folder.exists(MarkerName) || folder.exists(MergeMarkerName)) {
+        return true;
+    }
+    for (const QString& path : finalPaths(targetFolder)) {
+        if (QFileInfo::exists(path + StagedSuffix)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 ProfileImport::Outcome ProfileImport::run(const QString& sourceFolder, const QString& targetFolder)
 {
@@ -232,8 +249,11 @@ ProfileImport::Outcome ProfileImport::run(const QString& sourceFolder, const QSt
         if (QFileInfo(targetLog.path).isFile() &&
             UsageLogRowMerge::rowCount(targetLog.path, targetLog.key) > 0) {
             removeStaged(targetFolder);
-            return {Way::Merged,
-                    UsageLogRowMerge::merge(sourceLog.path, sourceLog.key, targetLog.path, targetLog.key)};
+            writeMarker(targetFolder, MergeMarkerName);
+            const qint64 added =
+                UsageLogRowMerge::merge(sourceLog.path, sourceLog.key, targetLog.path, targetLog.key);
+            removeFile(QDir(targetFolder).filePath(MergeMarkerName));
+            return {Way::Merged, added};
         }
     } catch (...) {
         removeStaged(targetFolder);
@@ -247,9 +267,13 @@ void ProfileImport::completeInterrupted(const QString& targetFolder)
     const QString marker = QDir(targetFolder).filePath(MarkerName);
     if (!QFileInfo::exists(marker)) {
         removeStaged(targetFolder);
-        const ProfileLog log = logOf(QDir(targetFolder).filePath(SettingsName), targetFolder);
-        if (QFileInfo(log.path).isFile()) {
-            UsageLogRowMerge::rollBackCutShort(log.path, log.key);
+        const QString mergeMarker = QDir(targetFolder).filePath(MergeMarkerName);
+        if (QFileInfo::exists(mergeMarker)) {
+            const ProfileLog log = logOf(QDir(targetFolder).filePath(SettingsName), targetFolder);
+            if (QFileInfo(log.path).isFile()) {
+                UsageLogRowMerge::rollBackCutShort(log.path, log.key);
+            }
+            removeFile(mergeMarker);
         }
         return;
     }

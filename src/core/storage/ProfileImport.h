@@ -37,6 +37,8 @@ public:
     // Finishes an import that was committed but cut short, or removes what one cut short before
     // its commit left; for the program that holds the target's lock, before it reads the profile.
     static void completeInterrupted(const QString& targetFolder);
+    // Whether an import cut short left anything in the folder (a cheap look, without a lock).
+    static bool leftSomething(const QString& targetFolder);
 };
 
 } // namespace taviro
