@@ -10,10 +10,7 @@
 
 namespace taviro {
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 const QString ServiceImportOffer::ServiceName = QStringLiteral("org.orvelle.Taviro1");
 
@@ -68,9 +65,9 @@ bool ServiceImportOffer::offer(const QString& profileFolder, const std::function
     PromptMessage question(
         tr("Taviro runs as a system service on this computer, which records and supervises "
            "for everyone, and keeps a usage log of its own.\n\n"
-           "Move your usage log, settings and users into it? Only an "
-           "administrator can do this: their password will be asked for. Your own "
-           "profile is left as it is.\n\n"
+           "Move your usage log into it? While the service has recorded nothing yet, your "
+           "settings and users go with it. Only an administrator can do this: their password "
+           "will be asked for. Your own profile is left as it is.\n\n"
            "Answer No for not now: Taviro will not ask again, and an administrator can "
            "still do it with:\n%1")
             .arg(manual),
