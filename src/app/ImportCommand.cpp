@@ -118,6 +118,9 @@ std::optional<int> runImportCommand(int argc, char* argv[])
     if (!lock.tryLock(0) && runningInstanceHolder(lock.fileName()).has_value()) {
         stopped = runSystemctl(QStringLiteral("stop"));
         if (!stopped || !lock.tryLock(60'000)) {
+            if (stopped) {
+                runSystemctl(QStringLiteral("start"));
+            }
             say(stderr, tr("Nothing imported: the service records into %1. Stop it first "
                            "(systemctl stop taviro), then import again.")
                             .arg(target));
