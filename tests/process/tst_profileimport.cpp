@@ -119,11 +119,25 @@ struct Run
     QByteArray said;
 };
 
-Run runImport(const QString& target, const QStringList& arguments, const QString& pauseAt = {})
+// The process that holds the profile's lock.
+qint64 lockHolderOf(const QString& folder)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    QLockFile(QDir(folder).filePath(u"taviro.lock"_s)).getLockInfo(&pid, &host, &application);
+    return pid;
+}
+
+Run runImport(const QString& target, const QStringList& arguments, const QString& pauseAt = {},
+              const QString& toolsFolder = {})
 {
     QProcess recorder;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("TAVIRO_HOME"), target);
+    if (!toolsFolder.isEmpty()) {
+        environment.insert(u"PATH"_s, toolsFolder + u':' + environment.value(u"PATH"_s));
+    }
     if (!pauseAt.isEmpty()) {
         environment.insert(QStringLiteral("TAVIRO_PAUSE_AT"), pauseAt);
     }
@@ -160,6 +174,7 @@ private slots:
     void importsEveryRowOnce();
     void mergesIntoALogWithRows();
     void takesSettingsStillInTheirWriteAheadLog();
+    void stopsAndRestartsTheRunningService();
     void killedImportLeavesNothingOrAll_data();
     void killedImportLeavesNothingOrAll();
     void refusesWhatItCannotImport_data();
@@ -258,6 +273,32 @@ void ProfileImportTest::takesSettingsStillInTheirWriteAheadLog()
     QCOMPARE(contentsOf(target.path()).rows, 10);
 }
 
+void ProfileImportTest::stopsAndRestartsTheRunningService()
+{
+    // The service records into its profile; systemctl's stand-in ends it as `systemctl stop` does.
+    QTemporaryDir target;
+    QTemporaryDir tools;
+    HeadlessProgram service(recorderPath(), target.path(), target.filePath(u"offline.json"_s));
+    QVERIFY(service.start());
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolderOf(target.path()), service.processId(), 60'000);
+    QFile systemctl(tools.filePath(u"systemctl"_s));
+    QVERIFY(systemctl.open(QIODevice::WriteOnly));
+    systemctl.write(
+        QByteArray("#!/bin/sh\necho \"$@\" >> '") + QFile::encodeName(tools.filePath(u"calls"_s)) +
+        "'\nif [ \"$1\" = stop ]; then kill -TERM " + QByteArray::number(service.processId()) + "; fi\n");
+    systemctl.close();
+    systemctl.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    const Run imported =
+        runImport(target.path(), {u"--system"_s, u"--import"_s, m_source.path()}, {}, tools.path());
+    QVERIFY2(imported.status == 0, imported.said.constData());
+    QCOMPARE(service.waitForExit(60'000), 0);
+    QFile calls(tools.filePath(u"calls"_s));
+    QVERIFY(calls.open(QIODevice::ReadOnly));
+    QCOMPARE(calls.readAll(), QByteArray("stop taviro.service\nstart taviro.service\n"));
+    QCOMPARE(contentsOf(target.path()).checksum, m_sourceContents.checksum);
+}
+
 void ProfileImportTest::killedImportLeavesNothingOrAll_data()
 {
     QTest::addColumn<QString>("step");
@@ -291,14 +332,7 @@ void ProfileImportTest::killedImportLeavesNothingOrAll()
     HeadlessProgram recorder(recorderPath(), target.path(), target.filePath(u"offline.json"_s));
     QVERIFY(recorder.start());
     // The killed import left its lock behind: the recorder's own shows it has started.
-    const auto lockHolder = [&target] {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        QLockFile(target.filePath(u"taviro.lock"_s)).getLockInfo(&pid, &host, &application);
-        return pid;
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(lockHolder(), recorder.processId(), 60'000);
+    QTRY_COMPARE_WITH_TIMEOUT(lockHolderOf(target.path()), recorder.processId(), 60'000);
     const int ended = recorder.endWith(SIGTERM, 60'000);
     QVERIFY2(ended == 0, qPrintable(recorder.output()));
     const QStringList left =
