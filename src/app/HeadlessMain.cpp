@@ -1,5 +1,6 @@
 #include "HeadlessMain.h"
 
+#include "ImportCommand.h"
 #include "TerminationSignals.h"
 #include "app/Application.h"
 #include "app/InstanceHolder.h"
@@ -130,6 +131,8 @@ std::optional<int> answerArguments(int argc, char* argv[])
                                       "  --shared-log CONNINFO  also sends every row to the shared log on a "
                                       "PostgreSQL server (a libpq connection string without a password; kept "
                                       "for the next runs; \"\" stops sharing)\n"
+                                      "  --system --import FOLDER  takes a person's profile folder into the "
+                                      "system service's, once\n"
                                       "  --help       this help\n"
                                       "  --version    the version\n"
                                       "The figures: \"taviro --help\".\n")
@@ -199,6 +202,9 @@ void nameTheProgram()
 
 int runHeadless(int argc, char* argv[])
 {
+    if (const std::optional<int> imported = runImportCommand(argc, argv)) {
+        return *imported;
+    }
     if (const std::optional<int> answered = answerArguments(argc, argv)) {
         return *answered;
     }
@@ -224,6 +230,7 @@ int runHeadless(int argc, char* argv[])
             return 0;
         }
     }
+    finishCutShortImport(ProfileFolder::path());
     SettingsStore settings;
     // One recorder at a time owns the settings (the single-instance lock): what it has read
     // stays true until it writes, so the tick need not ask the file every second; another

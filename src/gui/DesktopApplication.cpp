@@ -38,6 +38,7 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     , m_settings(settings)
     , m_clock(clock)
     , m_core(settings, clock, m_prompts, dateService)
+    , m_importOffer(settings, m_prompts, QDBusConnection::systemBus(), ServiceImportOffer::pkexecCommand())
     , m_controller(m_window, m_core)
     , m_statistics(m_window, m_core, clock)
     , m_databaseMenu(m_window, m_core)
@@ -93,6 +94,18 @@ bool DesktopApplication::start()
         m_window.minimiseToTray();
     }
     m_core.startMonitoring();
+    // Where a system service records for the whole machine, this profile's rows may move into it.
+    if (!nobodyCanSeeDialogs()) {
+        QTimer::singleShot(0, this, [this] {
+            m_importOffer.offer(ProfileFolder::path(), [this] {
+                try {
+                    return m_core.usageLog().isOpen() && m_core.usageLog().rowCount() > 0;
+                } catch (const UsageLogError&) {
+                    return false;
+                }
+            });
+        });
+    }
     return true;
 }
 

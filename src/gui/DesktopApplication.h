@@ -11,6 +11,7 @@
 #include "users/UsersController.h"
 
 #include "app/Application.h"
+#include "app/ServiceImportOffer.h"
 #include "cli/RecorderWatch.h"
 
 #include <QLockFile>
@@ -78,6 +79,7 @@ private:
     const Clock& m_clock;
     QtPrompts m_prompts;
     Application m_core;
+    ServiceImportOffer m_importOffer;
     MainWindow m_window;
     MainWindowController m_controller;
     StatisticsController m_statistics;

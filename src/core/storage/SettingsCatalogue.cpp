@@ -61,6 +61,8 @@ constexpr std::array Catalogue{
     Entry{Scope::Options, "SharedLogMachine"_L1,       ""_L1},
     // What the usage log was like when a run last closed it whole; empty while a run has it open.
     Entry{Scope::Options, "UsageLogClosed"_L1,         ""_L1},
+    // Whether the person answered the offer to move the profile into the system service.
+    Entry{Scope::Options, "ServiceImportAnswered"_L1,  "0"_L1},
     // The mirror of the running session; empty BackupDate means none is running.
     Entry{Scope::Options, "BackupDate"_L1,             ""_L1},
     Entry{Scope::Options, "BackupTimeLogOn"_L1,        Midnight},

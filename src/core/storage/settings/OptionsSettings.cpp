@@ -100,4 +100,14 @@ bool OptionsSettings::setUsageLogClosed(const QString& fingerprint)
     return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"UsageLogClosed"_s, fingerprint);
 }
 
+bool OptionsSettings::serviceImportAnswered() const
+{
+    return leadingNumber(read(u"ServiceImportAnswered"_s)) != 0;
+}
+
+bool OptionsSettings::setServiceImportAnswered()
+{
+    return m_store.writeSetting(SettingsCatalogue::optionsSection(), u"ServiceImportAnswered"_s, u"1"_s);
+}
+
 } // namespace taviro

@@ -46,6 +46,10 @@ public:
     // still matching it need not read the whole file to trust it.
     QString usageLogClosed() const;
     bool setUsageLogClosed(const QString& fingerprint);
+    // "ServiceImportAnswered": the offer to move this profile into the system service was
+    // answered ("not now", or the profile moved), so it is not made again.
+    bool serviceImportAnswered() const;
+    bool setServiceImportAnswered();
 
 private:
     QString read(const QString& name) const;
