@@ -151,7 +151,7 @@ QString RecorderService::History(qlonglong offset, int limit)
                                                               std::clamp(limit, 0, LongestHistoryPage));
     QString json = JsonOutput::logBegin();
     for (const SessionRow& row : rows) {
-        json += JsonOutput::logRow(row, &row == &rows.first());
+        JsonOutput::appendLogRow(json, row, &row == &rows.first());
     }
     return json + JsonOutput::logEnd(rows.isEmpty());
 }
