@@ -92,7 +92,8 @@ private:
         mirror.setUser(u"World"_s);
         mirror.setTimeLogOn(QTime(9, 30, 0));
         mirror.setDate(QDate(2026, 3, 14));
-        mirror.setFigures({QDate(2026, 3, 14), QTime(9, 30, 0), 0.5, megabytes, QTime(10, 0, 0), {}});
+        mirror.setFigures({QDate(2026, 3, 14), QTime(9, 30, 0), 0.5, megabytes, QTime(10, 0, 0), {},
+                           MirrorRecord::Marker::Running, Home, u"World"_s});
         mirror.syncFigures();
     }
 
