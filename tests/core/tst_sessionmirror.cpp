@@ -49,7 +49,7 @@ private slots:
         }
         SettingsStore store(path);
         const SessionMirror reader(store);
-        int failures = 0;
+        QStringList failures;
         int seen = 0;
         QStringList strangers;
         while (!done) {
@@ -61,12 +61,12 @@ private slots:
                         strangers.append(start);
                     }
                 }
-            } catch (const std::exception&) {
-                ++failures;
+            } catch (const std::exception& error) {
+                failures.append(QString::fromUtf8(error.what()));
             }
         }
         recording.join();
-        QCOMPARE(failures, 0);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(u'\n')));
         QCOMPARE(strangers, QStringList());
         qInfo() << seen << "readings of a marked segment";
     }

@@ -96,6 +96,10 @@ void AnswerPublisher::refresh()
             m_hasPublished = m_answers.publish(answers);
             m_published = answers;
         }
+        // Kept open from one tick to the next, the reader's connections held back the recorder's
+        // own writes of the session when its settings could not be written: each refresh reads
+        // afresh.
+        m_reader.reset();
     } catch (const std::exception&) {
         // The log may have been closed for a restore or a repair: read it afresh next time.
         m_reader.reset();

@@ -4,7 +4,9 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace taviro {
 
@@ -118,8 +120,12 @@ bool SessionMirror::isMarked() const
 std::optional<SessionRow> SessionMirror::interruptedSession() const
 {
     // The recording program may end the segment and start the next one while this reads: the
-    // start counts when the marker reads the same before and after it.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    // start counts when the marker reads the same before and after it. Between attempts the
+    // writer gets a moment to finish what it was doing.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
+        }
         const std::optional<QDate> date = m_settings.date();
         if (!date) {
             if (!m_settings.isMarked()) {
