@@ -723,6 +723,18 @@
         <source>There is no user named &quot;%1&quot; in the usage log.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Every machine&apos;s sessions from the shared log (the setting SharedLog; docs/shared-log.md).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No shared log is set for this profile: &quot;taviro-recorder --shared-log CONNINFO&quot; sets one (docs/shared-log.md).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The shared log cannot be reached: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConnectCommands</name>
@@ -1609,6 +1621,55 @@
     </message>
 </context>
 <context>
+    <name>RecorderService</name>
+    <message>
+        <source>The supervisor&apos;s password is not being asked for.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Too many wrong passwords: the next one is checked in %n second(s).</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No usage log is open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This setting is not given out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no entry &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This setting cannot be changed through the service.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A setting needs a section and a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The setting could not be stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Neither the supervisor&apos;s password nor an administrator&apos;s authorization was given.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No supervisor&apos;s password is set: only the administrator (root, or through polkit) may change this.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The supervisor&apos;s password is wrong.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RemainingFigures</name>
     <message>
         <source>Over Time!</source>
@@ -1647,6 +1708,54 @@
     </message>
     <message>
         <source>Close this Preview window</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogAddress</name>
+    <message>
+        <source>The shared log&apos;s connection string is not valid: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The shared log&apos;s connection string holds a password, and Taviro stores none: put it in libpq&apos;s password file (~/.pgpass), a service file or use a client certificate, and leave it out of the connection string.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogReader</name>
+    <message>
+        <source>The shared log cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogSender</name>
+    <message>
+        <source>No rows go to the shared log: the usage log&apos;s outbox cannot be kept (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The shared log is reached again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The shared log cannot be reached (%1); the rows wait in this machine&apos;s outbox and go when it can.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log&apos;s outbox cannot be read (%1); sending waits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SharedLogWriter</name>
+    <message>
+        <source>The shared log refused the rows: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The shared log knows this machine&apos;s id (%1) as another role&apos;s machine: this machine&apos;s rows are not sent.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1884,6 +1993,13 @@
     </message>
     <message>
         <source>from its backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UsageLogRowMerge</name>
+    <message>
+        <source>The usage log %1 is of an earlier version: open it once with Taviro, which brings it up to date, then try again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2267,16 +2383,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Usage: %1
-Records the time and data of the Internet connection once a second into the usage log, without a window; SIGTERM, SIGINT or SIGHUP end it as an exit does. The user service taviro-recorder runs it.
-  --take-over  when the desktop program records, it hands the recording over (the user service&apos;s way)
-  --help       this help
-  --version    the version
-The figures: &quot;taviro --help&quot;.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Unknown option &quot;%1&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2312,6 +2418,31 @@ The figures: &quot;taviro --help&quot;.
     </message>
     <message>
         <source>Unknown command &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--shared-log needs a connection string.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: %1
+Records the time and data of the Internet connection once a second into the usage log, without a window; SIGTERM, SIGINT or SIGHUP end it as an exit does. The user service taviro-recorder runs it.
+  --take-over  when the desktop program records, it hands the recording over (the user service&apos;s way)
+  --system     records for the whole machine as the system service taviro.service, with its profile in /var/lib/taviro, and answers the desktop programs on the system bus (org.orvelle.Taviro1)
+  --shared-log CONNINFO  also sends every row to the shared log on a PostgreSQL server (a libpq connection string without a password; kept for the next runs; &quot;&quot; stops sharing)
+  --system --import FOLDER  takes a person&apos;s profile folder into the system service&apos;s, once
+  --help       this help
+  --version    the version
+The figures: &quot;taviro --help&quot;.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not recording: the service cannot take its name on the system bus (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No rows go to the shared log: this machine&apos;s id cannot be stored in the settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2367,6 +2498,62 @@ The figures: &quot;taviro --help&quot;.
     </message>
     <message>
         <source>--names lists plain names; it goes with neither --json nor --csv.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is now the service&apos;s profile: its settings, its users and the %n row(s) of its usage log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%n row(s) of %1 added to the service&apos;s usage log; the service kept its own settings and users.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing to add: every row of %1 is in the service&apos;s usage log already.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing imported: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: taviro-recorder --system --import PROFILE-FOLDER</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing imported: the service records into %1. Stop it first (systemctl stop taviro), then import again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing imported: cannot lock %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The service could not be started again: systemctl start taviro</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot remove %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No settings of Taviro in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot copy %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2897,6 +3084,25 @@ Options:
     </message>
 </context>
 <context>
+    <name>taviro::ProfileImport</name>
+    <message>
+        <source>There is no folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is the service&apos;s own profile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no usage log in %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>taviro::ReportCells</name>
     <message>
         <source>Date</source>
@@ -2949,6 +3155,27 @@ Options:
     <name>taviro::ReportPreviewDialog</name>
     <message>
         <source>Page %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::ServiceImportOffer</name>
+    <message>
+        <source>Taviro runs as a system service on this computer, which records and supervises for everyone. An administrator can move your own usage log, settings and users into it with:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro runs as a system service on this computer, which records and supervises for everyone, and keeps a usage log of its own.
+
+Move your usage log into it? While the service has recorded nothing yet, your settings and users go with it. Only an administrator can do this: their password will be asked for. Your own profile is left as it is.
+
+Answer No for not now: Taviro will not ask again, and an administrator can still do it with:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your profile was not moved into the system service.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
