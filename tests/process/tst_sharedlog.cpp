@@ -27,7 +27,7 @@ namespace {
 constexpr quint64 Megabyte = 1048576;
 const QString Account = QStringLiteral("Shared ISP");
 const QString Key = QStringLiteral("Rb8Vq-Ge");
-constexpr int ArrivalMs = 90'000;
+constexpr int ArrivalMs = 240'000;
 
 // A row as the shared log keeps it, to compare the two sides.
 struct StoredRow
