@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -36,6 +38,17 @@ CliRequest request(CliCommand command, OutputFormat format, const QString& accou
 
 Q_DECLARE_METATYPE(taviro::CliRequest)
 
+namespace {
+
+struct FrontRun
+{
+    int exitStatus = -1;
+    QByteArray output;
+    QByteArray errors;
+};
+
+} // namespace
+
 // What a recorder publishes for the command line: the same answers as the log gives, used only
 // while the recorder that wrote them holds the profile.
 class TestPublishedAnswers : public QObject
@@ -47,6 +60,10 @@ private:
     MockClock m_clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0, 0))};
     // This process plays the recorder.
     QLockFile m_lock{m_profile.filePath(u"taviro.lock"_s)};
+    // The command line's front alone in a folder: a call it does not answer itself cannot be
+    // handed over, and ends with 127.
+    QTemporaryDir m_frontFolder;
+    QString m_front;
 
     QString logPath() const { return m_profile.filePath(u"Taviro3.mdb"_s); }
     QString publishedPath() const { return m_profile.filePath(u"published-figures"_s); }
@@ -92,8 +109,15 @@ private:
         mirror.setUser(u"World"_s);
         mirror.setTimeLogOn(QTime(9, 30, 0));
         mirror.setDate(QDate(2026, 3, 14));
-        mirror.setFigures({QDate(2026, 3, 14), QTime(9, 30, 0), 0.5, megabytes, QTime(10, 0, 0), {},
-                           MirrorRecord::Marker::Running, Home, u"World"_s});
+        mirror.setFigures({QDate(2026, 3, 14),
+                           QTime(9, 30, 0),
+                           0.5,
+                           megabytes,
+                           QTime(10, 0, 0),
+                           {},
+                           MirrorRecord::Marker::Running,
+                           Home,
+                           u"World"_s});
         mirror.syncFigures();
     }
 
@@ -102,6 +126,19 @@ private:
         UsageLog log;
         log.open(logPath(), Key);
         log.addRows({{day, QTime(8, 0, 0), 1.0, 100.0, QTime(9, 0, 0), Home, u"World"_s}});
+    }
+
+    FrontRun runFront(const QStringList& arguments) const
+    {
+        QProcess front;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"TAVIRO_HOME"_s, m_profile.path());
+        front.setProcessEnvironment(environment);
+        front.start(m_front, arguments);
+        if (!front.waitForFinished(120'000) || front.exitStatus() != QProcess::NormalExit) {
+            return {};
+        }
+        return {front.exitCode(), front.readAllStandardOutput(), front.readAllStandardError()};
     }
 
     // One second of the recorder.
@@ -127,6 +164,8 @@ private slots:
         settings.writeSetting(Home, u"2LimitHour"_s, u"3"_s);
         settings.writeSetting(Mobile, u"2LimitData"_s, u"500"_s);
         QVERIFY(m_lock.tryLock());
+        m_front = m_frontFolder.filePath(u"taviro"_s);
+        QVERIFY(QFile::copy(QStringLiteral(TAVIRO_FRONT), m_front));
     }
 
     // Every published call prints exactly what the log gives, and is answered from the file
@@ -183,6 +222,91 @@ private slots:
         QVERIFY(!QFile::exists(m_profile.filePath(u"published-figures"_s)));
     }
 
+    // The front, on the C library alone, prints the very bytes the log's answer has and exits as it
+    // does, from the published file alone; the first call, before the recorder keeps its answers
+    // current, it hands over.
+    void theFrontAnswersAsTheLogDoes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CliRequest>("asked");
+        QTest::newRow("status") << QStringList{u"status"_s}
+                                << request(CliCommand::Status, OutputFormat::Table);
+        QTest::newRow("status --json, another case, --account=")
+            << QStringList{u"status"_s, u"--json"_s, u"--account=HOME isp"_s}
+            << request(CliCommand::Status, OutputFormat::Json, u"HOME isp"_s);
+        CliRequest alert = request(CliCommand::Status, OutputFormat::Csv, Mobile);
+        alert.alert = true;
+        QTest::newRow("status --alert, limit passed")
+            << QStringList{u"status"_s, u"--alert"_s, u"--account"_s, Mobile, u"--csv"_s} << alert;
+        QTest::newRow("totals --csv")
+            << QStringList{u"totals"_s, u"--csv"_s} << request(CliCommand::Totals, OutputFormat::Csv);
+        QTest::newRow("totals of one") << QStringList{u"totals"_s, u"--account"_s, Home, u"--json"_s}
+                                       << request(CliCommand::Totals, OutputFormat::Json, Home);
+        QTest::newRow("accounts --json")
+            << QStringList{u"accounts"_s, u"--json"_s} << request(CliCommand::Accounts, OutputFormat::Json);
+        CliRequest names = request(CliCommand::Accounts, OutputFormat::Table);
+        names.namesOnly = true;
+        QTest::newRow("accounts --names") << QStringList{u"accounts"_s, u"--names"_s} << names;
+    }
+
+    void theFrontAnswersAsTheLogDoes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CliRequest, asked);
+        // The front reads the real clock.
+        MockClock clock(QDateTime::currentDateTime());
+        const CliOutcome fromLog = CliRunner(m_profile.path(), clock).run(asked);
+        AnswerPublisher publisher(m_profile.path(), clock);
+        publisher.refresh();
+        QCOMPARE(runFront(arguments).exitStatus, 127);
+        publisher.refresh();
+        const QString away = logPath() + u".away"_s;
+        QVERIFY(QFile::rename(logPath(), away));
+        const FrontRun front = runFront(arguments);
+        QVERIFY(QFile::rename(away, logPath()));
+        QCOMPARE(front.errors, QByteArray());
+        QCOMPARE(front.output, fromLog.output.toUtf8());
+        QCOMPARE(front.exitStatus, fromLog.exitStatus);
+    }
+
+    // What the front does not understand word for word, or cannot find, goes to the full command
+    // line, errors included.
+    void theFrontHandsOverTheRest_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("two formats") << QStringList{u"status"_s, u"--json"_s, u"--csv"_s};
+        QTest::newRow("an option twice") << QStringList{u"status"_s, u"--json"_s, u"--json"_s};
+        QTest::newRow("account of accounts") << QStringList{u"accounts"_s, u"--account"_s, Home};
+        QTest::newRow("names of status") << QStringList{u"status"_s, u"--names"_s};
+        QTest::newRow("names with json") << QStringList{u"accounts"_s, u"--names"_s, u"--json"_s};
+        QTest::newRow("alert of totals") << QStringList{u"totals"_s, u"--alert"_s};
+        QTest::newRow("shared") << QStringList{u"totals"_s, u"--shared"_s};
+        QTest::newRow("no value") << QStringList{u"status"_s, u"--account"_s};
+        QTest::newRow("empty account") << QStringList{u"status"_s, u"--account="_s};
+        QTest::newRow("unknown account") << QStringList{u"status"_s, u"--account"_s, u"Nobody"_s};
+        QTest::newRow("a name beyond ASCII") << QStringList{u"status"_s, u"--account=\u65e5\u672c"_s};
+        QTest::newRow("single dash") << QStringList{u"status"_s, u"-json"_s};
+        QTest::newRow("help") << QStringList{u"status"_s, u"--help"_s};
+        QTest::newRow("option first") << QStringList{u"--json"_s, u"status"_s};
+        QTest::newRow("log") << QStringList{u"log"_s, u"--json"_s};
+        QTest::newRow("nothing") << QStringList{};
+    }
+
+    void theFrontHandsOverTheRest()
+    {
+        QFETCH(QStringList, arguments);
+        MockClock clock(QDateTime::currentDateTime());
+        AnswerPublisher publisher(m_profile.path(), clock);
+        publisher.refresh();
+        QVERIFY(runFront({u"status"_s}).exitStatus == 127);
+        publisher.refresh();
+        QCOMPARE(runFront({u"status"_s}).exitStatus, 0);
+        const FrontRun front = runFront(arguments);
+        QCOMPARE(front.exitStatus, 127);
+        QCOMPARE(front.output, QByteArray());
+        QVERIFY2(front.errors.contains("taviro-cli"), front.errors.constData());
+    }
+
     // A file that is not current is passed over for the log: another day, another process's
     // lock, a call the file does not hold, a link.
     void notCurrentIsNotUsed()
@@ -201,6 +325,13 @@ private slots:
         QVERIFY(!answers.answer(status, now.addSecs(61)));
         QVERIFY(!answers.answer(request(CliCommand::Status, OutputFormat::Csv), now));
         QVERIFY(!answers.answer(request(CliCommand::Log, OutputFormat::Json), now));
+        CliRequest shared = status;
+        shared.command = CliCommand::Totals;
+        shared.shared = true;
+        publication.answers.insert(PublishedAnswers::key(CliCommand::Totals, OutputFormat::Json),
+                                   {u"local"_s, 0});
+        QVERIFY(answers.publish(publication));
+        QVERIFY(!answers.answer(shared, now));
 
         const QString file = answers.filePath();
         QVERIFY(QFile::rename(file, file + u".real"_s));
@@ -217,6 +348,44 @@ private slots:
         QVERIFY(m_lock.tryLock());
         answers.withdraw();
         QVERIFY(!QFile::exists(file));
+    }
+
+    // A file cut short, with a length past its end, with bytes after its last answer or of another
+    // layout is passed over whole.
+    void aMalformedFileIsPassedOver_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        PublishedAnswers::Publication publication;
+        publication.day = m_clock.now().date();
+        publication.keptUntil = m_clock.now().addSecs(60);
+        publication.answers.insert(PublishedAnswers::key(CliCommand::Status, OutputFormat::Json),
+                                   {u"kept"_s, 0});
+        QVERIFY(PublishedAnswers(m_profile.path()).publish(publication));
+        const QByteArray sound = published();
+        QVERIFY(sound.endsWith("status json kept\n"));
+        QTest::newRow("sound") << sound;
+        QTest::newRow("cut short") << sound.chopped(1);
+        QTest::newRow("bytes after") << sound + "12 4 0\n";
+        QTest::newRow("length past the end") << QByteArray(sound).replace("12 4 0\n", "12 5 0\n");
+        QTest::newRow("another layout") << QByteArray(sound).replace("figures 3\n", "figures 4\n");
+        QTest::newRow("one answer more") << QByteArray(sound).replace("answers 1\n", "answers 2\n");
+        QTest::newRow("huge count") << QByteArray(sound).replace("answers 1\n",
+                                                                 "answers 999999999999999999999\n");
+    }
+
+    void aMalformedFileIsPassedOver()
+    {
+        QFETCH(QByteArray, bytes);
+        QFile file(publishedPath());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        const std::optional<CliOutcome> found =
+            PublishedAnswers(m_profile.path())
+                .answer(request(CliCommand::Status, OutputFormat::Json), m_clock.now());
+        QCOMPARE(found.has_value(), QByteArray(QTest::currentDataTag()) == "sound");
+        QVERIFY(QFile::remove(publishedPath()));
+        PublishedAnswers(m_profile.path()).takeDemand();
     }
 
     // Until a call asks, the recorder works the answers out only when it is told rows changed and
@@ -263,7 +432,7 @@ private slots:
         AnswerPublisher publisher(m_profile.path(), m_clock);
         publisher.refresh();
         const QByteArray idle = published();
-        QVERIFY(idle.contains("\"online\":true"));
+        QVERIFY(idle.contains("\nonline 1\n"));
 
         mirrorSession(20.0);
         // The recorder's kept settings notice a change within about a second.

@@ -61,8 +61,8 @@ public:
     QString filePath() const { return m_filePath; }
 
 private:
+    QString m_folder;
     QString m_filePath;
-    QString m_lockPath;
     QString m_demandPath;
 };
 

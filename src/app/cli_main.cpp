@@ -1,5 +1,6 @@
-// taviro: the command line, `--headless` and the way to the desktop program, on QtCore alone, so
-// that a status bar's call loads no window library. The desktop program is taviro-desktop.
+// taviro-cli: the command line, `--headless` and the way to the desktop program, on QtCore alone,
+// so that a call loads no window library. People run it as taviro, whose front answers a status
+// bar's calls itself while a recorder publishes them. The desktop program is taviro-desktop.
 #include "CommandLine.h"
 #include "HeadlessMain.h"
 #include "base/SystemClock.h"
@@ -58,16 +59,20 @@ int runCommandLine(int argc, char* argv[])
     return outcome.exitStatus;
 }
 
-// A program installed beside this one; empty when there is none.
-std::string besideThisProgram(const char* name)
+// A program beside this one (the build tree), else in the programs' folder (this one is
+// installed apart, out of the PATH); empty when there is none.
+std::string installedProgram(const char* name)
 {
     std::array<char, 4096> self{};
     const ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
-    if (length <= 0) {
-        return {};
+    if (length > 0) {
+        std::string path(self.data(), std::size_t(length));
+        path = path.substr(0, path.rfind('/') + 1) + name;
+        if (::access(path.c_str(), X_OK) == 0) {
+            return path;
+        }
     }
-    std::string path(self.data(), std::size_t(length));
-    path = path.substr(0, path.rfind('/') + 1) + name;
+    const std::string path = std::string(TAVIRO_BINDIR "/") + name;
     return ::access(path.c_str(), X_OK) == 0 ? path : std::string();
 }
 
@@ -83,7 +88,7 @@ bool hasDisplay()
 
 int runDesktop(char* argv[])
 {
-    const std::string desktop = besideThisProgram("taviro-desktop");
+    const std::string desktop = installedProgram("taviro-desktop");
     if (desktop.empty()) {
         print(stderr, QCoreApplication::translate(
                           "main", "taviro: the desktop program is not installed (package taviro). Record "
@@ -107,7 +112,7 @@ int runDesktop(char* argv[])
 // `taviro --headless` becomes taviro-recorder, the same program without the command line.
 int runRecorder(int argc, char* argv[])
 {
-    if (const std::string recorder = besideThisProgram("taviro-recorder"); !recorder.empty()) {
+    if (const std::string recorder = installedProgram("taviro-recorder"); !recorder.empty()) {
         ::execv(recorder.c_str(), argv);
     }
     return runHeadless(argc, argv);
