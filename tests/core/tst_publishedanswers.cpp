@@ -388,6 +388,29 @@ private slots:
         PublishedAnswers(m_profile.path()).takeDemand();
     }
 
+    // Between its refreshes the recorder's publisher keeps no connection to the log: one kept open
+    // held back the recorder's own writes of a session.
+    void keepsTheLogClosedBetweenRefreshes()
+    {
+        const auto logOpen = [this] {
+            const QDir descriptors(u"/proc/self/fd"_s);
+            for (const QFileInfo& descriptor :
+                 descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                if (descriptor.symLinkTarget().startsWith(logPath())) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        AnswerPublisher publisher(m_profile.path(), m_clock);
+        for (int refresh = 0; refresh < 3; ++refresh) {
+            publisher.renewAll();
+            tick(publisher);
+            QVERIFY(!logOpen());
+        }
+        QVERIFY(QFile::exists(publishedPath()));
+    }
+
     // Until a call asks, the recorder works the answers out only when it is told rows changed and
     // once a minute, not every second; once a call asked, it keeps them current for a while, and
     // calls in that while are answered from the file.

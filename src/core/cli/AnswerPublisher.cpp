@@ -76,6 +76,8 @@ void AnswerPublisher::refresh()
             // Each answer reads dozens of settings; asked every second, that would be most of the
             // recorder's work.
             m_reader->keepSettingsRead(ChangeCheckMs);
+        } else {
+            m_reader->reopenLog();
         }
         const StatusFigures before = m_current;
         m_current = m_reader->status();
@@ -96,10 +98,10 @@ void AnswerPublisher::refresh()
             m_hasPublished = m_answers.publish(answers);
             m_published = answers;
         }
-        // Kept open from one tick to the next, the reader's connections held back the recorder's
-        // own writes of the session when its settings could not be written: each refresh reads
-        // afresh.
-        m_reader.reset();
+        // A connection to the log kept open from one tick to the next held back the recorder's
+        // own writes of the session when its settings could not be written; the settings'
+        // connection and its kept values do no harm and spare reading them at each refresh.
+        m_reader->closeLog();
     } catch (const std::exception&) {
         // The log may have been closed for a restore or a repair: read it afresh next time.
         m_reader.reset();

@@ -49,10 +49,19 @@ AccountMonth wholeAccountMonth(const QDate& today, int startOfMonth)
 
 UsageReader::UsageReader(const QString& profileFolder, const Clock& clock)
     : m_clock(clock)
+    , m_profileFolder(profileFolder)
     , m_lockPath(QDir(profileFolder).filePath(QStringLiteral("taviro.lock")))
     , m_settings(QDir(profileFolder).filePath(QStringLiteral("settings.db")), SettingsStore::Access::ReadOnly)
 {
     openLog(m_log, m_settings, profileFolder);
+}
+
+void UsageReader::reopenLog()
+{
+    if (m_log.isOpen()) {
+        return;
+    }
+    openLog(m_log, m_settings, m_profileFolder);
 }
 
 void UsageReader::openLog(UsageLog& log, SettingsStore& settings, const QString& profileFolder)

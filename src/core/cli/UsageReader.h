@@ -60,6 +60,11 @@ public:
     // file is asked at most every `milliseconds` whether the recorder changed them.
     void keepSettingsRead(qint64 milliseconds) { m_settings.keepReadValues(milliseconds); }
 
+    // For a reader living in the recorder, which must hold no connection to the log between its
+    // refreshes: the settings and their kept values stay. Reads need the log open.
+    void closeLog() { m_log.close(); }
+    // Throws UsageLogError as the constructor does.
+    void reopenLog();
     QString logPath() const { return m_log.path(); }
     const UsageLog& log() const { return m_log; }
 
@@ -82,6 +87,7 @@ private:
                                               const QDate& to) const;
 
     const Clock& m_clock;
+    QString m_profileFolder;
     QString m_lockPath;
     mutable SettingsStore m_settings;
     UsageLog m_log;
