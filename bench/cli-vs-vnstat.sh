@@ -6,12 +6,15 @@
 #   bench/cli-vs-vnstat.sh [BUILD_DIR] [RUNS] [EARLIER_BUILD_DIR]   (defaults: build 3)
 # The profile with its million rows is made once and kept in BUILD_DIR/bench-cli-profile. With
 # EARLIER_BUILD_DIR, that build's taviro is measured beside this one's on the same profile, in the
-# same run (the recorder is this build's).
+# same run (the recorder is this build's). taviro-cli, the command line on Qt that the front runs
+# for what it does not answer itself, is measured beside the front.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-3}
 taviro=$build/src/app/taviro
+cli=$build/src/app/taviro-cli
+[ -x "$cli" ] || cli=
 earlier=${3:+$(cd "$3" && pwd)/src/app/taviro}
 recorder=$build/src/app/taviro-recorder
 profile=$build/bench-cli-profile
@@ -71,7 +74,7 @@ stage() {
     printf '\n%s\n%-64s %11s %12s\n' "$1" "call (CPU: mean of $runs)" "CPU" "peak memory"
     for args in "status --json" "status --json --account Work" "totals --json" "accounts --csv" "log --csv" \
         "log --json"; do
-        for program in ${earlier:+"$earlier"} "$taviro"; do
+        for program in ${earlier:+"$earlier"} ${cli:+"$cli"} "$taviro"; do
             # shellcheck disable=SC2086
             measure "$program" $args
         done
