@@ -41,7 +41,13 @@ void SteadyLabelText::set(QLabel* label, const QString& text)
         alignInItsCell(label);
         label->setFixedSize(label->sizeHint());
     }
+    // The label's size hint lays its text out, which costs more than the rest of a second's change:
+    // it is asked only when the text grew wider.
+    const int before = label->fontMetrics().horizontalAdvance(label->text());
     label->setText(text);
+    if (label->fontMetrics().horizontalAdvance(text) <= before) {
+        return;
+    }
     const QSize wanted = label->sizeHint();
     if (wanted.width() > label->maximumWidth() || wanted.height() > label->maximumHeight()) {
         label->setFixedSize(wanted.expandedTo(label->maximumSize()));
