@@ -12,7 +12,7 @@ binary=${1:-$root/build}/src/app/taviro
 seconds=${2:-60}
 
 source "$root/tools/simulated-profile.sh"
-display=:$((90 + $$ % 100))
+display=:${BENCH_DISPLAY:-$((90 + $$ % 100))}
 Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 tray=

@@ -37,6 +37,25 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
+// Which widgets are painted or asked for a new layout.
+class PaintWatch : public QObject
+{
+public:
+    QList<QObject*> painted;
+    QList<QObject*> laidOut;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched->isWidgetType() && event->type() == QEvent::Paint) {
+            painted.append(watched);
+        } else if (watched->isWidgetType() && event->type() == QEvent::LayoutRequest) {
+            laidOut.append(watched);
+        }
+        return false;
+    }
+};
+
 class TestMainWindow : public QObject
 {
     Q_OBJECT
@@ -278,6 +297,46 @@ private slots:
         m_window->setUserUsage(QStringLiteral("0:10:00"), QStringLiteral("1.20 MB"));
         QCOMPARE(find<QLabel>("lblUserUsage_0")->text(), QStringLiteral("0:10:00"));
         QCOMPARE(find<QLabel>("lblUserUsage_1")->text(), QStringLiteral("1.20 MB"));
+    }
+
+    // A figure that changes every second repaints its own label and nothing else: no new layout of
+    // the window (after which the tab widget repaints all of it) and no frame drawn again behind it;
+    // the label's background is the frame's. A longer text makes room for itself.
+    void aChangedFigureRepaintsItsLabelOnly()
+    {
+        const auto settle = [] {
+            for (int round = 0; round < 5; ++round) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+        };
+        auto* time = find<QLabel>("lblCurrent_4");
+        auto* cost = find<QLabel>("lblCost_0");
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("0:00:01"));
+        m_window->setCost(0, QStringLiteral("0.01"));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        settle();
+
+        PaintWatch watch;
+        qApp->installEventFilter(&watch);
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("0:00:02"));
+        m_window->setCost(0, QStringLiteral("0.02"));
+        QTRY_VERIFY(watch.painted.contains(time) && watch.painted.contains(cost));
+        settle();
+        qApp->removeEventFilter(&watch);
+        QCOMPARE(QSet<QObject*>(watch.painted.cbegin(), watch.painted.cend()), (QSet<QObject*>{time, cost}));
+        QVERIFY(watch.laidOut.isEmpty());
+
+        const QImage picture = m_window->grab().toImage();
+        for (const QLabel* label : {time, cost}) {
+            const QPoint corner = label->mapTo(m_window.get(), QPoint(0, 0));
+            QCOMPARE(picture.pixelColor(corner + QPoint(1, 1)), picture.pixelColor(corner - QPoint(3, 0)));
+        }
+
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("12345:00:02"));
+        settle();
+        QVERIFY(time->width() >= time->sizeHint().width());
     }
 
     void detailToggleHidesTheLowerRows()

@@ -47,30 +47,59 @@ private:
 
     StatisticsController& statistics() { return m_rig->app().statistics(); }
 
-    // How many pixels of the picture's outer band differ from its background (the colour most of
-    // them have): a chart framed whole touches none of its edges.
-    static int pixelsOnTheEdges(const QImage& picture)
+    // The colour most pixels of the picture's outer band have.
+    static QRgb background(const QImage& picture)
     {
-        constexpr int Band = 2;
-        QList<QRgb> edge;
+        QHash<QRgb, int> counts;
         for (int y = 0; y < picture.height(); ++y) {
             for (int x = 0; x < picture.width(); ++x) {
-                if (x < Band || y < Band || x >= picture.width() - Band || y >= picture.height() - Band) {
-                    edge.append(picture.pixel(x, y));
+                if (onTheEdge(picture, x, y)) {
+                    ++counts[picture.pixel(x, y)];
                 }
             }
         }
-        QHash<QRgb, int> counts;
-        for (QRgb pixel : edge) {
-            ++counts[pixel];
+        return std::max_element(counts.cbegin(), counts.cend()).key();
+    }
+
+    static bool onTheEdge(const QImage& picture, int x, int y)
+    {
+        constexpr int Band = 2;
+        return x < Band || y < Band || x >= picture.width() - Band || y >= picture.height() - Band;
+    }
+
+    static bool near(QRgb pixel, QRgb reference)
+    {
+        return std::abs(qRed(pixel) - qRed(reference)) + std::abs(qGreen(pixel) - qGreen(reference)) +
+                   std::abs(qBlue(pixel) - qBlue(reference)) <
+               24;
+    }
+
+    // How many pixels of the picture's outer band differ from its background: a chart framed whole
+    // touches none of its edges.
+    static int pixelsOnTheEdges(const QImage& picture)
+    {
+        const QRgb colour = background(picture);
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                count += onTheEdge(picture, x, y) && !near(picture.pixel(x, y), colour) ? 1 : 0;
+            }
         }
-        const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
-        const auto near = [background](QRgb pixel) {
-            return std::abs(qRed(pixel) - qRed(background)) + std::abs(qGreen(pixel) - qGreen(background)) +
-                       std::abs(qBlue(pixel) - qBlue(background)) <
-                   24;
-        };
-        return int(std::count_if(edge.cbegin(), edge.cend(), [&](QRgb pixel) { return !near(pixel); }));
+        return count;
+    }
+
+    // How many rows at the picture's bottom hold nothing but background.
+    static int emptyRowsBelow(const QImage& picture)
+    {
+        const QRgb colour = background(picture);
+        for (int y = picture.height() - 1; y >= 0; --y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (!near(picture.pixel(x, y), colour)) {
+                    return picture.height() - 1 - y;
+                }
+            }
+        }
+        return picture.height();
     }
 
     // The widget's part of the screen (the 3D graph is a window of its own inside it, which a
@@ -180,8 +209,15 @@ private slots:
             QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblChartValue"))->text(),
                      grid.cellText(0, order.last()));
             screenshot(QStringLiteral("chart-3d-%1.png").arg(names.at(kind)), *window);
-            // The whole chart, its labels and its tallest bar, inside the view.
-            QCOMPARE(pixelsOnTheEdges(window->graph3D()->renderToImage()), 0);
+            // The whole chart, its labels and its tallest bar, inside the view, and the view filled:
+            // no wide empty band under the labels in front.
+            const QImage picture =
+                window->graph3D()->renderToImage().copy(QRect(QPoint(0, 0), window->shownSize3D()));
+            QCOMPARE(pixelsOnTheEdges(picture), 0);
+            QVERIFY2(emptyRowsBelow(picture) < picture.height() / 8,
+                     qPrintable(QStringLiteral("%1 of %2 rows empty below the chart")
+                                    .arg(emptyRowsBelow(picture))
+                                    .arg(picture.height())));
 
             m_rig->find<QRadioButton>("optChartType_0")->click();
             QTRY_VERIFY(!statistics().runningJob());

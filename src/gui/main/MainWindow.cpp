@@ -5,6 +5,8 @@
 #include "about/AboutDialog.h"
 #include "help/HelpPages.h"
 #include "main/CachedGroupBoxStyle.h"
+#include "main/OpaqueFrameLabels.h"
+#include "main/SteadyLabelText.h"
 #include "qtprompts/MessageBox.h"
 #include "tray/TrayIcon.h"
 
@@ -58,9 +60,11 @@ MainWindow::MainWindow(QWidget* parent)
     m_userUsageWidgets = {m_ui->lblUserUsage_0, m_ui->lblUserUsage_1, m_ui->lblUserUsage_2,
                           m_ui->lblUserUsage_3};
 
-    // The figures change every second: their frames are drawn once for their size.
+    // The figures change every second: their frames are drawn once for their size, and a changed
+    // figure repaints its own label only.
     for (QGroupBox* frame : {m_ui->fmeStatus_1, m_ui->fmeStatus_2}) {
         frame->setStyle(new CachedGroupBoxStyle(this));
+        new OpaqueFrameLabels(frame);
     }
 
     QFont bold = font();
@@ -195,7 +199,7 @@ void MainWindow::setOnSince(const QString& timeText, const QString& dateText)
 void MainWindow::setCost(int index, const QString& text)
 {
     if (index >= 0 && index < CostCount) {
-        m_costs[static_cast<size_t>(index)]->setText(text);
+        SteadyLabelText::set(m_costs[static_cast<size_t>(index)], text);
     }
 }
 
@@ -216,8 +220,8 @@ QString MainWindow::activeUser() const
 
 void MainWindow::setUserUsage(const QString& timeText, const QString& dataText)
 {
-    m_ui->lblUserUsage_0->setText(timeText);
-    m_ui->lblUserUsage_1->setText(dataText);
+    SteadyLabelText::set(m_ui->lblUserUsage_0, timeText);
+    SteadyLabelText::set(m_ui->lblUserUsage_1, dataText);
 }
 
 void MainWindow::setUsersEnabled(bool enabled)
@@ -260,7 +264,7 @@ QLabel* MainWindow::figureLabel(int period, FigureKind kind) const
 void MainWindow::setFigure(int period, FigureKind kind, const QString& text)
 {
     if (QLabel* label = figureLabel(period, kind)) {
-        label->setText(text);
+        SteadyLabelText::set(label, text);
     }
 }
 
@@ -270,7 +274,7 @@ void MainWindow::setRemaining(int period, FigureKind kind, const QString& text, 
     if (!label) {
         return;
     }
-    label->setText(text);
+    SteadyLabelText::set(label, text);
     label->setProperty("over", over);
     QPalette colours = label->palette();
     colours.setColor(QPalette::WindowText, over ? QColor(255, 0, 0) : palette().color(QPalette::ButtonText));

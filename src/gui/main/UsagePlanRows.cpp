@@ -1,6 +1,7 @@
 #include "main/UsagePlanRows.h"
 
 #include "main/MainWindow.h"
+#include "main/SteadyLabelText.h"
 
 #include "accounts/MonthPlans.h"
 
@@ -62,7 +63,7 @@ void UsagePlanRows::show()
     for (const UsageKind kind : {UsageKind::Time, UsageKind::Data}) {
         const MonthPlan& plan = m_plans.plan(kind);
         const auto index = static_cast<size_t>(kind);
-        m_allowance[index]->setText(MonthPlans::allowanceText(kind, plan));
+        SteadyLabelText::set(m_allowance[index], MonthPlans::allowanceText(kind, plan));
         // Over today's share: the month's limit comes closer than planned.
         const bool over = plan.allowance && plan.usedToday > *plan.allowance;
         m_allowance[index]->setProperty("over", over);
@@ -70,7 +71,7 @@ void UsagePlanRows::show()
         colours.setColor(QPalette::WindowText,
                          over ? QColor(255, 0, 0) : m_window.palette().color(QPalette::ButtonText));
         m_allowance[index]->setPalette(colours);
-        m_forecast[index]->setText(MonthPlans::forecastText(kind, plan));
+        SteadyLabelText::set(m_forecast[index], MonthPlans::forecastText(kind, plan));
         anyAllowance = anyAllowance || plan.allowance;
     }
     m_captions[0]->setVisible(anyAllowance);

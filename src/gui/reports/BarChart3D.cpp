@@ -20,6 +20,9 @@ namespace taviro {
 
 namespace {
 
+// How much nearer the camera comes than it could with the floor in the middle of the view.
+constexpr double ZoomNearer = 1.18;
+
 double seriesTotal(const ChartGrid& grid, int column)
 {
     double total = 0;
@@ -101,13 +104,14 @@ void BarChart3D::fill(Q3DBars& bars, const ChartGrid& grid)
     bars.setShadowQuality(QAbstract3DGraph::ShadowQualityNone);
     // From the left and above, without perspective: the labels at the back and on the right (the
     // series) are drawn as large as those in front and face the viewer. The camera always aims at the
-    // floor, so the zoom is what keeps the tallest bar and the axis labels inside the window; a wide
-    // floor (twelve months of three accounts) leaves room to come closer than a square one.
+    // floor, which the window's part cut off below brings down from the middle of the view (see
+    // ExtraBelowTheView); the zoom then keeps the tallest bar and the axis labels inside the view. A
+    // wide floor (twelve months of three accounts) leaves room to come closer than a square one.
     bars.setOrthoProjection(true);
     const double wide = double(std::max(grid.rowCount(), 1)) / std::max(grid.columnCount(), 1);
     Q3DCamera* camera = bars.scene()->activeCamera();
     camera->setCameraPreset(Q3DCamera::CameraPresetFront);
-    camera->setCameraPosition(-20, 28, float(std::clamp(58 + 6 * wide, 66.0, 88.0)));
+    camera->setCameraPosition(-20, 28, float(ZoomNearer * std::clamp(58 + 6 * wide, 66.0, 88.0)));
     Q3DTheme* theme = bars.activeTheme();
     QFont font = theme->font();
     font.setPointSize(40);

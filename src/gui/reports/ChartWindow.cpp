@@ -2,6 +2,7 @@
 
 #include "reports/BarChart2D.h"
 #include "reports/BarChart3D.h"
+#include "reports/FloorLoweredGraphArea.h"
 #include "reports/OpenGlProbe.h"
 #include "reports/SeriesColour.h"
 
@@ -40,6 +41,11 @@ ChartWindow::ChartWindow(QWidget* parent)
 }
 
 ChartWindow::~ChartWindow() = default;
+
+QSize ChartWindow::shownSize3D() const
+{
+    return m_area3D ? m_area3D->shownSize() : QSize();
+}
 
 QString ChartWindow::fallbackNote()
 {
@@ -111,7 +117,9 @@ QWidget* ChartWindow::bars3D()
         font.setBold(true);
         font.setPointSize(12);
         m_title3D->setFont(font);
-        QWidget* surface = QWidget::createWindowContainer(m_bars, m_container3D);
+        m_area3D = new FloorLoweredGraphArea(QWidget::createWindowContainer(m_bars),
+                                             BarChart3D::ExtraBelowTheView, m_container3D);
+        QWidget* surface = m_area3D;
         surface->setObjectName(QStringLiteral("mscUsage3D"));
         m_legend3D = new QWidget(m_container3D);
         m_legend3D->setObjectName(QStringLiteral("fraLegend3D"));

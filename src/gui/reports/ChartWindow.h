@@ -11,6 +11,8 @@ class Q3DBars;
 
 namespace taviro {
 
+class FloorLoweredGraphArea;
+
 // The always-on-top chart window: the grid it is given, in 2D with Qt Charts or in 3D with Q3DBars.
 // Where the display has no OpenGL the 3D look falls back to 2D with a one-line note.
 class ChartWindow : public QWidget
@@ -30,6 +32,9 @@ public:
     QString note() const;
     // The 3D graph once 3D has been drawn, else null.
     Q3DBars* graph3D() const { return m_bars; }
+    // The part of the 3D graph's window that is on the screen (from its top left corner): the
+    // window reaches below it.
+    QSize shownSize3D() const;
     static QString fallbackNote();
 
 signals:
@@ -51,6 +56,7 @@ private:
     QChartView* m_view2D;
     Q3DBars* m_bars = nullptr;
     QWidget* m_container3D = nullptr;
+    FloorLoweredGraphArea* m_area3D = nullptr;
     QWidget* m_legend3D = nullptr;
     QLabel* m_value3D = nullptr;
 };
