@@ -180,8 +180,16 @@ bool DesktopApplication::startAsServiceClient()
                                                      m_core.remaining(), m_core.costs());
     m_serviceLogin = std::make_unique<ServiceLoginController>(*m_client, m_prompts);
     m_serviceLogin->setParentWindow(&m_window);
-    m_clientController =
-        std::make_unique<SystemClientController>(m_window, m_core, m_prompts, *m_client, *m_serviceLogin);
+    m_clientController = std::make_unique<SystemClientController>(m_window, m_controller.history(), m_core,
+                                                                  m_prompts, *m_client, *m_serviceLogin);
+    DatabaseMenu& databaseMenu = m_databaseMenu.menu();
+    QObject::disconnect(&databaseMenu, &DatabaseMenu::chosen, &m_databaseMenu, nullptr);
+    connect(&databaseMenu, &DatabaseMenu::chosen, m_clientController.get(),
+            &SystemClientController::runDatabaseCommand);
+    for (const DatabaseMenu::Item item : {DatabaseMenu::Location, DatabaseMenu::OpenNew,
+                                          DatabaseMenu::Restore, DatabaseMenu::RemoveObsolete}) {
+        databaseMenu.action(item)->setEnabled(false);
+    }
     m_client->start();
     m_clientController->loadWindow();
     m_window.centreOnScreen();

@@ -85,8 +85,13 @@ private slots:
         QVERIFY2(status.output.contains(Account), qPrintable(status.all()));
         const Answer totals = rig.call(QStringLiteral("Totals"), {QString()});
         QVERIFY2(totals.ok() && totals.output.contains(Account), qPrintable(totals.all()));
-        QVERIFY2(rig.call(QStringLiteral("History"), {QStringLiteral("0"), QStringLiteral("10")}).ok(),
-                 "History");
+        const Answer history =
+            rig.call(QStringLiteral("History"), {QString(), QString(), QStringLiteral("10")});
+        QVERIFY2(history.ok() && history.output.contains(Account), qPrintable(history.all()));
+        const Answer badKey = rig.call(QStringLiteral("History"),
+                                       {QStringLiteral("yesterday"), QString(), QStringLiteral("10")});
+        QVERIFY2(!badKey.ok() && badKey.errors.contains(QStringLiteral("Error.Refused")),
+                 qPrintable(badKey.all()));
 
         QCOMPARE(rig.currentUser(), QStringLiteral("World"));
         const Answer login = rig.call(QStringLiteral("LogIn"), {QStringLiteral("alice"), UserPassword});

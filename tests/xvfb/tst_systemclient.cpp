@@ -8,6 +8,7 @@
 
 #include "DesktopApplication.h"
 #include "base/FigureTexts.h"
+#include "database/DatabaseMenu.h"
 #include "limits/UsageLimitDialog.h"
 #include "main/SystemClientController.h"
 #include "storage/settings/UserPermissionSettings.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -184,6 +186,11 @@ private slots:
         auto* connectButton = window.findChild<QPushButton*>(u"cmdConnect"_s);
         QTRY_VERIFY_WITH_TIMEOUT(connectButton->isVisible() && connectButton->isEnabled(), 10'000);
         screenshot(u"system-client-offline.png"_s, window);
+        // The Usage Log tab lists the service's log, the session just ended first.
+        const HistoryModel& history = desktop->controller().history();
+        QTRY_VERIFY_WITH_TIMEOUT(history.rowCount() >= 1, 10'000);
+        QCOMPARE(history.index(0, HistoryModel::AccountColumn).data().toString(), SystemServiceRig::Account);
+        QCOMPARE(history.index(0, HistoryModel::UserColumn).data().toString(), u"Alice"_s);
         window.setChosenEntry(SystemServiceRig::Account);
         connectButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(rig.network().fileShowsConnected(), 30'000);
@@ -191,6 +198,20 @@ private slots:
         const int logins = person.loginAttempts;
         QTRY_VERIFY_WITH_TIMEOUT(person.loginAttempts > logins, 30'000);
         QTRY_COMPARE_WITH_TIMEOUT(rig.currentUser(), u"Alice"_s, 30'000);
+
+        // The DBase menu's Backup is the service's, after the supervisor's password; what would
+        // change which log it keeps is not offered.
+        DatabaseMenu& databaseMenu = desktop->databaseMenu().menu();
+        QVERIFY(window.findChild<QToolButton*>(u"db"_s)->isEnabled());
+        QVERIFY(!databaseMenu.action(DatabaseMenu::Restore)->isEnabled());
+        QVERIFY(!databaseMenu.action(DatabaseMenu::OpenNew)->isEnabled());
+        const QString backup = rig.profile() + u"/Taviro3.mdbackup"_s;
+        const QDateTime backedUp = QFileInfo(backup).lastModified();
+        const int prompts = person.supervisorPrompts;
+        QTest::qWait(1100);
+        databaseMenu.action(DatabaseMenu::Backup)->trigger();
+        QCOMPARE(person.supervisorPrompts, prompts + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(backup).lastModified() > backedUp, 30'000);
 
         // The program ends: the service goes on recording with Alice logged in.
         QCOMPARE(desktop->requestExit(ExitReason::CloseBox), ExitDecision::End);

@@ -6,8 +6,13 @@
 #include "accounts/CostFigures.h"
 #include "accounts/RemainingFigures.h"
 #include "accounts/UsageFigures.h"
+#include "cli/LogJson.h"
+#include "cli/MachineNames.h"
 #include "cli/StatusFiguresShown.h"
 #include "cli/StatusJson.h"
+#include "storage/usagelog/UsageLogError.h"
+
+#include <QCoreApplication>
 
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCallWatcher>
@@ -161,6 +166,35 @@ ServiceReply SystemServiceClient::answerUsageLimit(bool continueOnline)
 ServiceReply SystemServiceClient::answerSupervisor(const QString& supervisorPassword)
 {
     return replyOf(m_service->AnswerSupervisor(supervisorPassword));
+}
+
+ServiceReply SystemServiceClient::backup(const QString& supervisorPassword)
+{
+    return replyOf(m_service->Backup(supervisorPassword));
+}
+
+ServiceReply SystemServiceClient::repair(const QString& supervisorPassword)
+{
+    return replyOf(m_service->Repair(supervisorPassword));
+}
+
+QList<SessionRow> SystemServiceClient::historyBefore(const std::optional<SessionKey>& before, int limit)
+{
+    QDBusPendingReply<QString> reply = m_service->History(
+        before ? isoDate(before->Date) : QString(),
+        before ? before->TimeLogOn.toString(QStringLiteral("HH:mm:ss")) : QString(), limit);
+    reply.waitForFinished();
+    if (reply.isError()) {
+        throw UsageLogError(UsageLogError::Kind::Other, reply.error().message());
+    }
+    std::optional<QList<SessionRow>> rows = readLogJson(reply.value());
+    if (!rows) {
+        throw UsageLogError(UsageLogError::Kind::Other,
+                            QCoreApplication::translate("SystemServiceClient",
+                                                        "The system's Taviro service sent a history page "
+                                                        "that cannot be read."));
+    }
+    return *rows;
 }
 
 } // namespace taviro

@@ -3,11 +3,15 @@
 #include "service/ServiceReply.h"
 
 #include "cli/StatusFigures.h"
+#include "storage/usagelog/SessionRow.h"
 
 #include <QDBusConnection>
 #include <QObject>
 
+#include <QList>
+
 #include <memory>
+#include <optional>
 
 class OrgOrvelleTaviro1RecorderInterface;
 class QDBusPendingCallWatcher;
@@ -53,6 +57,11 @@ public:
     ServiceReply disconnectActive();
     ServiceReply answerUsageLimit(bool continueOnline);
     ServiceReply answerSupervisor(const QString& supervisorPassword);
+    ServiceReply backup(const QString& supervisorPassword);
+    ServiceReply repair(const QString& supervisorPassword);
+    // A page of the history, newest first: at most `limit` rows before `before` (the newest
+    // without it). Throws UsageLogError when the service cannot give it.
+    QList<SessionRow> historyBefore(const std::optional<SessionKey>& before, int limit);
 
 signals:
     // The figures were read again.

@@ -5,20 +5,25 @@
 #include "users/ServiceLoginController.h"
 
 #include "app/Application.h"
+#include "models/HistoryModel.h"
 #include "net/ConnectionLayer.h"
 #include "prompts/Prompts.h"
 #include "service/SystemServiceClient.h"
+#include "storage/usagelog/UsageLogError.h"
 #include "users/Supervision.h"
+
+#include <QTextStream>
 
 #include <exception>
 
 namespace taviro {
 
-SystemClientController::SystemClientController(MainWindow& window, Application& core, Prompts& prompts,
-                                               SystemServiceClient& service, ServiceLoginController& login,
-                                               QObject* parent)
+SystemClientController::SystemClientController(MainWindow& window, HistoryModel& history, Application& core,
+                                               Prompts& prompts, SystemServiceClient& service,
+                                               ServiceLoginController& login, QObject* parent)
     : QObject(parent)
     , m_window(window)
+    , m_history(history)
     , m_core(core)
     , m_prompts(prompts)
     , m_service(service)
@@ -26,6 +31,10 @@ SystemClientController::SystemClientController(MainWindow& window, Application& 
 {
     bindWindow();
     bindService();
+    // The history is the service's log, a page at a time by its key.
+    m_history.readPagesFrom([this](const std::optional<SessionKey>& before, int limit) {
+        return m_service.historyBefore(before, limit);
+    });
 }
 
 QString SystemClientController::recordedBySystemServiceText()
@@ -50,6 +59,7 @@ void SystemClientController::loadWindow()
     m_window.setActiveUser(user.isEmpty() ? Supervision::World : user);
     showService(m_service.serviceRuns());
     showSession();
+    fillHistory();
 }
 
 void SystemClientController::bindWindow()
@@ -63,6 +73,7 @@ void SystemClientController::bindWindow()
 void SystemClientController::bindService()
 {
     connect(&m_service, &SystemServiceClient::refreshed, this, &SystemClientController::showSession);
+    connect(&m_service, &SystemServiceClient::sessionChanged, this, &SystemClientController::fillHistory);
     connect(&m_service, &SystemServiceClient::serviceRunsChanged, this, &SystemClientController::showService);
     connect(&m_service, &SystemServiceClient::currentUserChanged, &m_window, &MainWindow::setActiveUser);
     connect(
@@ -86,6 +97,16 @@ void SystemClientController::showSession()
     ServiceWatchController::showStatus(m_window, status);
     if (!status.online) {
         m_login.lineWentDown();
+    }
+}
+
+void SystemClientController::fillHistory()
+{
+    try {
+        m_history.fillHistoryList();
+    } catch (const UsageLogError& error) {
+        QTextStream(stderr) << QStringLiteral("Taviro: the history list cannot be read: ") << error.message()
+                            << '\n';
     }
 }
 
@@ -127,6 +148,30 @@ void SystemClientController::disconnect()
 void SystemClientController::logIn()
 {
     m_login.run(ServiceLoginController::Purpose::Login, false);
+}
+
+void SystemClientController::runDatabaseCommand(DatabaseMenu::Item item)
+{
+    switch (item) {
+    case DatabaseMenu::Backup:
+        m_login.runChange([this](const QString& password) { return m_service.backup(password); });
+        return;
+    case DatabaseMenu::Repair:
+        m_login.runChange([this](const QString& password) { return m_service.repair(password); });
+        return;
+    case DatabaseMenu::Location:
+    case DatabaseMenu::OpenNew:
+    case DatabaseMenu::Restore:
+    case DatabaseMenu::RemoveObsolete:
+        break;
+    }
+    m_prompts.inform(serviceKeepsTheLogText());
+}
+
+QString SystemClientController::serviceKeepsTheLogText()
+{
+    return tr("The system's Taviro service keeps the usage log: only an administrator can change which "
+              "log it keeps.");
 }
 
 void SystemClientController::askUsageLimit(const QString& title, const QString& text, bool countdown)

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "database/DatabaseMenu.h"
+
 #include <QObject>
 
 namespace taviro {
 
 class Application;
+class HistoryModel;
 class MainWindow;
 class Prompts;
 class ServiceLoginController;
@@ -21,7 +24,7 @@ class SystemClientController : public QObject
     Q_OBJECT
 
 public:
-    SystemClientController(MainWindow& window, Application& core, Prompts& prompts,
+    SystemClientController(MainWindow& window, HistoryModel& history, Application& core, Prompts& prompts,
                            SystemServiceClient& service, ServiceLoginController& login,
                            QObject* parent = nullptr);
 
@@ -30,11 +33,17 @@ public:
 
     static QString recordedBySystemServiceText();
     static QString systemServiceStoppedText();
+    static QString serviceKeepsTheLogText();
+
+    // The "DBase" menu's Backup and Repair, with the supervisor's password, run by the service; the
+    // rest changes which log it keeps, an administrator's matter.
+    void runDatabaseCommand(DatabaseMenu::Item item);
 
 private:
     void bindWindow();
     void bindService();
     void showSession();
+    void fillHistory();
     void showService(bool runs);
     void connectTo(const QString& entry);
     void disconnect();
@@ -44,6 +53,7 @@ private:
     void tellFailure(const ServiceReply& reply);
 
     MainWindow& m_window;
+    HistoryModel& m_history;
     Application& m_core;
     Prompts& m_prompts;
     SystemServiceClient& m_service;

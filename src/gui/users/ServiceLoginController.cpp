@@ -46,6 +46,14 @@ bool ServiceLoginController::run(Purpose purpose, bool countdown)
     return m_accepted;
 }
 
+bool ServiceLoginController::runChange(const std::function<ServiceReply(const QString&)>& change)
+{
+    m_change = change;
+    const bool accepted = run(Purpose::SupervisorPassword, false);
+    m_change = nullptr;
+    return accepted;
+}
+
 void ServiceLoginController::showForcedLoginSeconds(int secondsLeft)
 {
     if (m_dialog && m_purpose == Purpose::ForcedLogin) {
@@ -82,7 +90,8 @@ void ServiceLoginController::submit()
     if (!m_dialog) {
         return;
     }
-    const ServiceReply reply = m_purpose == Purpose::SupervisorPassword
+    const ServiceReply reply = m_change ? m_change(m_dialog->password())
+                               : m_purpose == Purpose::SupervisorPassword
                                    ? m_service.answerSupervisor(m_dialog->password())
                                    : m_service.logIn(m_dialog->userName(), m_dialog->password());
     if (!reply.ok()) {
