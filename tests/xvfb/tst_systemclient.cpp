@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -191,6 +192,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(history.rowCount() >= 1, 10'000);
         QCOMPARE(history.index(0, HistoryModel::AccountColumn).data().toString(), SystemServiceRig::Account);
         QCOMPARE(history.index(0, HistoryModel::UserColumn).data().toString(), u"Alice"_s);
+        auto* tabs = window.findChild<QTabWidget*>(u"sstDetails"_s);
+        tabs->setCurrentIndex(1);
+        screenshot(u"system-client-history.png"_s, window);
+        tabs->setCurrentIndex(0);
         window.setChosenEntry(SystemServiceRig::Account);
         connectButton->click();
         QTRY_VERIFY_WITH_TIMEOUT(rig.network().fileShowsConnected(), 30'000);
