@@ -13,6 +13,7 @@
 #include "storage/usagelog/UsageLogError.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
@@ -69,6 +70,9 @@ DesktopApplication::~DesktopApplication() = default;
 
 bool DesktopApplication::start()
 {
+    if (SystemServiceClient::runsOn(QDBusConnection::systemBus())) {
+        return startAsServiceClient();
+    }
     if (runningInstanceHolder(SingleInstance::defaultLockPath()) == InstanceHolder::Recorder) {
         return startWatching();
     }
@@ -94,24 +98,28 @@ bool DesktopApplication::start()
         m_window.minimiseToTray();
     }
     m_core.startMonitoring();
-    // Where a system service records for the whole machine, this profile's rows may move into it.
-    if (!nobodyCanSeeDialogs()) {
-        QTimer::singleShot(0, this, [this] {
-            m_importOffer.offer(ProfileFolder::path(), [this] {
-                try {
-                    return m_core.usageLog().isOpen() && m_core.usageLog().rowCount() > 0;
-                } catch (const UsageLogError&) {
-                    return false;
-                }
-            });
-        });
-    }
+    offerImport([this] {
+        try {
+            return m_core.usageLog().isOpen() && m_core.usageLog().rowCount() > 0;
+        } catch (const UsageLogError&) {
+            return false;
+        }
+    });
     return true;
+}
+
+void DesktopApplication::offerImport(const std::function<bool()>& logHasRows)
+{
+    if (nobodyCanSeeDialogs()) {
+        return;
+    }
+    QTimer::singleShot(0, this,
+                       [this, logHasRows] { m_importOffer.offer(ProfileFolder::path(), logHasRows); });
 }
 
 void DesktopApplication::handOverToRecorder()
 {
-    if (m_ended || m_watch || !m_core.instance().holdsLock()) {
+    if (m_ended || m_watch || m_client || !m_core.instance().holdsLock()) {
         return;
     }
     // Code after a question goes on with the core it had: the hand-over waits until it is gone.
@@ -145,13 +153,72 @@ bool DesktopApplication::startWatching()
     return true;
 }
 
-bool DesktopApplication::watchRecorder()
+bool DesktopApplication::takeWindowLock()
 {
     m_watchLock = std::make_unique<QLockFile>(ProfileFolder::filePath(QStringLiteral("taviro-window.lock")));
     m_watchLock->setStaleLockTime(0);
     // A profile folder that takes no lock at all is only watched: nothing here writes to it.
     if (!m_watchLock->tryLock(0) && m_watchLock->error() == QLockFile::LockFailedError) {
         m_prompts.inform(SingleInstance::alreadyRunningMessage());
+        return false;
+    }
+    return true;
+}
+
+bool DesktopApplication::startAsServiceClient()
+{
+    if (!takeWindowLock()) {
+        return false;
+    }
+    // The window's own commands would dial, hang up and log in here: the service's client passes
+    // them on instead.
+    QObject::disconnect(&m_window, &MainWindow::connectRequested, &m_controller, nullptr);
+    QObject::disconnect(&m_window, &MainWindow::disconnectRequested, &m_controller, nullptr);
+    QObject::disconnect(&m_window, &MainWindow::accountChosen, &m_controller, nullptr);
+    QObject::disconnect(&m_window, &MainWindow::userRequested, &m_users, nullptr);
+    m_client = std::make_unique<SystemServiceClient>(QDBusConnection::systemBus(), m_core.figures(),
+                                                     m_core.remaining(), m_core.costs());
+    m_serviceLogin = std::make_unique<ServiceLoginController>(*m_client, m_prompts);
+    m_serviceLogin->setParentWindow(&m_window);
+    m_clientController = std::make_unique<SystemClientController>(m_window, m_controller.history(), m_core,
+                                                                  m_prompts, *m_client, *m_serviceLogin);
+    DatabaseMenu& databaseMenu = m_databaseMenu.menu();
+    QObject::disconnect(&databaseMenu, &DatabaseMenu::chosen, &m_databaseMenu, nullptr);
+    connect(&databaseMenu, &DatabaseMenu::chosen, m_clientController.get(),
+            &SystemClientController::runDatabaseCommand);
+    for (const DatabaseMenu::Item item : {DatabaseMenu::Location, DatabaseMenu::OpenNew,
+                                          DatabaseMenu::Restore, DatabaseMenu::RemoveObsolete}) {
+        databaseMenu.action(item)->setEnabled(false);
+    }
+    m_client->start();
+    m_clientController->loadWindow();
+    m_window.centreOnScreen();
+    if (QCoreApplication::arguments().contains(QStringLiteral("--minimized"))) {
+        m_window.minimiseToTray();
+    } else {
+        m_window.show();
+    }
+    offerImport([this] { return ownLogHasRows(); });
+    return true;
+}
+
+bool DesktopApplication::ownLogHasRows()
+{
+    if (!QFile::exists(ProfileFolder::filePath(QStringLiteral("settings.db")))) {
+        return false;
+    }
+    try {
+        UsageLog own;
+        RecorderWatch::openLogReadOnly(own, ProfileFolder::path());
+        return own.rowCount() > 0;
+    } catch (const UsageLogError&) {
+        return false;
+    }
+}
+
+bool DesktopApplication::watchRecorder()
+{
+    if (!takeWindowLock()) {
         return false;
     }
     // The service's log, read-only, for the history and the statistics; the program's own start-up
@@ -204,7 +271,7 @@ ExitDecision DesktopApplication::runExitRules(ExitReason mode)
 {
     m_asking = true;
     // While watching nothing of this program records: there is nothing to end but the window.
-    const ExitDecision decision = m_watch ? ExitDecision::End : m_core.exit(mode);
+    const ExitDecision decision = m_watch || m_client ? ExitDecision::End : m_core.exit(mode);
     m_asking = false;
     if (decision == ExitDecision::Cancel) {
         return decision;

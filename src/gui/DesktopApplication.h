@@ -4,19 +4,23 @@
 #include "main/MainWindow.h"
 #include "main/MainWindowController.h"
 #include "main/ServiceWatchController.h"
+#include "main/SystemClientController.h"
 #include "missed/AddMissedController.h"
 #include "options/OptionsController.h"
 #include "qtprompts/QtPrompts.h"
 #include "reports/StatisticsController.h"
+#include "users/ServiceLoginController.h"
 #include "users/UsersController.h"
 
 #include "app/Application.h"
 #include "app/ServiceImportOffer.h"
 #include "cli/RecorderWatch.h"
+#include "service/SystemServiceClient.h"
 
 #include <QLockFile>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +49,10 @@ public:
     bool start();
     bool isWatching() const { return m_watch != nullptr; }
     RecorderWatch* watch() { return m_watch.get(); }
+    // When the system service records for the whole machine, this program is only its client.
+    bool isServiceClient() const { return m_client != nullptr; }
+    SystemServiceClient* serviceClient() { return m_client.get(); }
+    ServiceLoginController* serviceLogin() { return m_serviceLogin.get(); }
     bool hasEnded() const { return m_ended; }
 
     // Runs the exit rules for the way the program was asked to end; unless the person cancels,
@@ -74,6 +82,15 @@ private:
     bool startWatching();
     // The window follows the service's figures from now on.
     bool watchRecorder();
+    // The window is the system service's client from now on; false when another desktop program
+    // of this person is already (it has been told).
+    bool startAsServiceClient();
+    // One window per profile while another Taviro records; false when another has it (told).
+    bool takeWindowLock();
+    // Whether this person's own log holds rows, read without changing it.
+    bool ownLogHasRows();
+    // Where a system service records for the whole machine, this profile's rows may move into it.
+    void offerImport(const std::function<bool()>& logHasRows);
 
     SettingsStore& m_settings;
     const Clock& m_clock;
@@ -91,6 +108,9 @@ private:
     std::unique_ptr<QLockFile> m_watchLock;
     std::unique_ptr<RecorderWatch> m_watch;
     std::unique_ptr<ServiceWatchController> m_watchController;
+    std::unique_ptr<SystemServiceClient> m_client;
+    std::unique_ptr<ServiceLoginController> m_serviceLogin;
+    std::unique_ptr<SystemClientController> m_clientController;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<ExitReason> m_forcedWhileAsking;

@@ -297,6 +297,43 @@ private slots:
         QCOMPARE(fixture.keys(), expected);
     }
 
+    // Pages read elsewhere by the log's key (the system service's): newest first by day and start,
+    // rows of one day in the order of their start, every row once although new rows arrive between
+    // pages, and a click on another column keeps that order.
+    void pagesByTheKeyFromAReader()
+    {
+        QList<SessionRow> rows = NumberedRows(HistoryModel::PageSize + 30);
+        // Several sessions of one day, added out of their order.
+        for (const int hour : {9, 23, 0, 14}) {
+            rows.append(Row(Monday.addDays(-100), QTime(hour, 30, 0)));
+        }
+        Fixture fixture(rows);
+        HistoryModel& model = *fixture.model;
+        int reads = 0;
+        model.readPagesFrom([&](const std::optional<SessionKey>& before, int limit) {
+            ++reads;
+            return fixture.log.rowsBefore(before, limit);
+        });
+        model.fillHistoryList();
+        QCOMPARE(model.rowCount(), HistoryModel::PageSize);
+        fixture.log.addRow(Row(Monday.addDays(1), QTime(8, 0, 0)));
+        fixture.fetchAll();
+        QCOMPARE(reads, 2);
+
+        QList<SessionKey> expected;
+        for (const SessionRow& row : rows) {
+            expected.append(row.key());
+        }
+        std::sort(expected.begin(), expected.end(), [](const SessionKey& a, const SessionKey& b) {
+            return a.Date != b.Date ? a.Date > b.Date : a.TimeLogOn > b.TimeLogOn;
+        });
+        QCOMPARE(fixture.keys(), expected);
+
+        model.sort(Column::UserColumn);
+        QCOMPARE(model.sortColumn(), int(Column::DateColumn));
+        QCOMPARE(fixture.keys().first(), SessionKey({Monday.addDays(1), QTime(8, 0, 0)}));
+    }
+
     // The running row's values change while the list reads on; a sorted list must still show
     // every row once.
     void pagesNeitherSkipNorRepeatAMovingRunningRow_data()

@@ -1,7 +1,5 @@
 #include "AccountRows.h"
-#include "HeadlessProgram.h"
-#include "PrivateBus.h"
-#include "SimulatedNetwork.h"
+#include "SystemServiceRig.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/UserPermissionSettings.h"
 #include "storage/settings/UsersSettings.h"
@@ -25,48 +23,10 @@ using namespace taviro;
 
 namespace {
 
-const QString Account = QStringLiteral("Home ISP");
+const QString Account = SystemServiceRig::Account;
 const QString Key = QStringLiteral("Rb8Vq-Ge");
-const QString Service = QStringLiteral("org.orvelle.Taviro1");
-const QString Interface = QStringLiteral("org.orvelle.Taviro1.Recorder");
-const QString SupervisorPassword = QStringLiteral("Sup3r-visor");
-const QString UserPassword = QStringLiteral("alice-pw");
-// The unprivileged user the clients run as.
-const QString Nobody = QStringLiteral("65534");
-
-struct Answer
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-
-    bool ok() const { return exitCode == 0; }
-    QString all() const { return output + errors; }
-};
-
-// A program run as nobody, with the private bus as its system bus.
-Answer runAsNobody(const QString& busAddress, const QStringList& command)
-{
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), busAddress);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("/usr/bin/setpriv"),
-                  QStringList{QStringLiteral("--reuid=") + Nobody, QStringLiteral("--regid=") + Nobody,
-                              QStringLiteral("--clear-groups")} +
-                      command);
-    Answer answer;
-    if (!process.waitForFinished(120'000)) {
-        process.kill();
-        process.waitForFinished();
-        answer.errors = QStringLiteral("did not end");
-        return answer;
-    }
-    answer.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    answer.output = QString::fromUtf8(process.readAllStandardOutput());
-    answer.errors = QString::fromUtf8(process.readAllStandardError());
-    return answer;
-}
+const QString SupervisorPassword = SystemServiceRig::SupervisorPassword;
+const QString UserPassword = SystemServiceRig::UserPassword;
 
 bool waitUntilOffline(const SimulatedNetwork& network)
 {
@@ -88,167 +48,6 @@ bool hearUntil(QProcess& monitor, const QString& member, QString& heard)
     return heard.contains(member);
 }
 
-// The state directory as systemd makes it: root's alone.
-QString stateFolder(const QString& path)
-{
-    QDir().mkpath(path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-
-// The service as root on a private system bus that knows only its policy file, with its profile
-// in a folder of its own and a simulated connection; clients are run as nobody.
-class ServiceRig
-{
-public:
-    ServiceRig()
-        : m_profile(stateFolder(m_root.filePath(QStringLiteral("state"))))
-        , m_network(m_root.filePath(QStringLiteral("simulation.json")), {Account})
-        , m_settings(m_profile + QStringLiteral("/settings.db"))
-        , m_program(QStringLiteral(TAVIRO_BINARY), m_profile, m_network.path())
-    {
-        // Nobody may read the simulation's file but must reach the bus beside it.
-        QFile::setPermissions(m_root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                 QFile::ExeGroup | QFile::ExeOther);
-        m_program.addArgument(QStringLiteral("--system"));
-    }
-
-    ~ServiceRig() { PrivateBus::stop(m_polkit); }
-
-    SettingsStore& settings() { return m_settings; }
-    SimulatedNetwork& network() { return m_network; }
-    HeadlessProgram& program() { return m_program; }
-    QString profile() const { return m_profile; }
-    QString busAddress() const { return m_bus.address(); }
-
-    // A supervisor, and Alice, a user; identification required, a forced login as asked.
-    void defineUsers(bool forceLogin)
-    {
-        UserStore users(m_settings);
-        QVERIFY(users.saveUserPassword(QStringLiteral("Supervisor"), SupervisorPassword));
-        QVERIFY(users.saveUserPassword(QStringLiteral("Alice"), UserPassword));
-        UsersSettings options(m_settings);
-        QVERIFY(options.setIdentificationRequired(true));
-        QVERIFY(options.setForceLogin(forceLogin));
-    }
-
-    bool start(QString* problem)
-    {
-        QStringList policies{QStringLiteral(TAVIRO_SOURCE_DIR "/resources/dbus/org.orvelle.Taviro1.conf")};
-        if (m_withPolkit) {
-            policies.append(polkitPolicy());
-        }
-        if (!m_bus.startWithPolicy(policies, problem)) {
-            return false;
-        }
-        if (m_withPolkit && !startPolkit(problem)) {
-            return false;
-        }
-        m_program.setEnvironmentValue(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
-        if (!m_program.start()) {
-            *problem = QStringLiteral("the service did not start");
-            return false;
-        }
-        const QDeadlineTimer deadline(120'000);
-        while (!m_bus.bus().interface()->isServiceRegistered(Service)) {
-            if (deadline.hasExpired() || m_program.output().contains(QStringLiteral("Not recording"))) {
-                *problem = QStringLiteral("the service took no name: ") + m_program.output();
-                return false;
-            }
-            QTest::qWait(100);
-        }
-        return true;
-    }
-
-    // A method of the service called by nobody through gdbus; the arguments as gdbus reads them.
-    Answer call(const QString& method, const QStringList& arguments = {}) const
-    {
-        return runAsNobody(m_bus.address(),
-                           QStringList{QStringLiteral("gdbus"), QStringLiteral("call"),
-                                       QStringLiteral("--system"), QStringLiteral("--dest"), Service,
-                                       QStringLiteral("--object-path"),
-                                       QStringLiteral("/org/orvelle/Taviro1"), QStringLiteral("--method"),
-                                       Interface + u'.' + method} +
-                               arguments);
-    }
-
-    QString currentUser() const
-    {
-        const Answer answer = runAsNobody(
-            m_bus.address(), {QStringLiteral("gdbus"), QStringLiteral("call"), QStringLiteral("--system"),
-                              QStringLiteral("--dest"), Service, QStringLiteral("--object-path"),
-                              QStringLiteral("/org/orvelle/Taviro1"), QStringLiteral("--method"),
-                              QStringLiteral("org.freedesktop.DBus.Properties.Get"), Interface,
-                              QStringLiteral("CurrentUser")});
-        return answer.output.section(u'\'', 1, 1);
-    }
-
-    // Before start(): polkit's stand-in runs on the bus, allowing `allowedAction` to everyone.
-    void runPolkit(const QString& allowedAction)
-    {
-        m_withPolkit = true;
-        m_allowedAction = allowedAction;
-    }
-
-    // `gdbus monitor` of the service as nobody, a client that only listens.
-    void listenAsNobody(QProcess& monitor) const
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), m_bus.address());
-        monitor.setProcessEnvironment(environment);
-        monitor.start(QStringLiteral("/usr/bin/setpriv"),
-                      {QStringLiteral("--reuid=") + Nobody, QStringLiteral("--regid=") + Nobody,
-                       QStringLiteral("--clear-groups"), QStringLiteral("gdbus"), QStringLiteral("monitor"),
-                       QStringLiteral("--system"), QStringLiteral("--dest"), Service});
-        monitor.waitForStarted();
-        // Its match rules are in place once it has said whom it monitors.
-        monitor.waitForReadyRead(10'000);
-    }
-
-private:
-    // polkitd is root's, as on the system bus.
-    QString polkitPolicy() const
-    {
-        const QString path = m_root.filePath(QStringLiteral("polkit.conf"));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                   "<busconfig><policy user=\"root\"><allow own=\"org.freedesktop.PolicyKit1\"/>"
-                   "<allow send_destination=\"org.freedesktop.PolicyKit1\"/></policy></busconfig>\n");
-        return path;
-    }
-
-    bool startPolkit(QString* problem)
-    {
-        if (!m_bus.startTemplate(m_polkit, QStringLiteral("polkitd"), {}, problem) ||
-            !m_bus.waitForService(QStringLiteral("org.freedesktop.PolicyKit1"), m_polkit, problem)) {
-            return false;
-        }
-        QDBusMessage allow = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.PolicyKit1"),
-            QStringLiteral("/org/freedesktop/PolicyKit1/Authority"),
-            QStringLiteral("org.freedesktop.DBus.Mock"), QStringLiteral("SetAllowed"));
-        allow << QStringList{m_allowedAction};
-        const QDBusMessage reply = m_bus.bus().call(allow);
-        if (reply.type() != QDBusMessage::ReplyMessage) {
-            *problem = QStringLiteral("polkit's stand-in refused SetAllowed: ") + reply.errorMessage();
-            return false;
-        }
-        return true;
-    }
-
-    QTemporaryDir m_root;
-    QString m_profile;
-    SimulatedNetwork m_network;
-    SettingsStore m_settings;
-    PrivateBus m_bus;
-    HeadlessProgram m_program;
-    QProcess m_polkit;
-    bool m_withPolkit = false;
-    QString m_allowedAction;
-};
-
 } // namespace
 
 class TestSystemService : public QObject
@@ -258,13 +57,9 @@ class TestSystemService : public QObject
 private slots:
     void initTestCase()
     {
-        if (::geteuid() != 0) {
-            QSKIP("needs root: the service runs as root and its clients as nobody through setpriv");
-        }
-        for (const char* tool : {"/usr/bin/dbus-daemon", "/usr/bin/setpriv", "/usr/bin/gdbus"}) {
-            if (!QFile::exists(QString::fromLatin1(tool))) {
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool))));
-            }
+        const QString reason = SystemServiceRig::unavailableReason();
+        if (!reason.isEmpty()) {
+            QSKIP(qPrintable(reason));
         }
     }
 
@@ -273,7 +68,7 @@ private slots:
     // the profile, take the service's name or signal the service.
     void nobodyReadsAndLogsInButChangesNothing()
     {
-        ServiceRig rig;
+        SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
         rig.defineUsers(false);
         rig.network().connect(Account);
         QString problem;
@@ -290,8 +85,13 @@ private slots:
         QVERIFY2(status.output.contains(Account), qPrintable(status.all()));
         const Answer totals = rig.call(QStringLiteral("Totals"), {QString()});
         QVERIFY2(totals.ok() && totals.output.contains(Account), qPrintable(totals.all()));
-        QVERIFY2(rig.call(QStringLiteral("History"), {QStringLiteral("0"), QStringLiteral("10")}).ok(),
-                 "History");
+        const Answer history =
+            rig.call(QStringLiteral("History"), {QString(), QString(), QStringLiteral("10")});
+        QVERIFY2(history.ok() && history.output.contains(Account), qPrintable(history.all()));
+        const Answer badKey = rig.call(QStringLiteral("History"),
+                                       {QStringLiteral("yesterday"), QString(), QStringLiteral("10")});
+        QVERIFY2(!badKey.ok() && badKey.errors.contains(QStringLiteral("Error.Refused")),
+                 qPrintable(badKey.all()));
 
         QCOMPARE(rig.currentUser(), QStringLiteral("World"));
         const Answer login = rig.call(QStringLiteral("LogIn"), {QStringLiteral("alice"), UserPassword});
@@ -384,7 +184,7 @@ private slots:
     // one too, growing from one second; once the wait is over the right password is taken.
     void wrongPasswordsMakeTheClientWait()
     {
-        ServiceRig rig;
+        SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
         rig.defineUsers(false);
         QString problem;
         QVERIFY2(rig.start(&problem), qPrintable(problem));
@@ -427,7 +227,7 @@ private slots:
     // countdown, although the only client that heard the request was killed.
     void forcedLoginHangsUpWithTheClientKilled()
     {
-        ServiceRig rig;
+        SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
         rig.defineUsers(true);
         QString problem;
         QVERIFY2(rig.start(&problem), qPrintable(problem));
@@ -452,7 +252,7 @@ private slots:
     // and the question stays); with it she stays online.
     void supervisorAnswersOverTheBus()
     {
-        ServiceRig rig;
+        SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
         rig.defineUsers(false);
         UserPermissions permissions;
         permissions.usageLimit = 1 / 3600.0;
@@ -502,7 +302,7 @@ private slots:
         if (!reason.isEmpty()) {
             QSKIP(qPrintable(reason));
         }
-        ServiceRig rig;
+        SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
         rig.defineUsers(false);
         rig.runPolkit(allowedAction);
         QString problem;
@@ -523,7 +323,7 @@ private slots:
     // A daily limit with "HangUpIfUsed" hangs the line up with no client at all.
     void limitHangsUpWithNoClient()
     {
-        ServiceRig rig;
+        SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
         rig.settings().writeSetting(Account, QStringLiteral("1LimitMinute"), QStringLiteral("1"));
         rig.settings().writeSetting(Account, QStringLiteral("HangUpIfUsed"), QStringLiteral("1"));
         rig.settings().writeSetting(Account, QStringLiteral("WarnMeTime"), QStringLiteral("0"));

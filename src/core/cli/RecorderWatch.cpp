@@ -1,10 +1,7 @@
 #include "cli/RecorderWatch.h"
 
-#include "accounts/CostFigures.h"
-#include "accounts/RemainingFigures.h"
-#include "accounts/UsageFigures.h"
 #include "app/InstanceHolder.h"
-#include "cli/MachineValues.h"
+#include "cli/StatusFiguresShown.h"
 #include "cli/UsageReader.h"
 #include "storage/SettingsStore.h"
 #include "storage/usagelog/UsageLogError.h"
@@ -75,24 +72,7 @@ void RecorderWatch::refresh()
 
 void RecorderWatch::show()
 {
-    const auto setPeriod = [this](UsagePeriod period, const PeriodFigures* figures) {
-        m_figures.setNumber(period, UsageKind::Time, figures ? hoursOf(figures->seconds) : 0);
-        m_figures.setNumber(period, UsageKind::Data, figures ? megabytesOf(figures->bytes) : 0);
-        m_remaining.set(period, UsageKind::Time,
-                        figures ? figures->remainingTime : RemainingFigures::Remaining{});
-        m_remaining.set(period, UsageKind::Data,
-                        figures ? figures->remainingData : RemainingFigures::Remaining{});
-    };
-    setPeriod(UsagePeriod::Session, m_status.session ? &*m_status.session : nullptr);
-    const AccountFigures* account = m_status.figures ? &*m_status.figures : nullptr;
-    setPeriod(UsagePeriod::Daily, account ? &account->today : nullptr);
-    setPeriod(UsagePeriod::Monthly, account ? &account->month : nullptr);
-    setPeriod(UsagePeriod::Total, account ? &account->total : nullptr);
-    if (account) {
-        m_costs.setCosts(account->costs.account, account->costs.phone);
-    } else {
-        m_costs.clear();
-    }
+    showStatusFigures(m_status, m_figures, m_remaining, m_costs);
 }
 
 } // namespace taviro

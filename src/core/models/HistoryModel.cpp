@@ -126,7 +126,7 @@ void HistoryModel::sort(int column, Qt::SortOrder)
         return;
     }
     try {
-        if (column == DateColumn) {
+        if (column == DateColumn || m_pageReader) {
             fillHistoryList();
         } else {
             show(column, m_marked);
@@ -160,6 +160,13 @@ QList<SessionRow> HistoryModel::readPage(HistorySort sort, qsizetype listed,
                                          const std::optional<SessionKey>& setAside, bool setAsideListed,
                                          bool* more) const
 {
+    if (m_pageReader) {
+        // By the key: the rows listed so far are never read again, whatever changes meanwhile.
+        QList<SessionRow> page =
+            m_pageReader(listed > 0 ? std::optional(m_rows.at(listed - 1).key()) : std::nullopt, PageSize);
+        *more = page.size() == PageSize;
+        return page;
+    }
     const qint64 offset = listed - (setAsideListed ? 1 : 0);
     QList<SessionRow> page = m_log.rowsPage(sort, offset, PageSize, setAside, !setAsideListed);
     const bool placed = setAside && !setAsideListed &&

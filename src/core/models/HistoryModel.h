@@ -70,6 +70,12 @@ public:
     // The column the list was last sorted by; DateColumn for newest first.
     int sortColumn() const { return m_sortColumn; }
 
+    // Pages of a log read elsewhere (the system service's): at most `limit` rows newest first,
+    // those before `before` or the newest without it. Throws UsageLogError when they cannot be
+    // read. From then on the list is newest first whatever column is clicked.
+    using PageReader = std::function<QList<SessionRow>(const std::optional<SessionKey>& before, int limit)>;
+    void readPagesFrom(PageReader reader) { m_pageReader = std::move(reader); }
+
 signals:
     // Reading further lines failed; the list ends where it is until it is filled again.
     void readFailed(const QString& message);
@@ -86,6 +92,7 @@ private:
 
     const UsageLog& m_log;
     std::function<std::optional<SessionKey>()> m_runningRow;
+    PageReader m_pageReader;
     QList<SessionRow> m_rows;
     int m_sortColumn = DateColumn;
     bool m_more = false;

@@ -10,10 +10,12 @@
 #include "app/Application.h"
 #include "cli/CliRunner.h"
 #include "cli/JsonOutput.h"
+#include "cli/MachineValues.h"
 #include "models/ConnectCommands.h"
 #include "net/ConnectionLayer.h"
 #include "session/HangUp.h"
 #include "storage/SettingsStore.h"
+#include "storage/usagelog/UsageLogError.h"
 #include "users/UserLogin.h"
 #include "users/UserStore.h"
 
@@ -141,14 +143,30 @@ QString RecorderService::Accounts()
     return commandLineAnswer(CliCommand::Accounts, {});
 }
 
-QString RecorderService::History(qlonglong offset, int limit)
+QString RecorderService::History(const QString& beforeDate, const QString& beforeTimeLogOn, int limit)
 {
     if (!m_core.usageLog().isOpen()) {
         refuse(FailedError, QCoreApplication::translate("RecorderService", "No usage log is open."));
         return {};
     }
-    const QList<SessionRow> rows = m_core.usageLog().rowsPage(HistorySort::NewestFirst, std::max(0LL, offset),
-                                                              std::clamp(limit, 0, LongestHistoryPage));
+    std::optional<SessionKey> before;
+    if (!beforeDate.isEmpty() || !beforeTimeLogOn.isEmpty()) {
+        before = SessionKey{parseIsoDate(beforeDate).value_or(QDate()),
+                            QTime::fromString(beforeTimeLogOn, QStringLiteral("HH:mm:ss"))};
+        if (!before->isValid()) {
+            refuse(RefusedError, QCoreApplication::translate("RecorderService",
+                                                             "A page begins before a day (YYYY-MM-DD) and a "
+                                                             "time (HH:MM:SS), or with neither."));
+            return {};
+        }
+    }
+    QList<SessionRow> rows;
+    try {
+        rows = m_core.usageLog().rowsBefore(before, std::clamp(limit, 0, LongestHistoryPage));
+    } catch (const UsageLogError& error) {
+        refuse(FailedError, error.message());
+        return {};
+    }
     QString json = JsonOutput::logBegin();
     for (const SessionRow& row : rows) {
         JsonOutput::appendLogRow(json, row, &row == &rows.first());

@@ -47,7 +47,7 @@ public slots:
     QString Status(const QString& account);
     QString Totals(const QString& account);
     QString Accounts();
-    QString History(qlonglong offset, int limit);
+    QString History(const QString& beforeDate, const QString& beforeTimeLogOn, int limit);
     QString Setting(const QString& section, const QString& name);
     void LogIn(const QString& user, const QString& password);
     void LogOut();

@@ -355,10 +355,7 @@ void MainWindow::setNotRecording(const QString& reason)
 
 void MainWindow::setWatching(const QString& headline, const QString& detail)
 {
-    m_watching = headline;
-    m_ui->lblNotRecording->setText(QStringLiteral("<b>") + headline.toHtmlEscaped() +
-                                   QStringLiteral("</b> ") + detail.toHtmlEscaped());
-    m_ui->lblNotRecording->setVisible(!headline.isEmpty());
+    showServiceLine(headline, detail);
     const bool recordsHere = headline.isEmpty();
     for (QWidget* control : std::initializer_list<QWidget*>{m_ui->cmbConnections, m_ui->cmdConnect,
                                                             m_ui->cmddisconnect, m_ui->cmdAddNew}) {
@@ -372,6 +369,25 @@ void MainWindow::setWatching(const QString& headline, const QString& detail)
             setCommandEnabled(command, false);
         }
     }
+}
+
+void MainWindow::setServiceClient(const QString& headline, const QString& detail)
+{
+    showServiceLine(headline, detail);
+    // Connecting, hanging up and logging in go through the service; the log is its own.
+    m_ui->cmdAddNew->setEnabled(false);
+    m_ui->cmdAddNew->setToolTip(tr("The system's Taviro service keeps the usage log."));
+    setCommandEnabled(Command::Options, false);
+    setCommandEnabled(Command::Database, true);
+    setCommandEnabled(Command::User, true);
+}
+
+void MainWindow::showServiceLine(const QString& headline, const QString& detail)
+{
+    m_watching = headline;
+    m_ui->lblNotRecording->setText(QStringLiteral("<b>") + headline.toHtmlEscaped() +
+                                   QStringLiteral("</b> ") + detail.toHtmlEscaped());
+    m_ui->lblNotRecording->setVisible(!headline.isEmpty());
     m_tray->changeToolTip(trayTip());
     if (isMinimized()) {
         setWindowTitle(trayTip());

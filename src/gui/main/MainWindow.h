@@ -88,6 +88,10 @@ public:
     // change the log are disabled.
     void setWatching(const QString& headline, const QString& detail);
     QString watchingText() const { return m_watching; }
+    // While the system's service records and this window is its client: the line as above, the
+    // connection's controls, "User..." and "DBase" left to work through the service, the rest
+    // disabled.
+    void setServiceClient(const QString& headline, const QString& detail);
     // Today's allowance and the month's forecast in short, on lines of their own in the tray tip.
     void setPlanTip(const QString& tip);
     TrayIcon* trayIcon() const;
@@ -122,6 +126,7 @@ protected:
 
 private:
     void connectControls();
+    void showServiceLine(const QString& headline, const QString& detail);
     void applyDetail();
     void showTabPicture(int index);
     void onMinimised();

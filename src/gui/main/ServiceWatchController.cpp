@@ -51,20 +51,24 @@ void ServiceWatchController::loadWindow()
 
 void ServiceWatchController::showSession()
 {
-    const StatusFigures& status = m_watch.status();
+    showStatus(m_window, m_watch.status());
+}
+
+void ServiceWatchController::showStatus(MainWindow& window, const StatusFigures& status)
+{
     const QString account = status.figures ? status.figures->account : QString();
-    m_window.setOnline(status.online);
+    window.setOnline(status.online);
     if (status.online) {
-        m_window.setOnSince(longTimeText(status.sessionStart.time()),
-                            shortDateText(status.sessionStart.date()));
-        m_window.showConnectedControls(true, status.sessionAccount);
-        m_window.setActiveUser(status.user);
+        window.setOnSince(longTimeText(status.sessionStart.time()),
+                          shortDateText(status.sessionStart.date()));
+        window.showConnectedControls(true, status.sessionAccount);
+        window.setActiveUser(status.user);
     } else {
-        m_window.showConnectedControls(false);
-        m_window.setChosenEntry(account);
-        m_window.setConnectionName(tr("(Unknown)"));
+        window.showConnectedControls(false);
+        window.setChosenEntry(account);
+        window.setConnectionName(tr("(Unknown)"));
     }
-    m_window.setUsageAccount(account);
+    window.setUsageAccount(account);
 }
 
 void ServiceWatchController::showRecorder(bool runs)

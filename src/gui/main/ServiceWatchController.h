@@ -8,6 +8,7 @@ class Application;
 class MainWindow;
 class MainWindowController;
 class RecorderWatch;
+struct StatusFigures;
 
 // The main window while the Taviro service records: the panel follows the service's figures (the
 // figures, remaining amounts and costs arrive through the core's figure objects, which the main
@@ -28,6 +29,8 @@ public:
     // The headlines of the line above everything.
     static QString recordedByServiceText();
     static QString serviceStoppedText();
+    // The connection frame as another Taviro reports its session.
+    static void showStatus(MainWindow& window, const StatusFigures& status);
 
 private:
     void showSession();

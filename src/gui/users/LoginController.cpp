@@ -38,16 +38,9 @@ bool LoginController::run(Purpose purpose, bool countdown, const QString& name)
     LoginDialog dialog(m_parentWindow);
     m_dialog = &dialog;
     const bool supervisor = purpose == Purpose::SupervisorPassword;
-    if (supervisor) {
-        dialog.setUpSupervisorPrompt();
-    } else {
+    dialog.setUp(supervisor, countdown, purpose == Purpose::ForcedLogin);
+    if (!supervisor) {
         dialog.presetUser(name);
-    }
-    if (countdown) {
-        dialog.setUpCountdown(supervisor);
-    }
-    if (purpose == Purpose::ForcedLogin) {
-        dialog.keepOnTop();
     }
     connect(&dialog, &LoginDialog::okClicked, this, &LoginController::submit);
     connect(&dialog, &LoginDialog::cancelClicked, this, &LoginController::cancel);

@@ -26,6 +26,19 @@ void LoginDialog::setUpSupervisorPrompt()
     m_ui->txtUser->setReadOnly(true);
 }
 
+void LoginDialog::setUp(bool supervisorPrompt, bool countdown, bool onTop)
+{
+    if (supervisorPrompt) {
+        setUpSupervisorPrompt();
+    }
+    if (countdown) {
+        setUpCountdown(supervisorPrompt);
+    }
+    if (onTop) {
+        keepOnTop();
+    }
+}
+
 void LoginDialog::setUpCountdown(bool supervisor)
 {
     m_ui->fraCountdown->show();

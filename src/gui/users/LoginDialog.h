@@ -21,6 +21,8 @@ public:
     explicit LoginDialog(QWidget* parent = nullptr);
     ~LoginDialog() override;
 
+    // The set-up of a purpose: the supervisor prompt, the countdown area, kept above every window.
+    void setUp(bool supervisorPrompt, bool countdown, bool onTop);
     // The supervisor prompt: the name fixed to "Supervisor".
     void setUpSupervisorPrompt();
     // The countdown area shown and Cancel turned into Disconnect; `supervisor` words its notice

@@ -108,6 +108,11 @@ public:
                                const std::optional<SessionKey>& setAside = std::nullopt,
                                bool placeSetAside = false) const;
 
+    // A page of the history newest first by the log's key (Date, TimeLogOn): at most limit rows
+    // that come before `before`, or the newest without it. Read through the key's index, so that
+    // no page costs more than the first.
+    QList<SessionRow> rowsBefore(const std::optional<SessionKey>& before, int limit) const;
+
     // Statistics (UsageLogStatistics.cpp), each one statement over the indexes, the rows never
     // read into memory.
     // The values of column taken per grouping over the filter's rows, and their sum, extremes and

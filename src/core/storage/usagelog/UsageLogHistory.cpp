@@ -69,4 +69,25 @@ QList<SessionRow> UsageLog::rowsPage(HistorySort sort, qint64 offset, int limit,
     });
 }
 
+QList<SessionRow> UsageLog::rowsBefore(const std::optional<SessionKey>& before, int limit) const
+{
+    return UsageLogError::withContext(QStringLiteral("Cannot read the history of ") + m_path, [&] {
+        SqliteStatementLease select = database().cached(QStringLiteral(R"sql(
+            SELECT "Date", "TimeLogOn", "TotalSessionTime", "TotalSessionData", "TimeLogOff", "ISPName", "User"
+            FROM TimeLog
+            WHERE ("Date", "TimeLogOn") < (?1, ?2)
+            ORDER BY "Date" DESC, "TimeLogOn" DESC
+            LIMIT ?3)sql"));
+        // Without a key, from past the newest: every stored Date sorts before this one.
+        select->bind(1, before ? storedDate(before->Date) : QStringLiteral("9999-99-99"));
+        select->bind(2, before ? storedTime(before->TimeLogOn) : QString());
+        select->bind(3, qint64(std::max(limit, 0)));
+        QList<SessionRow> rows;
+        while (UsageLogSql::step(*select)) {
+            rows.append(readSessionRow(*select));
+        }
+        return rows;
+    });
+}
+
 } // namespace taviro

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "cli/StatusFigures.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace taviro {
+
+// Reads the answer of `taviro status --json` back into the figures it was written from, for a
+// program that gets it from elsewhere (the system service). The daily allowance and the forecast
+// are not read. Nothing when the text is not such an answer.
+std::optional<StatusFigures> readStatusJson(const QString& text);
+
+} // namespace taviro

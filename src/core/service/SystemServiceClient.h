@@ -1,0 +1,96 @@
+#pragma once
+
+#include "service/ServiceReply.h"
+
+#include "cli/StatusFigures.h"
+#include "storage/usagelog/SessionRow.h"
+
+#include <QDBusConnection>
+#include <QObject>
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class OrgOrvelleTaviro1RecorderInterface;
+class QDBusPendingCallWatcher;
+class QDBusServiceWatcher;
+
+namespace taviro {
+
+class CostFigures;
+class RemainingFigures;
+class UsageFigures;
+
+// A desktop program as the client of the system service (org.orvelle.Taviro1): the service's
+// figures are read whenever it says they changed and set into the window's figure objects, its
+// commands are calls, and its questions arrive as signals to be answered through the calls. Ending
+// the client changes nothing in the service.
+class SystemServiceClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    SystemServiceClient(const QDBusConnection& bus, UsageFigures& figures, RemainingFigures& remaining,
+                        CostFigures& costs, QObject* parent = nullptr);
+    ~SystemServiceClient() override;
+
+    // Whether the system service has its name on `bus`.
+    static bool runsOn(const QDBusConnection& bus);
+
+    // Reads now; from then on at every FiguresChanged and whenever the service comes back.
+    void start();
+    // Reads the service's figures again, without waiting for them (refreshed() follows).
+    void refresh();
+    // While offline, the figures of `account` are shown ("": the one the service last used).
+    void showAccount(const QString& account);
+
+    bool serviceRuns() const { return m_serviceRuns; }
+    // What was read last; empty figures before the first answer.
+    const StatusFigures& status() const { return m_status; }
+    QString currentUser() const;
+
+    ServiceReply logIn(const QString& user, const QString& password);
+    ServiceReply logOut();
+    ServiceReply connectTo(const QString& entry);
+    ServiceReply disconnectActive();
+    ServiceReply answerUsageLimit(bool continueOnline);
+    ServiceReply answerSupervisor(const QString& supervisorPassword);
+    ServiceReply backup(const QString& supervisorPassword);
+    ServiceReply repair(const QString& supervisorPassword);
+    // A page of the history, newest first: at most `limit` rows before `before` (the newest
+    // without it). Throws UsageLogError when the service cannot give it.
+    QList<SessionRow> historyBefore(const std::optional<SessionKey>& before, int limit);
+
+signals:
+    // The figures were read again.
+    void refreshed();
+    // A session began or ended: the history has changed.
+    void sessionChanged();
+    void serviceRunsChanged(bool runs);
+    void currentUserChanged(const QString& user);
+    void warning(const QString& title, const QString& text);
+    void usageLimitQuestion(const QString& title, const QString& text, bool countdown);
+    void loginRequested();
+    void forcedLoginCountdown(int secondsLeft);
+    void supervisorQuestion(bool countdown);
+
+private:
+    void statusArrived(QDBusPendingCallWatcher* call);
+    void setServiceRuns(bool runs);
+
+    std::unique_ptr<OrgOrvelleTaviro1RecorderInterface> m_service;
+    std::unique_ptr<QDBusServiceWatcher> m_nameWatch;
+    UsageFigures& m_figures;
+    RemainingFigures& m_remaining;
+    CostFigures& m_costs;
+    StatusFigures m_status;
+    QString m_account;
+    bool m_serviceRuns = false;
+    // One Status call at a time: a second that passes meanwhile is read with the next.
+    bool m_reading = false;
+    bool m_readAgain = false;
+};
+
+} // namespace taviro

@@ -1,0 +1,236 @@
+// The desktop program as the client of the system service: the service runs as root on a private
+// system bus, and the program, started with that bus as its system bus, is answered through its
+// dialogs as a person would. With TAVIRO_SCREENSHOTS set to a folder, the window is saved there.
+#include "MockClock.h"
+#include "MockSystemDate.h"
+#include "SystemServiceRig.h"
+#include "TempProfile.h"
+
+#include "DesktopApplication.h"
+#include "base/FigureTexts.h"
+#include "database/DatabaseMenu.h"
+#include "limits/UsageLimitDialog.h"
+#include "main/SystemClientController.h"
+#include "storage/settings/UserPermissionSettings.h"
+#include "users/LoginDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <csignal>
+
+using namespace taviro;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr quint64 Megabyte = 1048576;
+using Kind = MainWindow::FigureKind;
+
+// A person at the keyboard: OK to every message (their texts kept), Continue to the usage-limit
+// dialog, Alice's name with a wrong password and then the right one in the login dialog, and the
+// supervisor's password when it is asked for.
+class Person : public QObject
+{
+public:
+    Person()
+    {
+        connect(&m_poll, &QTimer::timeout, this, &Person::answer);
+        m_poll.start(20);
+    }
+
+    QStringList messages;
+    int limitDialogs = 0;
+    int loginAttempts = 0;
+    int supervisorPrompts = 0;
+
+private:
+    static void press(QPushButton* button) { QTimer::singleShot(0, button, &QPushButton::click); }
+
+    void answer()
+    {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->isVisible()) {
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            messages.append(box->text());
+            box->done(QMessageBox::Ok);
+            m_answered = nullptr;
+            return;
+        }
+        if (dialog == m_answered) {
+            return;
+        }
+        m_answered = dialog;
+        if (auto* limit = qobject_cast<UsageLimitDialog*>(dialog)) {
+            ++limitDialogs;
+            press(limit->findChild<QPushButton*>(u"cmdUsage_0"_s));
+        } else if (auto* login = qobject_cast<LoginDialog*>(dialog)) {
+            auto* password = login->findChild<QLineEdit*>(u"txtPassword"_s);
+            if (login->nameLocked()) {
+                ++supervisorPrompts;
+                password->setText(SystemServiceRig::SupervisorPassword);
+            } else {
+                login->findChild<QLineEdit*>(u"txtUser"_s)->setText(u"Alice"_s);
+                password->setText(loginAttempts++ == 0 ? u"a guess"_s : SystemServiceRig::UserPassword);
+            }
+            press(login->findChild<QPushButton*>(u"cmdOK"_s));
+        }
+    }
+
+    QPointer<QWidget> m_answered;
+    QTimer m_poll;
+};
+
+void screenshot(const QString& name, const QWidget& window)
+{
+    const QString folder = qEnvironmentVariable("TAVIRO_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        QTest::qWait(500);
+        const QRect frame = window.frameGeometry();
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(QDir(folder).filePath(name));
+    }
+}
+
+} // namespace
+
+class TestSystemClient : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Figures arrive from the service, the login and the hang-up go to it, its usage-limit and
+    // supervisor questions are answered from the dialogs, and the program's end leaves it as it was.
+    void theWindowWorksThroughTheService()
+    {
+        const QString reason = SystemServiceRig::unavailableReason();
+        if (!reason.isEmpty()) {
+            QSKIP(qPrintable(reason));
+        }
+        SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
+        rig.defineUsers(false);
+        // Alice may use a second a day: once she is logged in the service asks about her limit.
+        UserPermissions permissions;
+        permissions.usageLimit = 1 / 3600.0;
+        QVERIFY(UserPermissionSettings(rig.settings(), u"Alice"_s).write(permissions));
+        rig.network().connect(SystemServiceRig::Account);
+        QString problem;
+        QVERIFY2(rig.start(&problem), qPrintable(problem));
+
+        // This person's own profile, and the private bus as the system bus.
+        TempProfile own;
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", rig.busAddress().toLocal8Bit());
+        qputenv("TAVIRO_BACKEND", "simulated");
+        qputenv("TAVIRO_SIMULATION", rig.network().path().toLocal8Bit());
+        SettingsStore settings(own.filePath(u"settings.db"_s));
+        MockClock clock(QDateTime::currentDateTime());
+        MockSystemDate systemDate(clock);
+        Person person;
+        auto desktop = std::make_unique<DesktopApplication>(settings, clock, &systemDate);
+        QVERIFY(desktop->start());
+        QVERIFY(desktop->isServiceClient());
+        MainWindow& window = desktop->window();
+        QVERIFY(window.isVisible());
+        QVERIFY(window.findChild<QLabel*>(u"lblNotRecording"_s)
+                    ->text()
+                    .contains(SystemClientController::recordedBySystemServiceText()));
+        QVERIFY(window.trayTip().contains(SystemClientController::recordedBySystemServiceText()));
+        // Nothing of the profile's own was started: no lock, no log.
+        QVERIFY(!QFile::exists(own.filePath(u"taviro.lock"_s)));
+        QVERIFY(!QFile::exists(own.filePath(u"Taviro3.mdb"_s)));
+
+        // The service's figures and session.
+        rig.network().setCounters(3 * Megabyte, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(window.figure(0, Kind::CurrentData), dataText(3.0), 30'000);
+        QTRY_COMPARE_WITH_TIMEOUT(window.findChild<QLineEdit*>(u"txtConnectionName"_s)->text(),
+                                  SystemServiceRig::Account, 5'000);
+        auto* disconnect = window.findChild<QPushButton*>(u"cmddisconnect"_s);
+        QVERIFY(disconnect->isVisible() && disconnect->isEnabled());
+        screenshot(u"system-client-online.png"_s, window);
+
+        // "User...": the wrong password is the service's message, the right one logs Alice in.
+        auto* user = window.findChild<QToolButton*>(u"user"_s);
+        QVERIFY(user->isEnabled());
+        user->click();
+        QCOMPARE(person.loginAttempts, 2);
+        QVERIFY(!person.messages.isEmpty());
+        QCOMPARE(rig.currentUser(), u"Alice"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(window.activeUser(), u"Alice"_s, 10'000);
+
+        // Over her limit: Continue in the usage-limit dialog, then the supervisor's password, and
+        // she stays online.
+        QTRY_VERIFY_WITH_TIMEOUT(person.limitDialogs >= 1, 60'000);
+        QTRY_VERIFY_WITH_TIMEOUT(person.supervisorPrompts >= 1, 60'000);
+        QTest::qWait(3000);
+        QVERIFY(rig.network().fileShowsConnected());
+        QCOMPARE(rig.currentUser(), u"Alice"_s);
+        screenshot(u"system-client-alice.png"_s, window);
+
+        // Disconnect and Connect are the service's.
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10'000);
+        disconnect->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.network().fileShowsConnected(), 30'000);
+        auto* connectButton = window.findChild<QPushButton*>(u"cmdConnect"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(connectButton->isVisible() && connectButton->isEnabled(), 10'000);
+        screenshot(u"system-client-offline.png"_s, window);
+        // The Usage Log tab lists the service's log, the session just ended first.
+        const HistoryModel& history = desktop->controller().history();
+        QTRY_VERIFY_WITH_TIMEOUT(history.rowCount() >= 1, 10'000);
+        QCOMPARE(history.index(0, HistoryModel::AccountColumn).data().toString(), SystemServiceRig::Account);
+        QCOMPARE(history.index(0, HistoryModel::UserColumn).data().toString(), u"Alice"_s);
+        auto* tabs = window.findChild<QTabWidget*>(u"sstDetails"_s);
+        tabs->setCurrentIndex(1);
+        screenshot(u"system-client-history.png"_s, window);
+        tabs->setCurrentIndex(0);
+        window.setChosenEntry(SystemServiceRig::Account);
+        connectButton->click();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.network().fileShowsConnected(), 30'000);
+        // The new session begins with nobody logged in: the service asks, and Alice logs in again.
+        const int logins = person.loginAttempts;
+        QTRY_VERIFY_WITH_TIMEOUT(person.loginAttempts > logins, 30'000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.currentUser(), u"Alice"_s, 30'000);
+
+        // The DBase menu's Backup is the service's, after the supervisor's password; what would
+        // change which log it keeps is not offered.
+        DatabaseMenu& databaseMenu = desktop->databaseMenu().menu();
+        QVERIFY(window.findChild<QToolButton*>(u"db"_s)->isEnabled());
+        QVERIFY(!databaseMenu.action(DatabaseMenu::Restore)->isEnabled());
+        QVERIFY(!databaseMenu.action(DatabaseMenu::OpenNew)->isEnabled());
+        const QString backup = rig.profile() + u"/Taviro3.mdbackup"_s;
+        const QDateTime backedUp = QFileInfo(backup).lastModified();
+        const int prompts = person.supervisorPrompts;
+        QTest::qWait(1100);
+        databaseMenu.action(DatabaseMenu::Backup)->trigger();
+        QCOMPARE(person.supervisorPrompts, prompts + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(backup).lastModified() > backedUp, 30'000);
+
+        // The program ends: the service goes on recording with Alice logged in.
+        QCOMPARE(desktop->requestExit(ExitReason::CloseBox), ExitDecision::End);
+        desktop.reset();
+        QTest::qWait(2000);
+        QVERIFY(rig.network().fileShowsConnected());
+        QCOMPARE(rig.currentUser(), u"Alice"_s);
+        const Answer status = rig.call(u"Status"_s, {QString()});
+        QVERIFY2(status.output.contains(u"\"online\": true"_s), qPrintable(status.all()));
+        QCOMPARE(rig.program().endWith(SIGTERM), 0);
+        qunsetenv("TAVIRO_SIMULATION");
+        qunsetenv("TAVIRO_BACKEND");
+    }
+};
+
+QTEST_MAIN(TestSystemClient)
+#include "tst_systemclient.moc"
