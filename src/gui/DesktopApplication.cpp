@@ -163,7 +163,7 @@ bool DesktopApplication::watchRecorder()
                             << error.message() << '\n';
     }
     m_watch = std::make_unique<RecorderWatch>(ProfileFolder::path(), m_clock, m_core.figures(),
-                                              m_core.remaining(), m_core.costs());
+                                              m_core.remaining(), m_core.costs(), m_core.totals().plans());
     m_watchController = std::make_unique<ServiceWatchController>(m_window, m_controller, m_core, *m_watch);
     m_watch->start();
     m_watchController->loadWindow();

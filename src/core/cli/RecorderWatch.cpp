@@ -1,6 +1,7 @@
 #include "cli/RecorderWatch.h"
 
 #include "accounts/CostFigures.h"
+#include "accounts/MonthPlans.h"
 #include "accounts/RemainingFigures.h"
 #include "accounts/UsageFigures.h"
 #include "app/InstanceHolder.h"
@@ -16,13 +17,15 @@
 namespace taviro {
 
 RecorderWatch::RecorderWatch(const QString& profileFolder, const Clock& clock, UsageFigures& figures,
-                             RemainingFigures& remaining, CostFigures& costs, QObject* parent)
+                             RemainingFigures& remaining, CostFigures& costs, MonthPlans& plans,
+                             QObject* parent)
     : QObject(parent)
     , m_profileFolder(profileFolder)
     , m_clock(clock)
     , m_figures(figures)
     , m_remaining(remaining)
     , m_costs(costs)
+    , m_plans(plans)
 {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &RecorderWatch::refresh);
@@ -93,6 +96,7 @@ void RecorderWatch::show()
     } else {
         m_costs.clear();
     }
+    m_plans.set(m_status.timePlan.value_or(MonthPlan{}), m_status.dataPlan.value_or(MonthPlan{}));
 }
 
 } // namespace taviro
