@@ -9,6 +9,8 @@
 #include "base/Translations.h"
 #include "base/WorkingSetTrim.h"
 #include "cli/AnswerPublisher.h"
+#include "prompts/DesktopNotifications.h"
+#include "prompts/HangUpNotification.h"
 #include "prompts/HeadlessPrompts.h"
 #include "service/RecorderService.h"
 #include "service/ServicePrompts.h"
@@ -36,6 +38,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -190,6 +193,15 @@ void takeOverFromDesktop(const QString& lockPath)
     }
 }
 
+// A session bus to show notifications on: the desktop session's (the user service gets its
+// address from systemd). Without one, nothing is asked of D-Bus's autolaunch.
+bool hasSessionBus()
+{
+    return qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") ||
+           (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") &&
+            QFile::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus")));
+}
+
 } // namespace
 
 void nameTheProgram()
@@ -238,6 +250,8 @@ int runHeadless(int argc, char* argv[])
     settings.keepReadValues(5000);
     SystemClock clock;
     HeadlessPrompts headlessPrompts;
+    // Outlives the core, which may still tell something as it ends.
+    std::unique_ptr<DesktopNotifications> notifications;
     ServicePrompts servicePrompts;
     Application taviro(settings, clock, system ? static_cast<Prompts&>(servicePrompts) : headlessPrompts);
     // A desktop program started meanwhile shows this recorder's figures rather than refusing.
@@ -284,7 +298,19 @@ int runHeadless(int argc, char* argv[])
             taviro.exit(ExitReason::EndedBySignal);
             return 1;
         }
-    } else {
+    }
+    // Recording for a desktop, the recorder tells and asks there what the window would.
+    if (!system && hasSessionBus()) {
+        notifications = std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus());
+        headlessPrompts.setNotifications(notifications.get());
+        QObject::connect(&taviro, &Application::hungUp, &app,
+                         [&notifications](const QString& entry, const QString& why) {
+                             if (notifications->isAvailable()) {
+                                 notifications->show(hangUpNotification(entry, why));
+                             }
+                         });
+    }
+    if (!system) {
         taviro.superviseUnattended();
     }
     SharedLogSettings sharedLog(settings);
@@ -312,18 +338,26 @@ int runHeadless(int argc, char* argv[])
         }
     };
     startSending();
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app,
-                     [&taviro, &app, &termination, &sender, &startSending] {
-                         // The log is closed whole only once no other connection has it open.
-                         sender.reset();
-                         if (taviro.exit(ExitReason::EndedBySignal) == ExitDecision::Cancel) {
-                             startSending();
-                         } else {
-                             // A further signal while the loop winds down has nothing left to end.
-                             termination.disconnect();
-                             app.quit();
-                         }
-                     });
+    std::function<void()> endBySignal;
+    endBySignal = [&taviro, &app, &termination, &sender, &startSending, &headlessPrompts, &endBySignal] {
+        // A question waiting on the desktop ends first: the code after it goes on with the
+        // recording it had, so the exit waits until it has let go.
+        if (headlessPrompts.isAsking()) {
+            headlessPrompts.endQuestion();
+            QTimer::singleShot(20, &app, endBySignal);
+            return;
+        }
+        // The log is closed whole only once no other connection has it open.
+        sender.reset();
+        if (taviro.exit(ExitReason::EndedBySignal) == ExitDecision::Cancel) {
+            startSending();
+        } else {
+            // A further signal while the loop winds down has nothing left to end.
+            termination.disconnect();
+            app.quit();
+        }
+    };
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, endBySignal);
     taviro.startMonitoring();
     // What the command line prints, kept current for it, so that a status bar's call stays cheap.
     AnswerPublisher answers(ProfileFolder::path(), clock);

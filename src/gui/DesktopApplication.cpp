@@ -9,6 +9,7 @@
 #include "app/InstanceHolder.h"
 #include "app/SingleInstance.h"
 #include "prompts/DesktopNotifications.h"
+#include "prompts/HangUpNotification.h"
 #include "storage/ProfileFolder.h"
 #include "storage/usagelog/UsageLogError.h"
 
@@ -59,14 +60,26 @@ DesktopApplication::DesktopApplication(SettingsStore& settings, const Clock& clo
     FileDialog::setUnattended(nobodyCanSeeDialogs());
     m_prompts.limitAsker().setUnattended(nobodyCanSeeDialogs());
     if (!nobodyCanSeeDialogs()) {
-        m_prompts.limitAsker().setNotifications(
-            std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus()));
+        setNotifications(std::make_unique<DesktopNotifications>(QDBusConnection::sessionBus()));
     }
+    connect(&m_core, &Application::hungUp, this, [this](const QString& entry, const QString& why) {
+        if (m_notifications && (!m_window.isVisible() || m_window.isMinimized()) &&
+            m_notifications->isAvailable()) {
+            m_notifications->show(hangUpNotification(entry, why));
+        }
+    });
     connect(&m_window, &MainWindow::exitRequested, this, [this] { requestExit(ExitReason::CloseBox); });
     connect(&m_window, &MainWindow::optionsRequested, &m_options, &OptionsController::open);
 }
 
 DesktopApplication::~DesktopApplication() = default;
+
+void DesktopApplication::setNotifications(std::unique_ptr<DesktopNotifications> notifications)
+{
+    m_notifications = std::move(notifications);
+    m_prompts.limitAsker().setNotifications(m_notifications.get());
+    m_users.setNotifications(m_notifications.get());
+}
 
 bool DesktopApplication::start()
 {
@@ -230,7 +243,7 @@ bool DesktopApplication::watchRecorder()
                             << error.message() << '\n';
     }
     m_watch = std::make_unique<RecorderWatch>(ProfileFolder::path(), m_clock, m_core.figures(),
-                                              m_core.remaining(), m_core.costs());
+                                              m_core.remaining(), m_core.costs(), m_core.totals().plans());
     m_watchController = std::make_unique<ServiceWatchController>(m_window, m_controller, m_core, *m_watch);
     m_watch->start();
     m_watchController->loadWindow();

@@ -27,6 +27,7 @@
 namespace taviro {
 
 class Clock;
+class DesktopNotifications;
 class SettingsStore;
 class SystemDateService;
 
@@ -47,6 +48,9 @@ public:
     // When the copy that runs is the recorder without a window (the user service), this one does
     // not record: it shows the service's figures, watching().
     bool start();
+    // Where what happens while the window is hidden is told (the session bus's notification server
+    // unless nothing is drawn); call before start().
+    void setNotifications(std::unique_ptr<DesktopNotifications> notifications);
     bool isWatching() const { return m_watch != nullptr; }
     RecorderWatch* watch() { return m_watch.get(); }
     // When the system service records for the whole machine, this program is only its client.
@@ -96,6 +100,8 @@ private:
     const Clock& m_clock;
     QtPrompts m_prompts;
     Application m_core;
+    // The desktop's notification server, for what happens while the window is hidden.
+    std::unique_ptr<DesktopNotifications> m_notifications;
     ServiceImportOffer m_importOffer;
     MainWindow m_window;
     MainWindowController m_controller;

@@ -2,6 +2,7 @@
 #include "MockClockDriver.h"
 #include "MonitorRig.h"
 #include "accounts/RemainingFigures.h"
+#include "base/FigureTexts.h"
 #include "models/ConnectCommands.h"
 #include "net/ConnectionLayer.h"
 #include "session/UsageLimits.h"
@@ -125,6 +126,53 @@ private slots:
         QCOMPARE(rig.app().remaining().isOver(UsagePeriod(period), kind), over);
         // Offline nothing is asked.
         QVERIFY(rig.prompts.limitRequests().isEmpty());
+    }
+
+    // Between two checks the figures move each second, and what remains moves with them: side by
+    // side they add up to the limit (a month of 10,240 MB with 4,971.2 MB used before, at 4 MB a
+    // second). A limit reached between two checks shows nothing left until a check marks it passed.
+    void whatRemainsMovesWithTheFigures_data()
+    {
+        QTest::addColumn<QString>("limit");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<bool>("isTime");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("month's data") << QStringLiteral("2LimitData=10240") << 2 << false << 10240.0;
+        QTest::newRow("month's time") << QStringLiteral("2LimitHour=40") << 2 << true << 40.0;
+        QTest::newRow("session's data, reached between checks")
+            << QStringLiteral("0LimitData=30") << 0 << false << 30.0;
+    }
+
+    void whatRemainsMovesWithTheFigures()
+    {
+        QFETCH(QString, limit);
+        QFETCH(int, period);
+        QFETCH(bool, isTime);
+        QFETCH(double, amount);
+        MonitorRig rig;
+        writeAccount(*rig.settings, {limit, QStringLiteral("WarnMeTime=0")});
+        addRow(rig.log(), rig.clock.now().date(), QTime(0, 0, 1), 14.0, 4971.2);
+        goOnline(rig);
+        const UsageKind kind = isTime ? UsageKind::Time : UsageKind::Data;
+        quint64 received = 0;
+        bool passed = false;
+        for (int second = 0; second < 12; ++second) {
+            received += 4 * 1024 * 1024;
+            rig.network.setCounters(received, 0);
+            rig.tickAfter(1);
+            const double used = rig.app().figures().number(UsagePeriod(period), kind);
+            const QString shown = rig.app().remaining().text(UsagePeriod(period), kind);
+            if (used <= amount) {
+                QCOMPARE(shown, isTime ? timeText(amount - used) : dataText(amount - used));
+            } else {
+                passed = true;
+                QVERIFY2(shown == dataText(0) || shown == QStringLiteral("Over Data!"), qPrintable(shown));
+            }
+        }
+        QCOMPARE(passed, period == 0);
+        if (passed) {
+            QCOMPARE(rig.app().remaining().text(UsagePeriod(period), kind), QStringLiteral("Over Data!"));
+        }
     }
 
     // A daily limit of 2 hours, warned 5 minutes before: one warning, then no second dialog that

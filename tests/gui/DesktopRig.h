@@ -8,6 +8,7 @@
 
 #include "storage/SettingsStore.h"
 
+#include <functional>
 #include <memory>
 
 namespace taviro {
@@ -44,6 +45,9 @@ public:
     {
         m_app.reset();
         m_app = std::make_unique<DesktopApplication>(settings, clock, &systemDate);
+        if (beforeStart) {
+            beforeStart(*m_app);
+        }
         m_app->core().setRestarter([this] { return ++restarts > 0; });
         const bool started = m_app->start();
         m_app->core().monitor().stop();
@@ -68,6 +72,9 @@ public:
     {
         settings.writeSetting(QStringLiteral("Options"), QStringLiteral("NotFirstRun"), QStringLiteral("1"));
     }
+
+    // Runs on each new program before it starts (a test's own notification server, say).
+    std::function<void(DesktopApplication&)> beforeStart;
 
     DesktopApplication& app() { return *m_app; }
     MainWindow& window() { return m_app->window(); }

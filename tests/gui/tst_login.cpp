@@ -65,7 +65,7 @@ private:
         m_rig->app().supervision().setUsersEnabled(true);
         Application& core = m_rig->app();
         m_login = std::make_unique<LoginController>(core, m_rig->prompts,
-                                                    [&core] { core.connection().disconnectActive(); });
+                                                    [&core](const QString& why) { core.hangUpQuietly(why); });
         m_login->setSecondLength(5);
         core.hooks().setLogin(std::make_unique<DesktopLoginGate>(*m_login, *m_rig->settings, nullptr));
     }

@@ -139,7 +139,7 @@ private slots:
         m_window = std::make_unique<MainWindow>();
         Application& core = m_rig->app();
         m_login = std::make_unique<LoginController>(core, m_rig->prompts,
-                                                    [&core] { core.connection().disconnectActive(); });
+                                                    [&core](const QString& why) { core.hangUpQuietly(why); });
         m_addUser = std::make_unique<AddUserController>(*m_rig->settings, m_rig->prompts);
         m_accountRefreshes = 0;
         m_options = std::make_unique<OptionsController>(core, m_rig->prompts, *m_window, *m_addUser, *m_login,

@@ -66,6 +66,8 @@ private slots:
         QVERIFY(settings.writeSetting(Home, u"1LimitData"_s, u"10"_s));
         QVERIFY(settings.writeSetting(Home, u"Excess"_s, u"36"_s));
         QVERIFY(settings.writeSetting(Home, u"Period"_s, u"0"_s));
+        // And 3,000 MB a month: an allowance and a forecast.
+        QVERIFY(settings.writeSetting(Home, u"2LimitData"_s, u"3000"_s));
         network.connect(Home, 0, 0);
         HeadlessProgram service(QStringLiteral(TAVIRO_BINARY), profile.path(), network.path());
         QVERIFY(service.start());
@@ -104,6 +106,11 @@ private slots:
                                  5'000);
         QCOMPARE(window.findChild<QLabel*>(u"lblCost_0"_s)->text(),
                  desktop.core().costs().text(CostFigures::Cost::Account));
+        // The month's plan follows the service too: today's 3 MB against today's allowance.
+        auto* allowance = window.findChild<QLabel*>(u"lblAllowance_1"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(allowance->text().startsWith(dataText(3.0) + u" of "_s), 5'000);
+        QVERIFY2(allowance->isVisible(), qPrintable(allowance->text()));
+        QVERIFY(!window.findChild<QLabel*>(u"lblForecast_1"_s)->text().isEmpty());
         // The history lists the service's running row.
         QVERIFY(desktop.controller().history().rowCount() >= 1);
 

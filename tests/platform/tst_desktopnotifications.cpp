@@ -1,22 +1,13 @@
-#include "PrivateBus.h"
+#include "NotificationServerMock.h"
 #include "prompts/DesktopNotifications.h"
 #include "prompts/NotifiedUsageLimit.h"
 
-#include <QDBusArgument>
-#include <QDBusMessage>
-#include <QDeadlineTimer>
 #include <QTest>
 #include <QTimer>
 
 using namespace taviro;
 
 Q_DECLARE_METATYPE(taviro::UsageLimitAnswer)
-
-namespace {
-
-const QString MockInterface = QStringLiteral("org.freedesktop.DBus.Mock");
-
-} // namespace
 
 // The usage-limit question as a notification, against dbusmock's notification server on a bus of
 // the test's own.
@@ -25,67 +16,21 @@ class TestDesktopNotifications : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<PrivateBus> m_bus;
-    QProcess m_server;
-
-    QDBusMessage mockCall(const QString& method, const QVariantList& arguments)
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(DesktopNotifications::Service,
-                                                           DesktopNotifications::Path, MockInterface, method);
-        call.setArguments(arguments);
-        return m_bus->bus().call(call, QDBus::Block, 10000);
-    }
-
-    // The arguments of every Notify the server has had.
-    QList<QVariantList> notifyCalls()
-    {
-        const QDBusMessage reply = mockCall(QStringLiteral("GetMethodCalls"), {QStringLiteral("Notify")});
-        QList<QVariantList> calls;
-        const QDBusArgument list = reply.arguments().value(0).value<QDBusArgument>();
-        list.beginArray();
-        while (!list.atEnd()) {
-            quint64 time = 0;
-            QVariantList arguments;
-            list.beginStructure();
-            list >> time >> arguments;
-            list.endStructure();
-            calls.append(arguments);
-        }
-        list.endArray();
-        return calls;
-    }
-
-    static QStringList texts(const QVariant& value)
-    {
-        if (value.canConvert<QDBusArgument>()) {
-            QStringList list;
-            value.value<QDBusArgument>() >> list;
-            return list;
-        }
-        return value.toStringList();
-    }
+    std::unique_ptr<NotificationServerMock> m_server;
 
 private slots:
     void init()
     {
-        const QString unavailable = PrivateBus::unavailableReason(QStringLiteral("notification_daemon"));
-        if (!unavailable.isEmpty()) {
-            QSKIP(qPrintable(unavailable));
-        }
-        m_bus = std::make_unique<PrivateBus>();
+        QString skip;
         QString problem;
-        QVERIFY2(m_bus->start(&problem), qPrintable(problem));
-        QVERIFY2(m_bus->startTemplate(m_server, QStringLiteral("notification_daemon"), {}, &problem),
-                 qPrintable(problem));
-        QVERIFY2(m_bus->waitForService(DesktopNotifications::Service, m_server, &problem),
-                 qPrintable(problem));
+        m_server = NotificationServerMock::started(&skip, &problem);
+        if (!skip.isEmpty()) {
+            QSKIP(qPrintable(skip));
+        }
+        QVERIFY2(m_server, qPrintable(problem));
     }
 
-    void cleanup()
-    {
-        PrivateBus::stop(m_server);
-        m_bus.reset();
-    }
+    void cleanup() { m_server.reset(); }
 
     void answersAsTheDialogsButtons_data()
     {
@@ -113,7 +58,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(UsageLimitAnswer, answer);
 
-        DesktopNotifications notifications(m_bus->bus());
+        DesktopNotifications notifications(m_server->bus().bus());
         QVERIFY(notifications.isAvailable());
         NotifiedUsageLimit asker(notifications);
         // Long enough for the answer to come first where one is sent.
@@ -122,45 +67,52 @@ private slots:
                                   QStringLiteral("You have less than 5 MB available to download until you "
                                                  "reach your Monthly Data Limit!"),
                                   countdown};
-        QList<QVariantList> shown;
         // Answered from inside the wait, once the notification is there.
         QTimer answerer;
         answerer.setInterval(10);
         connect(&answerer, &QTimer::timeout, this, [&] {
-            shown = notifyCalls();
-            if (shown.isEmpty()) {
+            if (m_server->shown().isEmpty()) {
                 return;
             }
             answerer.stop();
-            if (signal.isEmpty()) {
-                return;
+            if (signal == QStringLiteral("ActionInvoked")) {
+                m_server->pressAction(1, key);
+            } else if (!signal.isEmpty()) {
+                m_server->dismiss(1);
             }
-            const uint id = 1;
-            const QVariantList arguments =
-                signal == QStringLiteral("ActionInvoked") ? QVariantList{id, key} : QVariantList{id, 2u};
-            mockCall(QStringLiteral("EmitSignal"),
-                     {DesktopNotifications::Interface, signal,
-                      signal == QStringLiteral("ActionInvoked") ? QStringLiteral("us") : QStringLiteral("uu"),
-                      arguments});
         });
         answerer.start();
         QCOMPARE(asker.ask(request), std::optional(answer));
 
-        QCOMPARE(shown.size(), 1);
-        const QVariantList& notify = shown.first();
-        QCOMPARE(notify.value(3).toString(), request.title);
-        QCOMPARE(notify.value(4).toString(),
+        const QList<NotificationServerMock::Shown> shown = m_server->shown();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.first().replacesId, 0u);
+        QCOMPARE(shown.first().summary, request.title);
+        QCOMPARE(shown.first().body,
                  countdown ? request.message + QStringLiteral("\n30 Seconds Until Disconnection")
                            : request.message);
-        QCOMPARE(texts(notify.value(5)),
+        QCOMPARE(shown.first().actions,
                  (QStringList{NotifiedUsageLimit::ContinueKey, QStringLiteral("Continue"),
                               NotifiedUsageLimit::DisconnectKey, QStringLiteral("Disconnect")}));
+        if (countdown && signal.isEmpty()) {
+            // Each second changes the one notification in place, down to none left.
+            QCOMPARE(shown.size(), 31);
+            for (qsizetype index = 1; index < shown.size(); ++index) {
+                QCOMPARE(shown.at(index).replacesId, 1u);
+            }
+            QCOMPARE(shown.at(1).body, request.message + QStringLiteral("\n29 Seconds Until Disconnection"));
+            QCOMPARE(shown.last().body, request.message + QStringLiteral("\n0 Seconds Until Disconnection"));
+        }
+        // The question has ended: nothing of it stays on the screen (unless the person closed it).
+        if (signal != QStringLiteral("NotificationClosed")) {
+            QVERIFY(NotificationServerMock::waitFor([&] { return m_server->closed().contains(1u); }));
+        }
     }
 
     void noServerLeavesItToTheDialog()
     {
-        PrivateBus::stop(m_server);
-        DesktopNotifications notifications(m_bus->bus());
+        m_server->stopServer();
+        DesktopNotifications notifications(m_server->bus().bus());
         QVERIFY(!notifications.isAvailable());
         QCOMPARE(NotifiedUsageLimit(notifications).ask({QStringLiteral("Title"), QStringLiteral("Message")}),
                  std::nullopt);

@@ -26,6 +26,9 @@ public:
         Q_UNUSED(hours)
         Q_UNUSED(megabytes)
     }
+    // The figures have moved on since the last check (each second while online): the remaining
+    // amounts shown move with them. Whether a limit is passed is still decided by the checks.
+    virtual void followFigures() {}
     // The session's remaining amounts are forgotten (a new segment or no session).
     virtual void clearSessionRemaining() {}
 };

@@ -60,7 +60,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_dateService(dateService ? *dateService : *m_ownDateService)
     , m_connection(connectionFromSettings(settings, clock))
     , m_errors(prompts, [this] { repairUsageLog(); })
-    , m_limitPrompt([this] { return m_monitor.isOnline(); }, prompts, [this] { hangUpOverLimit(); })
+    , m_limitPrompt([this] { return m_monitor.isOnline(); }, prompts, [this] { hangUpBecause({}); })
     , m_mirror(settings)
     , m_totals(clock, settings, m_log, m_figures)
     , m_refresh(m_totals, m_figures, m_hooks)
@@ -88,7 +88,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
         return m_monitor.isOnline();
     };
     actions.hangUp = [this] {
-        hangUpOverLimit();
+        hangUpBecause({});
     };
     actions.askSupervisorPassword = [this](bool countdown) {
         m_supervision.setSupervisorConfirmed(m_hooks.supervisor().askSupervisorPassword(countdown));
@@ -223,7 +223,7 @@ void Application::plugInLimitsAndCosts()
         .supervision = m_supervision,
         .prompts = m_prompts,
         .online = [this] { return m_monitor.isOnline(); },
-        .hangUp = [this] { hangUpOverLimit(); },
+        .hangUp = [this](const QString& why) { hangUpBecause(why); },
     }));
     m_hooks.setCost(
         std::make_unique<AccountCost>(m_clock, m_settings, m_log, m_totals, m_figures, m_costs, [this] {
@@ -242,9 +242,22 @@ void Application::plugInLimitsAndCosts()
     });
 }
 
-void Application::hangUpOverLimit()
+bool Application::hangUpBecause(const QString& why)
 {
-    hangUpReportingFailure(*m_connection, m_errors, sessionEntryName(*m_connection, m_recorder));
+    const QString entry = sessionEntryName(*m_connection, m_recorder);
+    const bool hungUp = hangUpReportingFailure(*m_connection, m_errors, entry);
+    if (hungUp) {
+        emit this->hungUp(entry, why);
+    }
+    return hungUp;
+}
+
+void Application::hangUpQuietly(const QString& why)
+{
+    const QString entry = sessionEntryName(*m_connection, m_recorder);
+    if (m_connection->disconnectActive().ok) {
+        emit hungUp(entry, why);
+    }
 }
 
 void Application::repairUsageLog()

@@ -63,6 +63,12 @@ public:
     // How a new copy is started on a restart; by default this program with its arguments.
     void setRestarter(std::function<bool()> restarter) { m_restarter = std::move(restarter); }
 
+    // Hangs up the session's connection on the program's own account (a limit, a countdown run
+    // out), reporting a failure; hungUp() follows when it worked.
+    bool hangUpBecause(const QString& why);
+    // The same without reporting a failure: for a hang-up tried again each second until it works.
+    void hangUpQuietly(const QString& why);
+
     // Nobody can answer a dialog (the headless program): a missing login and a refused user are
     // reported, never asked about, and the line stays up. Says so once when users must identify
     // themselves.
@@ -97,13 +103,14 @@ signals:
     void historyChanged();
     // A backup of the log on its own thread has ended, whichever way.
     void backgroundWorkFinished();
+    // The program hung up `entry` by itself; `why` says why, or is empty.
+    void hungUp(const QString& entry, const QString& why);
 
 private:
     void repairUsageLog();
     void tellLogWriteFailed(const QString& reason);
     void tellLogWriteRecovered();
     void plugInLimitsAndCosts();
-    void hangUpOverLimit();
     void shutDown();
 
     SettingsStore& m_settings;

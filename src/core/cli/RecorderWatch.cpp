@@ -1,5 +1,9 @@
 #include "cli/RecorderWatch.h"
 
+#include "accounts/CostFigures.h"
+#include "accounts/MonthPlans.h"
+#include "accounts/RemainingFigures.h"
+#include "accounts/UsageFigures.h"
 #include "app/InstanceHolder.h"
 #include "cli/StatusFiguresShown.h"
 #include "cli/UsageReader.h"
@@ -13,13 +17,15 @@
 namespace taviro {
 
 RecorderWatch::RecorderWatch(const QString& profileFolder, const Clock& clock, UsageFigures& figures,
-                             RemainingFigures& remaining, CostFigures& costs, QObject* parent)
+                             RemainingFigures& remaining, CostFigures& costs, MonthPlans& plans,
+                             QObject* parent)
     : QObject(parent)
     , m_profileFolder(profileFolder)
     , m_clock(clock)
     , m_figures(figures)
     , m_remaining(remaining)
     , m_costs(costs)
+    , m_plans(plans)
 {
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &RecorderWatch::refresh);
@@ -73,6 +79,7 @@ void RecorderWatch::refresh()
 void RecorderWatch::show()
 {
     showStatusFigures(m_status, m_figures, m_remaining, m_costs);
+    m_plans.set(m_status.timePlan.value_or(MonthPlan{}), m_status.dataPlan.value_or(MonthPlan{}));
 }
 
 } // namespace taviro

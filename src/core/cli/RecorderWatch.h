@@ -11,6 +11,7 @@ namespace taviro {
 
 class Clock;
 class CostFigures;
+class MonthPlans;
 class RemainingFigures;
 class UsageFigures;
 class UsageLog;
@@ -19,14 +20,15 @@ class UsageReader;
 // The figures of a recorder that runs without a window (the user service), followed once a second
 // for a desktop program that does not record meanwhile: the recorder's crash mirror and its log
 // are read read-only, as `taviro status` reads them, and the window's figures, remaining amounts
-// and costs are set from them. Nothing is ever written.
+// costs, allowance and forecast are set from them. Nothing is ever written.
 class RecorderWatch : public QObject
 {
     Q_OBJECT
 
 public:
     RecorderWatch(const QString& profileFolder, const Clock& clock, UsageFigures& figures,
-                  RemainingFigures& remaining, CostFigures& costs, QObject* parent = nullptr);
+                  RemainingFigures& remaining, CostFigures& costs, MonthPlans& plans,
+                  QObject* parent = nullptr);
     ~RecorderWatch() override;
 
     // Reads now, then once a second.
@@ -60,6 +62,7 @@ private:
     UsageFigures& m_figures;
     RemainingFigures& m_remaining;
     CostFigures& m_costs;
+    MonthPlans& m_plans;
     std::unique_ptr<UsageReader> m_reader;
     QTimer m_timer;
     StatusFigures m_status;

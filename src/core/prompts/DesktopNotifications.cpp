@@ -33,7 +33,7 @@ bool DesktopNotifications::isAvailable() const
            m_bus.interface()->isServiceRegistered(Service).value();
 }
 
-std::optional<uint> DesktopNotifications::show(const DesktopNotification& notification)
+std::optional<uint> DesktopNotifications::show(const DesktopNotification& notification, uint replacesId)
 {
     QStringList actions;
     for (const auto& [key, label] : notification.actions) {
@@ -45,7 +45,7 @@ std::optional<uint> DesktopNotifications::show(const DesktopNotification& notifi
     if (!notification.actions.isEmpty()) {
         hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
     }
-    call.setArguments({QStringLiteral("Taviro"), 0u, QStringLiteral("taviro"), notification.summary,
+    call.setArguments({QStringLiteral("Taviro"), replacesId, QStringLiteral("taviro"), notification.summary,
                        notification.body, actions, hints, notification.actions.isEmpty() ? -1 : 0});
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, CallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {

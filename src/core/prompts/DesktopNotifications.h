@@ -33,8 +33,9 @@ public:
 
     // Whether a notification server runs on the bus.
     bool isAvailable() const;
-    // The notification's id; nothing when the server refused it or is not there.
-    std::optional<uint> show(const DesktopNotification& notification);
+    // The notification's id; nothing when the server refused it or is not there. A `replacesId`
+    // of a notification still shown changes that one in place instead of adding another.
+    std::optional<uint> show(const DesktopNotification& notification, uint replacesId = 0);
     void close(uint id);
 
 signals:

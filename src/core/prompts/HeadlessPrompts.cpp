@@ -1,5 +1,8 @@
 #include "prompts/HeadlessPrompts.h"
 
+#include "prompts/DesktopNotifications.h"
+#include "prompts/NotifiedUsageLimit.h"
+
 #include <QDebug>
 
 namespace taviro {
@@ -48,9 +51,19 @@ QtMsgType levelOf(MessageIcon icon)
 
 } // namespace
 
+void HeadlessPrompts::endQuestion()
+{
+    if (m_asking) {
+        m_asking->endQuestion();
+    }
+}
+
 MessageAnswer HeadlessPrompts::showMessage(const PromptMessage& message)
 {
     const MessageAnswer answer = message.answerWhenNobodyAsks();
+    if (m_notifications && m_notifications->isAvailable()) {
+        m_notifications->show({message.title, message.text, {}});
+    }
     QString line = message.title + QStringLiteral(": ") + message.text;
     if (message.buttons != MessageButtons::Ok) {
         line += QStringLiteral(" [answered ") + answerName(answer) + QLatin1Char(']');
@@ -67,8 +80,18 @@ std::optional<QString> HeadlessPrompts::askText(const TextRequest& request)
 
 std::optional<UsageLimitAnswer> HeadlessPrompts::askUsageLimit(const UsageLimitRequest& request)
 {
+    if (m_asking) {
+        return std::nullopt;
+    }
+    std::optional<UsageLimitAnswer> notified;
+    if (m_notifications && m_notifications->isAvailable()) {
+        NotifiedUsageLimit asker(*m_notifications);
+        m_asking = &asker;
+        notified = asker.ask(request);
+        m_asking = nullptr;
+    }
     const UsageLimitAnswer answer =
-        request.countdown ? UsageLimitAnswer::Disconnect : UsageLimitAnswer::Continue;
+        notified.value_or(request.countdown ? UsageLimitAnswer::Disconnect : UsageLimitAnswer::Continue);
     writeLine(request.title + QStringLiteral(": ") + request.message + QStringLiteral(" [answered ") +
                   (answer == UsageLimitAnswer::Continue ? QStringLiteral("Continue")
                                                         : QStringLiteral("Disconnect")) +

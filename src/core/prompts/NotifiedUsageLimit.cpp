@@ -1,6 +1,7 @@
 #include "prompts/NotifiedUsageLimit.h"
 
 #include "prompts/Countdown.h"
+#include "prompts/CountdownNotification.h"
 #include "prompts/DesktopNotifications.h"
 
 #include <QEventLoop>
@@ -17,20 +18,26 @@ NotifiedUsageLimit::NotifiedUsageLimit(DesktopNotifications& notifications, QObj
 
 QString NotifiedUsageLimit::countdownText(int seconds)
 {
-    return tr("%1 Seconds Until Disconnection").arg(seconds);
+    return CountdownNotification::secondsLeftText(seconds);
+}
+
+void NotifiedUsageLimit::endQuestion()
+{
+    if (m_waiting) {
+        m_waiting->quit();
+    }
 }
 
 std::optional<UsageLimitAnswer> NotifiedUsageLimit::ask(const UsageLimitRequest& request)
 {
     Countdown countdown(request.stillOnline);
     countdown.setSecondLength(m_secondLengthMs);
-    QString body = request.message;
-    if (request.countdown) {
-        body += QLatin1Char('\n') + countdownText(countdown.secondsLeft());
-    }
-    const std::optional<uint> id = m_notifications.show(
-        {request.title, body, {{ContinueKey, tr("Continue")}, {DisconnectKey, tr("Disconnect")}}});
-    if (!id) {
+    const DesktopNotification question{
+        request.title, request.message, {{ContinueKey, tr("Continue")}, {DisconnectKey, tr("Disconnect")}}};
+    // Without a countdown the body is the message alone.
+    std::optional<uint> plainId;
+    CountdownNotification counting(m_notifications, question, countdown);
+    if (request.countdown ? !counting.show() : !(plainId = m_notifications.show(question))) {
         return std::nullopt;
     }
 
@@ -42,15 +49,19 @@ std::optional<UsageLimitAnswer> NotifiedUsageLimit::ask(const UsageLimitRequest&
             loop.quit();
         }
     };
+    const auto answerKey = [&](const QString& key) {
+        answerWith(key == DisconnectKey ? UsageLimitAnswer::Disconnect : UsageLimitAnswer::Continue);
+    };
+    connect(&counting, &CountdownNotification::actionInvoked, &loop, answerKey);
     connect(&m_notifications, &DesktopNotifications::actionInvoked, &loop,
-            [&, id](uint invoked, const QString& key) {
-                if (invoked == *id) {
-                    answerWith(key == DisconnectKey ? UsageLimitAnswer::Disconnect
-                                                    : UsageLimitAnswer::Continue);
+            [&](uint invoked, const QString& key) {
+                if (plainId && invoked == *plainId) {
+                    answerKey(key);
                 }
             });
-    connect(&m_notifications, &DesktopNotifications::closed, &loop, [&, id](uint closed) {
-        if (closed == *id && !request.countdown) {
+    // Closing it without a choice answers as the dialog's close does; it stops no countdown.
+    connect(&m_notifications, &DesktopNotifications::closed, &loop, [&](uint closed) {
+        if (plainId && closed == *plainId) {
             answerWith(UsageLimitAnswer::Continue);
         }
     });
@@ -58,9 +69,14 @@ std::optional<UsageLimitAnswer> NotifiedUsageLimit::ask(const UsageLimitRequest&
     if (request.countdown) {
         countdown.start();
     }
+    m_waiting = &loop;
     loop.exec();
+    m_waiting.clear();
     countdown.stop();
-    m_notifications.close(*id);
+    counting.close();
+    if (plainId) {
+        m_notifications.close(*plainId);
+    }
     return answer;
 }
 

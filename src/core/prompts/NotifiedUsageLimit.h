@@ -2,7 +2,9 @@
 
 #include "prompts/UsageLimitRequest.h"
 
+#include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
@@ -27,13 +29,17 @@ public:
     // How long a second of the countdown lasts; tests shorten it.
     void setSecondLength(int milliseconds) { m_secondLengthMs = milliseconds; }
 
-    // Waits, letting events run, for the answer; nothing when no notification could be shown.
+    // Waits, letting events run, for the answer; nothing when no notification could be shown or
+    // the question was ended.
     std::optional<UsageLimitAnswer> ask(const UsageLimitRequest& request);
+    // Ends the wait without an answer (the program is ending).
+    void endQuestion();
 
     static QString countdownText(int seconds);
 
 private:
     DesktopNotifications& m_notifications;
+    QPointer<QEventLoop> m_waiting;
     int m_secondLengthMs = 1000;
 };
 

@@ -281,6 +281,7 @@ void SessionRecorder::updateSessionRecord(double hours, const std::optional<QTim
         }
         m_totals.totals().setRunningSegment(row);
     }
+    m_hooks.limits().followFigures();
     // The session's limits count the whole session, the segments before a midnight split too.
     m_hooks.limits().warnOfLimit(true, UsagePeriod::Session,
                                  m_figures.number(UsagePeriod::Session, UsageKind::Time), 0);

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+#include <algorithm>
+
 namespace taviro {
 
 namespace {
@@ -64,17 +66,18 @@ void UsageLimits::checkLimits(UsageKind kind)
     }
     const AccountSettings account(m_parts.settings, accountName);
     for (const UsagePeriod period : Periods) {
-        const RemainingFigures::Remaining remaining =
-            LimitRules::remaining(account, period, kind, m_parts.figures.number(period, kind));
+        const double used = m_parts.figures.number(period, kind);
+        const RemainingFigures::Remaining remaining = LimitRules::remaining(account, period, kind, used);
+        m_checkedLimit[size_t(period)][size_t(kind)] = remaining.amount + used;
         m_parts.remaining.set(period, kind, remaining);
         if (remaining.state == RemainingFigures::State::Over && account.hangupIfUsed() &&
             !m_parts.supervision.limitsOverridden() && m_parts.online()) {
-            hangUpOverLimit(period, kind);
+            hangUpOverLimit(account, period, kind);
         }
     }
 }
 
-void UsageLimits::hangUpOverLimit(UsagePeriod period, UsageKind kind)
+void UsageLimits::hangUpOverLimit(const AccountSettings& account, UsagePeriod period, UsageKind kind)
 {
     // Once for each refresh: the connection is seen gone only at the next tick.
     if (m_hungUpThisRefresh || !m_parts.hangUp) {
@@ -86,7 +89,27 @@ void UsageLimits::hangUpOverLimit(UsagePeriod period, UsageKind kind)
                                 (kind == UsageKind::Time ? QStringLiteral(" time")
                                                          : QStringLiteral(" data")) +
                                 QStringLiteral(" limit; hanging up.");
-    m_parts.hangUp();
+    // The figure is over the limit: the rules word it as the dialog of an exceeded limit does.
+    const std::optional<LimitWarning> exceeded =
+        LimitRules::warning(account, period, kind, m_parts.figures.number(period, kind));
+    m_parts.hangUp(exceeded ? exceeded->message : QString());
+}
+
+void UsageLimits::followFigures()
+{
+    for (const UsagePeriod period : Periods) {
+        for (const UsageKind kind : {UsageKind::Time, UsageKind::Data}) {
+            RemainingFigures::Remaining shown = m_parts.remaining.remaining(period, kind);
+            if (shown.state != RemainingFigures::State::Left) {
+                continue;
+            }
+            // Shown beside figures of this second, not of the last check; a limit reached
+            // meanwhile shows nothing left until the next check marks it passed (and hangs up).
+            shown.amount = std::max(0.0, m_checkedLimit[size_t(period)][size_t(kind)] -
+                                             m_parts.figures.number(period, kind));
+            m_parts.remaining.set(period, kind, shown);
+        }
+    }
 }
 
 void UsageLimits::clearSessionRemaining()

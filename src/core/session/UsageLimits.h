@@ -9,6 +9,7 @@
 
 namespace taviro {
 
+class AccountSettings;
 class Clock;
 class MonitorHooks;
 class Prompts;
@@ -39,7 +40,8 @@ public:
         Supervision& supervision;
         Prompts& prompts;
         std::function<bool()> online;
-        std::function<void()> hangUp;
+        // Hangs up, saying why.
+        std::function<void(const QString& why)> hangUp;
     };
 
     explicit UsageLimits(Parts parts);
@@ -49,6 +51,7 @@ public:
     void checkDataLimits() override;
     bool confirmConnectOverLimit() override;
     void warnOfLimit(bool isTime, UsagePeriod period, double hours, double megabytes) override;
+    void followFigures() override;
     void clearSessionRemaining() override;
 
     // A new session has begun: its warnings may come again.
@@ -58,7 +61,7 @@ public:
 
 private:
     void checkLimits(UsageKind kind);
-    void hangUpOverLimit(UsagePeriod period, UsageKind kind);
+    void hangUpOverLimit(const AccountSettings& account, UsagePeriod period, UsageKind kind);
     // Names the period that a figure of `period` belongs to now; a dialog shown for one name is
     // not shown again until the name changes.
     QString periodInstance(UsagePeriod period) const;
@@ -67,6 +70,8 @@ private:
     bool m_warningsArmed = false;
     bool m_hungUpThisRefresh = false;
     quint64 m_session = 0;
+    // Each period and kind's limit as the last check found it, in hours or megabytes.
+    std::array<std::array<double, 2>, 4> m_checkedLimit{};
     // The period instance each period and kind last had a dialog in.
     std::array<std::array<QString, 2>, 4> m_warnedIn{};
 };

@@ -19,11 +19,6 @@ UsageLimitAsker::UsageLimitAsker(MainWindow* window)
 
 UsageLimitAsker::~UsageLimitAsker() = default;
 
-void UsageLimitAsker::setNotifications(std::unique_ptr<DesktopNotifications> notifications)
-{
-    m_notifications = std::move(notifications);
-}
-
 void UsageLimitAsker::setWindow(MainWindow* window)
 {
     m_window = window;

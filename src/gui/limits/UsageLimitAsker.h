@@ -24,8 +24,8 @@ public:
     UsageLimitAsker(const UsageLimitAsker&) = delete;
     UsageLimitAsker& operator=(const UsageLimitAsker&) = delete;
 
-    // Where a hidden window's questions go; nothing keeps them to the dialog.
-    void setNotifications(std::unique_ptr<DesktopNotifications> notifications);
+    // Where a hidden window's questions go; nothing keeps them to the dialog. Not owned.
+    void setNotifications(DesktopNotifications* notifications) { m_notifications = notifications; }
 
     void setWindow(MainWindow* window);
     // Nobody can see a dialog (no screen): the request is written to standard error and answered
@@ -42,7 +42,7 @@ public:
 
 private:
     QPointer<MainWindow> m_window;
-    std::unique_ptr<DesktopNotifications> m_notifications;
+    DesktopNotifications* m_notifications = nullptr;
     QPointer<UsageLimitDialog> m_open;
     bool m_asking = false;
     bool m_unattended = false;

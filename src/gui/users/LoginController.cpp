@@ -4,53 +4,133 @@
 
 #include "app/Application.h"
 #include "prompts/Countdown.h"
+#include "prompts/CountdownNotification.h"
 #include "prompts/Prompts.h"
 #include "users/UserLogin.h"
 #include "users/UserStore.h"
 
 namespace taviro {
 
-LoginController::LoginController(Application& core, Prompts& prompts, std::function<void()> hangUp)
+const QString LoginController::LogInKey = QStringLiteral("log-in");
+const QString LoginController::DisconnectKey = QStringLiteral("disconnect");
+
+LoginController::LoginController(Application& core, Prompts& prompts,
+                                 std::function<void(const QString& why)> hangUp)
     : m_core(core)
     , m_prompts(prompts)
     , m_hangUp(std::move(hangUp))
     , m_throttle(core.clock())
-    , m_repeatedHangUp([this] { return online(); }, [this] { m_hangUp(); })
+    , m_repeatedHangUp([this] { return online(); },
+                       [this] {
+                           m_hangUp(m_purpose == Purpose::SupervisorPassword
+                                        ? tr("The Supervisor password was not given within the time limit.")
+                                        : tr("Nobody logged in within the time limit."));
+                       })
 {
     connect(&m_waitTimer, &QTimer::timeout, this, &LoginController::showWait);
     connect(&m_repeatedHangUp, &RepeatedHangUp::lineDown, this, [this] {
         if (m_dialog) {
             m_dialog->done(QDialog::Rejected);
         }
+        if (m_notified) {
+            m_notified->quit();
+        }
     });
 }
 
 LoginController::~LoginController() = default;
 
-bool LoginController::run(Purpose purpose, bool countdown, const QString& name)
+void LoginController::closeOpenQuestion()
 {
     if (m_dialog) {
-        // One login at a time; a forced login replaces one that is still open.
         m_dialog->done(QDialog::Rejected);
     }
+    if (m_notified) {
+        m_notified->quit();
+    }
+}
+
+void LoginController::startCountdown()
+{
+    m_countdown = std::make_unique<Countdown>([this] { return online(); });
+    m_countdown->setSecondLength(m_secondLengthMs);
+    connect(m_countdown.get(), &Countdown::finished, this, &LoginController::countdownFinished);
+    m_countdown->start();
+}
+
+bool LoginController::run(Purpose purpose, bool countdown, const QString& name)
+{
+    // One login at a time; a forced login replaces one that is still open.
+    closeOpenQuestion();
     m_purpose = purpose;
     m_accepted = false;
+    if (countdown) {
+        startCountdown();
+    }
+    return runDialog(name);
+}
+
+std::optional<bool> LoginController::runNotified(DesktopNotifications& notifications,
+                                                 const std::function<void()>& showWindow)
+{
+    closeOpenQuestion();
+    m_purpose = Purpose::ForcedLogin;
+    m_accepted = false;
+    startCountdown();
+    CountdownNotification question(
+        notifications,
+        {tr("Taviro User Login"),
+         LoginDialog::tr("Your Internet Supervisor requires you to login within a time limit to continue:"),
+         {{LogInKey, tr("Log In")}, {DisconnectKey, tr("Disconnect")}}},
+        *m_countdown);
+    if (!question.show()) {
+        m_countdown.reset();
+        return std::nullopt;
+    }
+    QEventLoop wait;
+    m_notified = &wait;
+    // The key of the button pressed; none when the question ended otherwise (the line went, the
+    // program is ending).
+    QString pressed;
+    connect(&question, &CountdownNotification::actionInvoked, &wait, [&](const QString& key) {
+        // Once the time is up the line goes whatever is pressed.
+        if (m_repeatedHangUp.isActive()) {
+            return;
+        }
+        pressed = key;
+        wait.quit();
+    });
+    wait.exec();
+    m_notified = nullptr;
+    question.close();
+    const bool stillAsking = m_countdown && m_countdown->isRunning();
+    if (pressed == LogInKey && stillAsking) {
+        showWindow();
+        return runDialog(QString());
+    }
+    m_repeatedHangUp.stop();
+    m_countdown.reset();
+    if (pressed == DisconnectKey && stillAsking && online()) {
+        m_hangUp({});
+    }
+    return false;
+}
+
+bool LoginController::runDialog(const QString& name)
+{
     LoginDialog dialog(m_parentWindow);
     m_dialog = &dialog;
-    const bool supervisor = purpose == Purpose::SupervisorPassword;
-    dialog.setUp(supervisor, countdown, purpose == Purpose::ForcedLogin);
+    const bool supervisor = m_purpose == Purpose::SupervisorPassword;
+    dialog.setUp(supervisor, m_countdown != nullptr, m_purpose == Purpose::ForcedLogin);
     if (!supervisor) {
         dialog.presetUser(name);
     }
+    if (m_countdown) {
+        dialog.showSecondsLeft(m_countdown->secondsLeft());
+        connect(m_countdown.get(), &Countdown::ticked, &dialog, &LoginDialog::showSecondsLeft);
+    }
     connect(&dialog, &LoginDialog::okClicked, this, &LoginController::submit);
     connect(&dialog, &LoginDialog::cancelClicked, this, &LoginController::cancel);
-    if (countdown) {
-        m_countdown = std::make_unique<Countdown>([this] { return online(); });
-        m_countdown->setSecondLength(m_secondLengthMs);
-        connect(m_countdown.get(), &Countdown::ticked, &dialog, &LoginDialog::showSecondsLeft);
-        connect(m_countdown.get(), &Countdown::finished, this, &LoginController::countdownFinished);
-        m_countdown->start();
-    }
     QMetaObject::invokeMethod(
         this, [this, &dialog] { emit dialogOpened(&dialog); }, Qt::QueuedConnection);
     dialog.exec();
@@ -129,21 +209,23 @@ void LoginController::cancel()
     m_accepted = false;
     m_dialog->done(QDialog::Rejected);
     if (disconnect && online()) {
-        m_hangUp();
+        m_hangUp({});
     }
 }
 
 void LoginController::countdownFinished(bool expired)
 {
-    if (!m_dialog) {
+    if (!m_dialog && !m_notified) {
         return;
     }
     if (!expired) {
-        // The line went while the dialog waited.
-        m_dialog->done(QDialog::Rejected);
+        // The line went while the question waited.
+        closeOpenQuestion();
         return;
     }
-    m_dialog->showSecondsLeft(0);
+    if (m_dialog) {
+        m_dialog->showSecondsLeft(0);
+    }
     m_repeatedHangUp.setSecondLength(m_secondLengthMs);
     m_repeatedHangUp.start();
 }

@@ -5,7 +5,6 @@
 #include "users/DesktopSupervisorGate.h"
 
 #include "app/Application.h"
-#include "net/ConnectionLayer.h"
 
 namespace taviro {
 
@@ -13,7 +12,7 @@ UsersController::UsersController(Application& core, Prompts& prompts, MainWindow
     : QObject(parent)
     , m_core(core)
     , m_window(window)
-    , m_login(core, prompts, [&core] { core.connection().disconnectActive(); })
+    , m_login(core, prompts, [&core](const QString& why) { core.hangUpQuietly(why); })
     , m_addUser(core.settings(), prompts)
 {
     m_login.setParentWindow(&window);
@@ -27,7 +26,9 @@ void UsersController::loadWindow(bool attended)
     if (!attended) {
         m_core.superviseUnattended();
     } else {
-        m_core.hooks().setLogin(std::make_unique<DesktopLoginGate>(m_login, m_core.settings(), &m_window));
+        auto login = std::make_unique<DesktopLoginGate>(m_login, m_core.settings(), &m_window);
+        login->setNotifications(m_notifications);
+        m_core.hooks().setLogin(std::move(login));
         m_core.hooks().setSupervisor(std::make_unique<DesktopSupervisorGate>(m_login));
     }
     m_window.setCommandEnabled(MainWindow::Command::User, m_core.supervision().usersEnabled());

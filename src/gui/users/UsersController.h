@@ -8,6 +8,7 @@
 namespace taviro {
 
 class Application;
+class DesktopNotifications;
 class MainWindow;
 class Prompts;
 
@@ -23,6 +24,8 @@ public:
 
     // Call once the program has started (the users flag is read then).
     void loadWindow(bool attended);
+    // Where the forced login's countdown goes while the window is hidden; set before loadWindow().
+    void setNotifications(DesktopNotifications* notifications) { m_notifications = notifications; }
 
     LoginController& login() { return m_login; }
     AddUserController& addUser() { return m_addUser; }
@@ -32,6 +35,7 @@ private:
     MainWindow& m_window;
     LoginController m_login;
     AddUserController m_addUser;
+    DesktopNotifications* m_notifications = nullptr;
 };
 
 } // namespace taviro
