@@ -146,6 +146,10 @@ QString JsonOutput::status(const StatusFigures& status)
     object.insert(QStringLiteral("forecast"), planned
                                                   ? QJsonValue(forecast(*status.timePlan, *status.dataPlan))
                                                   : QJsonValue(QJsonValue::Null));
+    if (status.sharing) {
+        object.insert(QStringLiteral("shared"),
+                      status.shared ? QJsonValue(*status.shared) : QJsonValue(QJsonValue::Null));
+    }
     return text(object);
 }
 

@@ -83,6 +83,7 @@ private:
 
     const Clock& m_clock;
     QString m_lockPath;
+    QString m_profileFolder;
     mutable SettingsStore m_settings;
     UsageLog m_log;
 };

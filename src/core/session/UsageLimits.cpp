@@ -3,6 +3,7 @@
 #include "accounts/AccountMonth.h"
 #include "accounts/LimitRules.h"
 #include "accounts/RemainingFigures.h"
+#include "accounts/SharedFigures.h"
 #include "accounts/UsageTotals.h"
 #include "base/Clock.h"
 #include "prompts/Prompts.h"
@@ -64,14 +65,27 @@ void UsageLimits::checkLimits(UsageKind kind)
     }
     const AccountSettings account(m_parts.settings, accountName);
     for (const UsagePeriod period : Periods) {
-        const RemainingFigures::Remaining remaining =
-            LimitRules::remaining(account, period, kind, m_parts.figures.number(period, kind));
+        const RemainingFigures::Remaining remaining = LimitRules::remaining(
+            account, period, kind, usedAgainst(account, period, kind, m_parts.figures.number(period, kind)));
         m_parts.remaining.set(period, kind, remaining);
         if (remaining.state == RemainingFigures::State::Over && account.hangupIfUsed() &&
             !m_parts.supervision.limitsOverridden() && m_parts.online()) {
             hangUpOverLimit(period, kind);
         }
     }
+}
+
+double UsageLimits::usedAgainst(const AccountSettings& account, UsagePeriod period, UsageKind kind,
+                                double ownFigure) const
+{
+    return countsAllMachines(account, period, kind)
+               ? ownFigure + m_parts.shared->otherAccountNumber(period, kind)
+               : ownFigure;
+}
+
+bool UsageLimits::countsAllMachines(const AccountSettings& account, UsagePeriod period, UsageKind kind) const
+{
+    return m_parts.shared && m_parts.shared->enabled() && account.limitCountsAllMachines(period, kind);
 }
 
 void UsageLimits::hangUpOverLimit(UsagePeriod period, UsageKind kind)
@@ -81,11 +95,15 @@ void UsageLimits::hangUpOverLimit(UsagePeriod period, UsageKind kind)
         return;
     }
     m_hungUpThisRefresh = true;
-    qWarning().noquote() << QStringLiteral("Taviro: ") + m_parts.totals.account() +
-                                QStringLiteral(" is over its ") + LimitRules::periodName(period) +
-                                (kind == UsageKind::Time ? QStringLiteral(" time")
-                                                         : QStringLiteral(" data")) +
-                                QStringLiteral(" limit; hanging up.");
+    qWarning().noquote()
+        << QStringLiteral("Taviro: ") + m_parts.totals.account() + QStringLiteral(" is over its ") +
+               LimitRules::periodName(period) +
+               (kind == UsageKind::Time ? QStringLiteral(" time") : QStringLiteral(" data")) +
+               QStringLiteral(" limit") +
+               (countsAllMachines(AccountSettings(m_parts.settings, m_parts.totals.account()), period, kind)
+                    ? QStringLiteral(" on all machines")
+                    : QString()) +
+               QStringLiteral("; hanging up.");
     m_parts.hangUp();
 }
 
@@ -137,9 +155,9 @@ void UsageLimits::warnOfLimit(bool isTime, UsagePeriod period, double hours, dou
     }
     const UsageKind kind = isTime ? UsageKind::Time : UsageKind::Data;
     // Most seconds there is nothing to warn of: the period's name is worked out only when there is.
-    const std::optional<LimitWarning> warning =
-        LimitRules::warning(AccountSettings(m_parts.settings, m_parts.totals.account()), period, kind,
-                            isTime ? hours : megabytes);
+    const AccountSettings account(m_parts.settings, m_parts.totals.account());
+    const std::optional<LimitWarning> warning = LimitRules::warning(
+        account, period, kind, usedAgainst(account, period, kind, isTime ? hours : megabytes));
     if (!warning) {
         return;
     }
