@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -247,6 +248,15 @@ private slots:
                 .trimmed()
                 .split('\n');
         QCOMPARE(csv.size(), 1 + localA.size() + localB.size());
+        // Each row names its machine.
+        QVERIFY2(csv.first().trimmed().endsWith(",machine"), csv.first().constData());
+        const auto rowsOf = [&csv](const QString& machine) {
+            return std::count_if(csv.cbegin(), csv.cend(), [&machine](const QByteArray& line) {
+                return line.trimmed().endsWith(QByteArray(QByteArray(",") + machine.toUtf8()));
+            });
+        };
+        QCOMPARE(rowsOf(a.id), localA.size());
+        QCOMPARE(rowsOf(b.id), localB.size());
     }
 
     // The server goes away while both record and their rows change; once it is back everything
