@@ -106,18 +106,20 @@ void SharedFigures::sumLocalUser()
         {{query.day, query.day}, {query.userMonthFrom, query.userMonthTo}, {QDate(), QDate()}}};
     const std::optional<SessionRow>& running = m_totals.runningSegment();
     try {
-        const std::optional<SessionRow> stored = running ? m_log.row(running->key()) : std::nullopt;
+        // The running segment's row as stored is left out: the session's figures of the user,
+        // current to the second, take its place (see userNumber).
+        std::optional<SessionRow> stored = running ? m_log.row(running->key()) : std::nullopt;
+        if (stored && !sameName(stored->User, query.user)) {
+            stored.reset();
+        }
         for (size_t index = 0; index < days.size(); ++index) {
             const auto& [from, to] = days[index];
             UsageSums& sums = m_localUser[index + 1];
             sums = m_log.sumsForUser(query.user, from, to);
-            // The running segment's figures that the log does not hold yet.
-            if (running && sameName(running->User, query.user) &&
-                (!from.isValid() || running->Date >= from) && (!to.isValid() || running->Date <= to)) {
-                sums.hours += running->TotalSessionTime.value_or(0) -
-                              (stored ? stored->TotalSessionTime.value_or(0) : 0);
-                sums.megabytes += running->TotalSessionData.value_or(0) -
-                                  (stored ? stored->TotalSessionData.value_or(0) : 0);
+            if (stored && (!from.isValid() || stored->Date >= from) &&
+                (!to.isValid() || stored->Date <= to)) {
+                sums.hours -= stored->TotalSessionTime.value_or(0);
+                sums.megabytes -= stored->TotalSessionData.value_or(0);
             }
         }
     } catch (const UsageLogError&) {
@@ -143,9 +145,20 @@ double SharedFigures::accountNumber(UsagePeriod period, UsageKind kind) const
 
 double SharedFigures::userNumber(UsagePeriod period, UsageKind kind) const
 {
-    const double own =
-        period == UsagePeriod::Session ? m_figures.userNumber(kind) : part(m_localUser[size_t(period)], kind);
-    return own + otherUserNumber(period, kind);
+    const double session = m_figures.userNumber(kind);
+    if (period == UsagePeriod::Session) {
+        return session + otherUserNumber(period, kind);
+    }
+    const std::optional<SessionRow>& running = m_totals.runningSegment();
+    bool sessionCounts = running && period == UsagePeriod::Total;
+    if (running && m_reading && period == UsagePeriod::Daily) {
+        sessionCounts = running->Date == m_reading->query.day;
+    } else if (running && m_reading && period == UsagePeriod::Monthly) {
+        sessionCounts =
+            running->Date >= m_reading->query.userMonthFrom && running->Date <= m_reading->query.userMonthTo;
+    }
+    return part(m_localUser[size_t(period)], kind) + (sessionCounts ? session : 0) +
+           otherUserNumber(period, kind);
 }
 
 } // namespace taviro

@@ -76,7 +76,8 @@ private:
     std::optional<SharedUsageReading> m_reading;
     QDateTime m_readAt;
     QString m_problem;
-    // This machine's figures of the reading's user, by period (the session's come from the figures).
+    // This machine's stored figures of the reading's user by period, the running segment's row
+    // left out (its figures come from the session's, current to the second).
     std::array<UsageSums, 4> m_localUser{};
 };
 

@@ -90,12 +90,10 @@ QString SharedFigureRows::stateText(const SharedFigures& shared)
         return tr("Read from the shared log %1 ago.").arg(ageText(age.value_or(0)));
     }
     if (!age) {
-        return tr("The shared log cannot be reached (%1): only this machine's figures are known.")
-            .arg(shared.problem());
+        return tr("The shared log cannot be reached: only this machine's figures are known.");
     }
-    return tr("Stale: the shared log cannot be reached (%1). The other machines' figures are those "
-              "read %2 ago; limits that count all machines use this machine's figures plus those.")
-        .arg(shared.problem(), ageText(*age));
+    return tr("Stale: the shared log cannot be reached. Limits count the other machines' figures of %1 ago.")
+        .arg(ageText(*age));
 }
 
 QString SharedFigureRows::tipText(const SharedFigures& shared)
@@ -141,6 +139,8 @@ void SharedFigureRows::show()
     }
     m_frame->setProperty("stale", stale);
     m_state->setText(stateText(m_shared));
+    // The server's own words can run over several lines: they stay out of the frame's way.
+    m_state->setToolTip(m_shared.problem());
     const QString tip = tipText(m_shared);
     if (tip != m_tip) {
         m_tip = tip;
