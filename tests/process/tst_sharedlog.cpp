@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 
@@ -51,18 +52,28 @@ char* toString(const StoredRow& row)
 // A machine: a profile with a simulated connection, sharing its log as `role`.
 struct Machine
 {
-    Machine(const PostgresCluster& cluster, const QString& role)
+    Machine(const PostgresCluster& cluster, const QString& role, const QString& entry = Account)
+        : account(entry)
     {
         SharedLogSettings shared(settings);
         shared.setConnectionString(cluster.conninfo(role));
         id = shared.machineId();
     }
 
+    QString account;
     TempProfile folder;
-    SimulatedNetwork network{folder.filePath(QStringLiteral("simulation.json")), {Account}};
+    SimulatedNetwork network{folder.filePath(QStringLiteral("simulation.json")), {account}};
     SettingsStore settings{folder.filePath(QStringLiteral("settings.db"))};
     QString id;
     std::unique_ptr<HeadlessProgram> program;
+
+    // A limit of the account that counts every machine, hanging up once passed.
+    void limitAllMachines(const QString& setting, const QString& value)
+    {
+        settings.writeSetting(account, setting, value);
+        settings.writeSetting(account, setting + QStringLiteral("Shared"), QStringLiteral("1"));
+        settings.writeSetting(account, QStringLiteral("HangupIfUsed"), QStringLiteral("1"));
+    }
 
     bool start()
     {
@@ -153,6 +164,22 @@ private:
         return command.readAllStandardOutput();
     }
 
+    // What `taviro status --json` tells of every machine's figures.
+    static QJsonObject sharedStatus(const Machine& machine)
+    {
+        return QJsonDocument::fromJson(
+                   runCommand(machine, {QStringLiteral("status"), QStringLiteral("--json")}))
+            .object()
+            .value(QStringLiteral("shared"))
+            .toObject();
+    }
+
+    static qint64 sharedFigure(const QJsonObject& shared, const QString& of, const QString& period)
+    {
+        return qint64(
+            shared.value(of).toObject().value(period).toObject().value(QStringLiteral("bytes")).toDouble());
+    }
+
     static qint64 bytesOf(const QList<StoredRow>& rows)
     {
         qint64 sum = 0;
@@ -221,6 +248,15 @@ private slots:
                 .trimmed()
                 .split('\n');
         QCOMPARE(csv.size(), 1 + localA.size() + localB.size());
+        // Each row names its machine.
+        QVERIFY2(csv.first().trimmed().endsWith(",machine"), csv.first().constData());
+        const auto rowsOf = [&csv](const QString& machine) {
+            return std::count_if(csv.cbegin(), csv.cend(), [&machine](const QByteArray& line) {
+                return line.trimmed().endsWith(QByteArray(QByteArray(",") + machine.toUtf8()));
+            });
+        };
+        QCOMPARE(rowsOf(a.id), localA.size());
+        QCOMPARE(rowsOf(b.id), localB.size());
     }
 
     // The server goes away while both record and their rows change; once it is back everything
@@ -276,6 +312,76 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!c.localRows().isEmpty() && !c.localRows().last().running, ArrivalMs);
         QVERIFY2(c.program->endWith(SIGTERM) == 0, qPrintable(c.program->output()));
         QTRY_COMPARE_WITH_TIMEOUT(sharedRows(c.id), c.localRows(), ArrivalMs);
+    }
+
+    // Each machine shows the account's figures on both, and keeps them, marked stale with their
+    // age, while the server is away.
+    void theStatusTellsEveryMachinesFiguresAndTheirAge()
+    {
+        Machine a(m_cluster, QStringLiteral("machine_a"), QStringLiteral("Family Plan"));
+        Machine b(m_cluster, QStringLiteral("machine_b"), QStringLiteral("Family Plan"));
+        a.network.connect(a.account, 0, 0);
+        b.network.connect(b.account, 0, 0);
+        QVERIFY(a.start());
+        QVERIFY(b.start());
+        // Both sessions have started (their first rows are on the server) before data flows.
+        QTRY_VERIFY_WITH_TIMEOUT(sharedRows(a.id).size() == 1 && sharedRows(b.id).size() == 1, ArrivalMs);
+        a.network.setCounters(2 * Megabyte, 0);
+        b.network.setCounters(3 * Megabyte, 0);
+        QVERIFY(a.counted(2) && b.counted(3));
+        // B's running row reaches the server with its next minute's store.
+        QTRY_VERIFY_WITH_TIMEOUT(sharedFigure(sharedStatus(a), QStringLiteral("account"),
+                                              QStringLiteral("today")) == qint64(5 * Megabyte),
+                                 ArrivalMs);
+        QJsonObject shared = sharedStatus(a);
+        QCOMPARE(shared.value(QStringLiteral("stale")).toBool(), false);
+        QCOMPARE(shared.value(QStringLiteral("account")).toObject().value(QStringLiteral("name")).toString(),
+                 a.account);
+        QCOMPARE(sharedFigure(shared, QStringLiteral("account"), QStringLiteral("session")),
+                 qint64(5 * Megabyte));
+        QCOMPARE(sharedFigure(shared, QStringLiteral("account"), QStringLiteral("total")),
+                 qint64(5 * Megabyte));
+
+        QVERIFY(m_cluster.stop());
+        QTRY_VERIFY_WITH_TIMEOUT(sharedStatus(a).value(QStringLiteral("stale")).toBool(), ArrivalMs);
+        QTRY_VERIFY_WITH_TIMEOUT(sharedStatus(a).value(QStringLiteral("ageSeconds")).toInteger() >= 5,
+                                 ArrivalMs);
+        shared = sharedStatus(a);
+        QVERIFY(!shared.value(QStringLiteral("problem")).toString().isEmpty());
+        // This machine's own figure plus the other's last known.
+        QCOMPARE(sharedFigure(shared, QStringLiteral("account"), QStringLiteral("today")),
+                 qint64(5 * Megabyte));
+        QVERIFY(m_cluster.start());
+        QTRY_VERIFY_WITH_TIMEOUT(!sharedStatus(a).value(QStringLiteral("stale")).toBool(), ArrivalMs);
+        QCOMPARE(a.program->endWith(SIGTERM), 0);
+        QCOMPARE(b.program->endWith(SIGTERM), 0);
+    }
+
+    // Each machine stays under the daily limit alone; together they pass it, and both hang up.
+    void aSharedDailyLimitHangsUpEveryMachineOnceTheirSumPassesIt()
+    {
+        Machine a(m_cluster, QStringLiteral("machine_a"), QStringLiteral("Lab Plan"));
+        Machine b(m_cluster, QStringLiteral("machine_b"), QStringLiteral("Lab Plan"));
+        a.limitAllMachines(QStringLiteral("1LimitData"), QStringLiteral("10"));
+        b.limitAllMachines(QStringLiteral("1LimitData"), QStringLiteral("10"));
+        a.network.connect(a.account, 0, 0);
+        b.network.connect(b.account, 0, 0);
+        QVERIFY(a.start());
+        QVERIFY(b.start());
+        QTRY_VERIFY_WITH_TIMEOUT(sharedRows(a.id).size() == 1 && sharedRows(b.id).size() == 1, ArrivalMs);
+        a.network.setCounters(6 * Megabyte, 0);
+        QVERIFY(a.counted(6));
+        // Alone over none: A's row reaches the server and A stays up.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !sharedRows(a.id).isEmpty() && sharedRows(a.id).first().bytes == qint64(6 * Megabyte), ArrivalMs);
+        QVERIFY(a.network.fileShowsConnected() && b.network.fileShowsConnected());
+        b.network.setCounters(6 * Megabyte, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!a.network.fileShowsConnected() && !b.network.fileShowsConnected(),
+                                 ArrivalMs);
+        QVERIFY2(a.program->output().contains(QStringLiteral("limit on all machines; hanging up")),
+                 qPrintable(a.program->output()));
+        QCOMPARE(a.program->endWith(SIGTERM), 0);
+        QCOMPARE(b.program->endWith(SIGTERM), 0);
     }
 
     void aMachinesRoleCannotChangeAnotherMachinesRows()

@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "accounts/AccountCost.h"
+#include "accounts/SharedFiguresRecord.h"
 #include "base/TimedateService.h"
 #include "net/ConnectionLayer.h"
 #include "net/ConnectionLayerFactory.h"
@@ -8,8 +9,11 @@
 #include "prompts/Prompts.h"
 #include "session/HangUp.h"
 #include "session/UsageLimits.h"
+#include "sharedlog/SharedFiguresPoller.h"
+#include "sharedlog/SharedLogAddress.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
+#include "storage/settings/SharedLogSettings.h"
 #include "storage/usagelog/BackgroundBackup.h"
 #include "storage/usagelog/UsageLogFiles.h"
 #include "storage/usagelog/UsageLogKeyCache.h"
@@ -81,6 +85,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_exitRules(m_monitor, m_supervision, settings, m_log, m_mirror, m_recorder, prompts, m_errors, m_hooks)
     , m_restarter(startThisProgramAgain)
     , m_metered(settings, m_totals, m_figures, *m_connection)
+    , m_shared(clock, settings, m_log, m_totals, m_figures)
 {
     plugInLimitsAndCosts();
     UserPermissionGate::Actions actions;
@@ -97,10 +102,28 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     actions.runningRow = [this] {
         return m_totals.runningSegment();
     };
+    actions.otherMachinesUse = [this](const QString& user, const QDate& first, const QDate& last) {
+        if (!m_shared.enabled() || user.compare(m_shared.user(), Qt::CaseInsensitive) != 0) {
+            return UsageSums{};
+        }
+        const UsagePeriod period = !last.isValid() ? UsagePeriod::Total
+                                   : first == last ? UsagePeriod::Daily
+                                                   : UsagePeriod::Monthly;
+        return UsageSums{m_shared.otherUserNumber(period, UsageKind::Time),
+                         m_shared.otherUserNumber(period, UsageKind::Data), 0};
+    };
     auto permissions = std::make_unique<UserPermissionGate>(m_supervision, settings, m_log, clock, prompts,
                                                             std::move(actions));
     m_permissionGate = permissions.get();
     m_hooks.setPermissions(std::move(permissions));
+    // The command line's copy of every machine's figures.
+    connect(&m_shared, &SharedFigures::changed, this, [this] {
+        SharedFiguresRecord(QFileInfo(m_settings.filePath()).absolutePath()).write(m_shared, m_clock.now());
+    });
+    connect(&m_sessionLogin, &SessionLogin::currentUserChanged, this, [this](const QString& user) {
+        m_shared.setUser(user);
+        askSharedFiguresAgain();
+    });
     connect(&m_sessionLogin, &SessionLogin::currentUserChanged, &m_monitor, &Monitor::currentUserChanged);
     connect(&m_recorder, &SessionRecorder::historyChanged, this, &Application::historyChanged);
     connect(&m_recovery, &CrashRecovery::historyChanged, this, &Application::historyChanged);
@@ -128,6 +151,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
 
 Application::~Application()
 {
+    m_sharedPoller.reset();
     m_monitor.stop();
     m_metered.clear();
 }
@@ -162,6 +186,43 @@ void Application::startMonitoring()
     m_mirror.prepare();
     m_monitor.setActive(true);
     m_monitor.start();
+    startSharedFigures();
+}
+
+void Application::startSharedFigures()
+{
+    SharedLogSettings sharedLog(m_settings);
+    const QString conninfo = sharedLog.connectionString();
+    if (conninfo.isEmpty() || m_sharedPoller || !SharedLogAddress::problemWith(conninfo).isEmpty()) {
+        return;
+    }
+    m_shared.setEnabled(sharedLog.machineId());
+    if (!m_shared.enabled()) {
+        return;
+    }
+    m_shared.setUser(m_supervision.currentUser());
+    m_sharedPoller = std::make_unique<SharedFiguresPoller>(
+        conninfo, this,
+        SharedFiguresPoller::Handlers{.read =
+                                          [this](const SharedUsageReading& reading) {
+                                              m_shared.accept(reading);
+                                              askSharedFiguresAgain();
+                                          },
+                                      .failed =
+                                          [this](const QString& problem) {
+                                              m_shared.fail(problem);
+                                              askSharedFiguresAgain();
+                                          }});
+    askSharedFiguresAgain();
+    m_sharedPoller->start();
+}
+
+void Application::askSharedFiguresAgain()
+{
+    // The account in use, the user or the day may have changed since the last question.
+    if (m_sharedPoller) {
+        m_sharedPoller->setQuery(m_shared.query());
+    }
 }
 
 ExitDecision Application::exit(ExitReason mode)
@@ -179,6 +240,7 @@ ExitDecision Application::exit(ExitReason mode)
 
 void Application::shutDown()
 {
+    m_sharedPoller.reset();
     m_monitor.stop();
     m_metered.clear();
     m_monitor.setActive(false);
@@ -224,6 +286,7 @@ void Application::plugInLimitsAndCosts()
         .prompts = m_prompts,
         .online = [this] { return m_monitor.isOnline(); },
         .hangUp = [this](const QString& why) { hangUpBecause(why); },
+        .shared = &m_shared,
     }));
     m_hooks.setCost(
         std::make_unique<AccountCost>(m_clock, m_settings, m_log, m_totals, m_figures, m_costs, [this] {

@@ -2,6 +2,7 @@
 
 #include "accounts/CostFigures.h"
 #include "accounts/RemainingFigures.h"
+#include "accounts/SharedFigures.h"
 #include "accounts/UsageFigures.h"
 #include "accounts/UsageTotals.h"
 #include "app/ExitRules.h"
@@ -33,6 +34,7 @@ namespace taviro {
 class Clock;
 class ConnectionLayer;
 class Prompts;
+class SharedFiguresPoller;
 class SettingsStore;
 class SystemDateService;
 class UserPermissionGate;
@@ -78,6 +80,8 @@ public:
     Supervision& supervision() { return m_supervision; }
     SessionLogin& sessionLogin() { return m_sessionLogin; }
     UsageFigures& figures() { return m_figures; }
+    // The figures of every machine in the shared log; not enabled without one.
+    SharedFigures& sharedFigures() { return m_shared; }
     RemainingFigures& remaining() { return m_remaining; }
     CostFigures& costs() { return m_costs; }
     UsageLimitPrompt& limitPrompt() { return m_limitPrompt; }
@@ -111,6 +115,8 @@ private:
     void tellLogWriteFailed(const QString& reason);
     void tellLogWriteRecovered();
     void plugInLimitsAndCosts();
+    void startSharedFigures();
+    void askSharedFiguresAgain();
     void shutDown();
 
     SettingsStore& m_settings;
@@ -143,6 +149,8 @@ private:
     std::function<bool()> m_restarter;
     UserPermissionGate* m_permissionGate = nullptr;
     MeteredAtWarning m_metered;
+    SharedFigures m_shared;
+    std::unique_ptr<SharedFiguresPoller> m_sharedPoller;
 };
 
 } // namespace taviro

@@ -119,8 +119,9 @@ CliOutcome runShared(const UsageReader& reader, const CliRequest& request, const
     if (request.command == CliCommand::Log) {
         LogFilter filter = request.filter;
         filter.account = request.account;
-        LogOutput output(request.format, write);
-        shared.forEachRow(filter, [&output](const SessionRow& row, const QString&) { output.add(row); });
+        LogOutput output(request.format, write, true);
+        shared.forEachRow(
+            filter, [&output](const SessionRow& row, const QString& machine) { output.add(row, &machine); });
         output.finish();
         return outcome;
     }

@@ -150,14 +150,18 @@ QString CsvOutput::accounts(const QList<ListedAccount>& accounts)
     return lines(rows);
 }
 
-QString CsvOutput::logHeader()
+QString CsvOutput::logHeader(bool machineColumn)
 {
-    return lines(
-        {{QStringLiteral("date"), QStringLiteral("start"), QStringLiteral("end"), QStringLiteral("seconds"),
-          QStringLiteral("bytes"), QStringLiteral("account"), QStringLiteral("user")}});
+    QStringList names{QStringLiteral("date"),    QStringLiteral("start"), QStringLiteral("end"),
+                      QStringLiteral("seconds"), QStringLiteral("bytes"), QStringLiteral("account"),
+                      QStringLiteral("user")};
+    if (machineColumn) {
+        names.append(QStringLiteral("machine"));
+    }
+    return lines({names});
 }
 
-void CsvOutput::appendLogLine(QString& text, const SessionRow& row)
+void CsvOutput::appendLogLine(QString& text, const SessionRow& row, const QString* machine)
 {
     appendIsoDate(text, row.Date);
     text += u',';
@@ -176,6 +180,10 @@ void CsvOutput::appendLogLine(QString& text, const SessionRow& row)
     appendField(text, row.ISPName);
     text += u',';
     appendField(text, row.User);
+    if (machine) {
+        text += u',';
+        appendField(text, *machine);
+    }
     text += u"\r\n";
 }
 

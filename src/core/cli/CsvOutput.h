@@ -17,9 +17,10 @@ QString status(const StatusFigures& status);
 QString totals(const QList<AccountFigures>& accounts);
 QString accounts(const QList<ListedAccount>& accounts);
 // The log's header line and one row's line, written as the rows are read.
-QString logHeader();
+// With machineColumn, a last column "machine" (the shared log's rows).
+QString logHeader(bool machineColumn = false);
 // Appends the row's line to text.
-void appendLogLine(QString& text, const SessionRow& row);
+void appendLogLine(QString& text, const SessionRow& row, const QString* machine = nullptr);
 QString alert(const QString& account, const QList<AlertResult>& results);
 } // namespace CsvOutput
 

@@ -146,6 +146,10 @@ QString JsonOutput::status(const StatusFigures& status)
     object.insert(QStringLiteral("forecast"), planned
                                                   ? QJsonValue(forecast(*status.timePlan, *status.dataPlan))
                                                   : QJsonValue(QJsonValue::Null));
+    if (status.sharing) {
+        object.insert(QStringLiteral("shared"),
+                      status.shared ? QJsonValue(*status.shared) : QJsonValue(QJsonValue::Null));
+    }
     return text(object);
 }
 
@@ -180,7 +184,7 @@ QString JsonOutput::logBegin()
     return QStringLiteral("{\n    \"sessions\": [\n");
 }
 
-void JsonOutput::appendLogRow(QString& text, const SessionRow& row, bool first)
+void JsonOutput::appendLogRow(QString& text, const SessionRow& row, bool first, const QString* machine)
 {
     const auto appendCount = [&text](const std::optional<qint64>& value) {
         if (value) {
@@ -202,6 +206,10 @@ void JsonOutput::appendLogRow(QString& text, const SessionRow& row, bool first)
         text += u'"';
     } else {
         text += u"null";
+    }
+    if (machine) {
+        text += u", \"machine\": ";
+        appendJsonText(text, *machine);
     }
     text += u", \"seconds\": ";
     appendCount(row.TotalSessionTime ? std::optional(secondsOf(*row.TotalSessionTime)) : std::nullopt);

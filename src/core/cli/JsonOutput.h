@@ -18,7 +18,8 @@ QString totals(const QList<AccountFigures>& accounts);
 QString accounts(const QList<ListedAccount>& accounts);
 // The log as it is read: its opening, each row (first: no comma before it) and its end.
 QString logBegin();
-void appendLogRow(QString& text, const SessionRow& row, bool first);
+// With a machine, the row carries "machine" (the shared log's rows).
+void appendLogRow(QString& text, const SessionRow& row, bool first, const QString* machine = nullptr);
 QString logEnd(bool empty);
 // A JSON string of text, quoted and escaped.
 QString jsonText(const QString& text);

@@ -13,7 +13,7 @@ constexpr qsizetype TableBlockRows = 1000;
 
 } // namespace
 
-LogOutput::LogOutput(OutputFormat format, Write write)
+LogOutput::LogOutput(OutputFormat format, Write write, bool machineColumn)
     : m_format(format)
     , m_write(std::move(write))
 {
@@ -22,25 +22,25 @@ LogOutput::LogOutput(OutputFormat format, Write write)
         m_pending = JsonOutput::logBegin();
         break;
     case OutputFormat::Csv:
-        m_pending = CsvOutput::logHeader();
+        m_pending = CsvOutput::logHeader(machineColumn);
         break;
     case OutputFormat::Table:
-        m_cells.append(TableOutput::logHeader());
+        m_cells.append(TableOutput::logHeader(machineColumn));
         break;
     }
 }
 
-void LogOutput::add(const SessionRow& row)
+void LogOutput::add(const SessionRow& row, const QString* machine)
 {
     switch (m_format) {
     case OutputFormat::Json:
-        JsonOutput::appendLogRow(m_pending, row, m_rows == 0);
+        JsonOutput::appendLogRow(m_pending, row, m_rows == 0, machine);
         break;
     case OutputFormat::Csv:
-        CsvOutput::appendLogLine(m_pending, row);
+        CsvOutput::appendLogLine(m_pending, row, machine);
         break;
     case OutputFormat::Table:
-        m_cells.append(TableOutput::logCells(row));
+        m_cells.append(TableOutput::logCells(row, machine));
         if (m_cells.size() >= TableBlockRows) {
             m_pending += TableOutput::aligned(m_cells, m_widths);
             m_cells.clear();

@@ -18,9 +18,10 @@ class LogOutput
 public:
     using Write = std::function<void(const QString&)>;
 
-    LogOutput(OutputFormat format, Write write);
+    // With machineColumn, each row names its machine (the shared log's rows).
+    LogOutput(OutputFormat format, Write write, bool machineColumn = false);
 
-    void add(const SessionRow& row);
+    void add(const SessionRow& row, const QString* machine = nullptr);
     // Writes what is left and the format's end.
     void finish();
 

@@ -93,19 +93,7 @@ bool PublishedAnswers::publish(const Publication& publication) const
     }
     // One recorder at a time holds the lock, so the temporary name is fixed: a killed run's is
     // simply written over by the next.
-    const QString temporary = m_filePath + QStringLiteral(".taviro-new");
-    const int descriptor = PrivateFile::open(temporary, O_WRONLY | O_CREAT | O_TRUNC);
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool written = ::write(descriptor, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    ::close(descriptor);
-    if (!written || std::rename(QFile::encodeName(temporary).constData(),
-                                QFile::encodeName(m_filePath).constData()) != 0) {
-        ::unlink(QFile::encodeName(temporary).constData());
-        return false;
-    }
-    return true;
+    return PrivateFile::replace(m_filePath, bytes);
 }
 
 void PublishedAnswers::withdraw() const

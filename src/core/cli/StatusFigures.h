@@ -4,6 +4,7 @@
 #include "cli/AccountFigures.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 
 #include <optional>
 
@@ -24,6 +25,9 @@ struct StatusFigures
     // The account's daily allowance and month forecast, with figures.
     std::optional<MonthPlan> timePlan;
     std::optional<MonthPlan> dataPlan;
+    // With a shared log: every machine's figures as the recording program last knew them.
+    bool sharing = false;
+    std::optional<QJsonObject> shared;
 };
 
 } // namespace taviro

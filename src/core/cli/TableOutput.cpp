@@ -196,26 +196,34 @@ QString TableOutput::aligned(const QList<QStringList>& rows, QList<int>& widths)
     return text;
 }
 
-QStringList TableOutput::logHeader()
+QStringList TableOutput::logHeader(bool machineColumn)
 {
-    return {QCoreApplication::translate("CommandLine", "Date"),
-            QCoreApplication::translate("CommandLine", "Log on"),
-            QCoreApplication::translate("CommandLine", "Log off"),
-            QCoreApplication::translate("CommandLine", "Time"),
-            QCoreApplication::translate("CommandLine", "Data"),
-            QCoreApplication::translate("CommandLine", "Account"),
-            QCoreApplication::translate("CommandLine", "User")};
+    QStringList header{QCoreApplication::translate("CommandLine", "Date"),
+                       QCoreApplication::translate("CommandLine", "Log on"),
+                       QCoreApplication::translate("CommandLine", "Log off"),
+                       QCoreApplication::translate("CommandLine", "Time"),
+                       QCoreApplication::translate("CommandLine", "Data"),
+                       QCoreApplication::translate("CommandLine", "Account"),
+                       QCoreApplication::translate("CommandLine", "User")};
+    if (machineColumn) {
+        header.append(QCoreApplication::translate("CommandLine", "Machine"));
+    }
+    return header;
 }
 
-QStringList TableOutput::logCells(const SessionRow& row)
+QStringList TableOutput::logCells(const SessionRow& row, const QString* machine)
 {
-    return {dayText(row.Date),
-            longTimeText(row.TimeLogOn),
-            row.TimeLogOff ? longTimeText(*row.TimeLogOff) : QString(),
-            row.TotalSessionTime ? timeText(*row.TotalSessionTime) : QString(),
-            row.TotalSessionData ? dataText(*row.TotalSessionData) : QString(),
-            row.ISPName,
-            row.User};
+    QStringList cells{dayText(row.Date),
+                      longTimeText(row.TimeLogOn),
+                      row.TimeLogOff ? longTimeText(*row.TimeLogOff) : QString(),
+                      row.TotalSessionTime ? timeText(*row.TotalSessionTime) : QString(),
+                      row.TotalSessionData ? dataText(*row.TotalSessionData) : QString(),
+                      row.ISPName,
+                      row.User};
+    if (machine) {
+        cells.append(*machine);
+    }
+    return cells;
 }
 
 QString TableOutput::alert(const QString& account, const QList<AlertResult>& results)

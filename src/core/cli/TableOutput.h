@@ -18,8 +18,9 @@ QString status(const StatusFigures& status);
 QString totals(const QList<AccountFigures>& accounts);
 QString accounts(const QList<ListedAccount>& accounts);
 // The log's header and a row's cells, which LogOutput aligns block by block.
-QStringList logHeader();
-QStringList logCells(const SessionRow& row);
+// With machineColumn, a last column of the machine (the shared log's rows).
+QStringList logHeader(bool machineColumn = false);
+QStringList logCells(const SessionRow& row, const QString* machine = nullptr);
 // Lines of cells with each column padded to its widest cell by display width (a wide character
 // takes two columns), two blanks apart; widths are those of earlier lines, widened as needed.
 QString aligned(const QList<QStringList>& rows, QList<int>& widths);

@@ -7,6 +7,7 @@
 #include "accounts/BillingPeriod.h"
 #include "accounts/CostFigures.h"
 #include "accounts/LimitRules.h"
+#include "accounts/SharedFiguresRecord.h"
 #include "accounts/UsageFigures.h"
 #include "accounts/UsageTotals.h"
 #include "app/InstanceHolder.h"
@@ -51,6 +52,7 @@ UsageReader::UsageReader(const QString& profileFolder, const Clock& clock)
     : m_clock(clock)
     , m_profileFolder(profileFolder)
     , m_lockPath(QDir(profileFolder).filePath(QStringLiteral("taviro.lock")))
+    , m_profileFolder(profileFolder)
     , m_settings(QDir(profileFolder).filePath(QStringLiteral("settings.db")), SettingsStore::Access::ReadOnly)
 {
     openLog(m_log, m_settings, profileFolder);
@@ -286,6 +288,10 @@ StatusFigures UsageReader::status(const QString& account) const
         fillTotals(totals, shown);
         status.timePlan = totals.plans().plan(UsageKind::Time);
         status.dataPlan = totals.plans().plan(UsageKind::Data);
+    }
+    status.sharing = !sharedLogConnectionString().isEmpty();
+    if (status.sharing) {
+        status.shared = SharedFiguresRecord(m_profileFolder).read(m_clock.now());
     }
     return status;
 }

@@ -103,6 +103,18 @@ void AccountOptions::setHangupIfUsed(bool hangup)
     write(QStringLiteral("HangupIfUsed"), hangup ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+bool AccountOptions::limitCountsAllMachines(UsagePeriod period, UsageKind kind) const
+{
+    return m_settings.limitCountsAllMachines(period, kind);
+}
+
+void AccountOptions::setLimitCountsAllMachines(UsagePeriod period, UsageKind kind, bool all)
+{
+    write(QString::number(int(period)) + (kind == UsageKind::Time ? QStringLiteral("LimitTimeShared")
+                                                                  : QStringLiteral("LimitDataShared")),
+          all ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 bool AccountOptions::meteredAtWarning() const
 {
     return m_settings.meteredAtWarning();

@@ -43,6 +43,9 @@ public:
     // "LogData": received then sent, each "1" or "0"; both cleared is stored as "00".
     void setLogData(bool received, bool sent);
     bool hangupIfUsed() const;
+    // Whether a limit counts the use of every machine in the shared log.
+    bool limitCountsAllMachines(UsagePeriod period, UsageKind kind) const;
+    void setLimitCountsAllMachines(UsagePeriod period, UsageKind kind, bool all);
     void setHangupIfUsed(bool hangup);
     bool meteredAtWarning() const;
     void setMeteredAtWarning(bool metered);

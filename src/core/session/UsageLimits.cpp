@@ -3,6 +3,7 @@
 #include "accounts/AccountMonth.h"
 #include "accounts/LimitRules.h"
 #include "accounts/RemainingFigures.h"
+#include "accounts/SharedFigures.h"
 #include "accounts/UsageTotals.h"
 #include "base/Clock.h"
 #include "prompts/Prompts.h"
@@ -66,15 +67,30 @@ void UsageLimits::checkLimits(UsageKind kind)
     }
     const AccountSettings account(m_parts.settings, accountName);
     for (const UsagePeriod period : Periods) {
-        const double used = m_parts.figures.number(period, kind);
-        const RemainingFigures::Remaining remaining = LimitRules::remaining(account, period, kind, used);
-        m_checkedLimit[size_t(period)][size_t(kind)] = remaining.amount + used;
+        const double own = m_parts.figures.number(period, kind);
+        const RemainingFigures::Remaining remaining =
+            LimitRules::remaining(account, period, kind, usedAgainst(account, period, kind, own));
+        // What this machine's own figure may reach before the limit, until the next check.
+        m_checkedLimit[size_t(period)][size_t(kind)] = remaining.amount + own;
         m_parts.remaining.set(period, kind, remaining);
         if (remaining.state == RemainingFigures::State::Over && account.hangupIfUsed() &&
             !m_parts.supervision.limitsOverridden() && m_parts.online()) {
             hangUpOverLimit(account, period, kind);
         }
     }
+}
+
+double UsageLimits::usedAgainst(const AccountSettings& account, UsagePeriod period, UsageKind kind,
+                                double ownFigure) const
+{
+    return countsAllMachines(account, period, kind)
+               ? ownFigure + m_parts.shared->otherAccountNumber(period, kind)
+               : ownFigure;
+}
+
+bool UsageLimits::countsAllMachines(const AccountSettings& account, UsagePeriod period, UsageKind kind) const
+{
+    return m_parts.shared && m_parts.shared->enabled() && account.limitCountsAllMachines(period, kind);
 }
 
 void UsageLimits::hangUpOverLimit(const AccountSettings& account, UsagePeriod period, UsageKind kind)
@@ -88,10 +104,13 @@ void UsageLimits::hangUpOverLimit(const AccountSettings& account, UsagePeriod pe
                                 QStringLiteral(" is over its ") + LimitRules::periodName(period) +
                                 (kind == UsageKind::Time ? QStringLiteral(" time")
                                                          : QStringLiteral(" data")) +
-                                QStringLiteral(" limit; hanging up.");
+                                QStringLiteral(" limit") +
+                                (countsAllMachines(account, period, kind) ? QStringLiteral(" on all machines")
+                                                                          : QString()) +
+                                QStringLiteral("; hanging up.");
     // The figure is over the limit: the rules word it as the dialog of an exceeded limit does.
-    const std::optional<LimitWarning> exceeded =
-        LimitRules::warning(account, period, kind, m_parts.figures.number(period, kind));
+    const std::optional<LimitWarning> exceeded = LimitRules::warning(
+        account, period, kind, usedAgainst(account, period, kind, m_parts.figures.number(period, kind)));
     m_parts.hangUp(exceeded ? exceeded->message : QString());
 }
 
@@ -160,9 +179,9 @@ void UsageLimits::warnOfLimit(bool isTime, UsagePeriod period, double hours, dou
     }
     const UsageKind kind = isTime ? UsageKind::Time : UsageKind::Data;
     // Most seconds there is nothing to warn of: the period's name is worked out only when there is.
-    const std::optional<LimitWarning> warning =
-        LimitRules::warning(AccountSettings(m_parts.settings, m_parts.totals.account()), period, kind,
-                            isTime ? hours : megabytes);
+    const AccountSettings account(m_parts.settings, m_parts.totals.account());
+    const std::optional<LimitWarning> warning = LimitRules::warning(
+        account, period, kind, usedAgainst(account, period, kind, isTime ? hours : megabytes));
     if (!warning) {
         return;
     }

@@ -11,6 +11,7 @@ namespace taviro {
 
 class AccountSettings;
 class Clock;
+class SharedFigures;
 class MonitorHooks;
 class Prompts;
 class RemainingFigures;
@@ -42,6 +43,8 @@ public:
         std::function<bool()> online;
         // Hangs up, saying why.
         std::function<void(const QString& why)> hangUp;
+        // The figures of every machine, for the limits marked as counting them all.
+        const SharedFigures* shared = nullptr;
     };
 
     explicit UsageLimits(Parts parts);
@@ -61,6 +64,11 @@ public:
 
 private:
     void checkLimits(UsageKind kind);
+    // A limit marked as counting every machine judges the shared figure: this machine's own plus
+    // the others' last known (while the server cannot be reached, the last it told).
+    double usedAgainst(const AccountSettings& account, UsagePeriod period, UsageKind kind,
+                       double ownFigure) const;
+    bool countsAllMachines(const AccountSettings& account, UsagePeriod period, UsageKind kind) const;
     void hangUpOverLimit(const AccountSettings& account, UsagePeriod period, UsageKind kind);
     // Names the period that a figure of `period` belongs to now; a dialog shown for one name is
     // not shown again until the name changes.

@@ -46,6 +46,18 @@ const QString Rows = QStringLiteral(R"sql(
       AND ($4::text IS NULL OR lower("User") = lower($4::text))
     ORDER BY "Date", "TimeLogOn", machine)sql");
 
+// A running row is sent again each minute while its session runs: one not renewed for a while
+// belongs to a machine that stopped without closing it, and is no running session.
+const QString OtherMachinesSums = QStringLiteral(R"sql(
+    SELECT coalesce(sum(seconds) FILTER (WHERE running AND received > now() - interval '3 minutes'), 0),
+           coalesce(sum(bytes) FILTER (WHERE running AND received > now() - interval '3 minutes'), 0),
+           coalesce(sum(seconds) FILTER (WHERE "Date" = $3::date), 0),
+           coalesce(sum(bytes) FILTER (WHERE "Date" = $3::date), 0),
+           coalesce(sum(seconds) FILTER (WHERE "Date" BETWEEN $4::date AND $5::date), 0),
+           coalesce(sum(bytes) FILTER (WHERE "Date" BETWEEN $4::date AND $5::date), 0),
+           coalesce(sum(seconds), 0), coalesce(sum(bytes), 0)
+    FROM taviro.sessions WHERE lower(%1) = lower($1) AND machine <> $2::uuid)sql");
+
 } // namespace
 
 SharedLogReader::SharedLogReader(PostgresConnection& server)
@@ -117,6 +129,45 @@ void SharedLogReader::forEachRow(const LogFilter& filter, const Visit& visit) co
     if (!read) {
         fail(failure);
     }
+}
+
+} // namespace taviro
+
+namespace taviro {
+
+SharedUsageReading SharedLogReader::otherMachinesUsage(const SharedUsageQuery& query) const
+{
+    SharedUsageReading reading;
+    reading.query = query;
+    if (!query.account.isEmpty()) {
+        reading.account = otherMachinesSums(QStringLiteral("\"ISPName\""), query.account, query.machine,
+                                            query.day, query.accountMonthFrom, query.accountMonthTo);
+    }
+    if (!query.user.isEmpty()) {
+        reading.user = otherMachinesSums(QStringLiteral("\"User\""), query.user, query.machine, query.day,
+                                         query.userMonthFrom, query.userMonthTo);
+    }
+    return reading;
+}
+
+std::array<UsageSums, 4> SharedLogReader::otherMachinesSums(const QString& column, const QString& name,
+                                                            const QString& machine, const QDate& day,
+                                                            const QDate& monthFrom,
+                                                            const QDate& monthTo) const
+{
+    // column is one of two fixed names, never an input.
+    const PostgresResult result =
+        m_server.execute(OtherMachinesSums.arg(column), {name, machine, dateParameter(day),
+                                                         dateParameter(monthFrom), dateParameter(monthTo)});
+    if (!result.isOk() || result.rowCount() != 1) {
+        fail(result.errorMessage());
+    }
+    std::array<UsageSums, 4> sums{};
+    for (size_t period = 0; period < sums.size(); ++period) {
+        sums[period].hours = double(result.value(0, int(2 * period)).toLongLong()) / SecondsPerHour;
+        sums[period].megabytes = double(result.value(0, int(2 * period + 1)).toLongLong()) / BytesPerMegabyte;
+    }
+    return sums;
 }
 
 } // namespace taviro

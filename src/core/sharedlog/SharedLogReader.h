@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/SharedUsage.h"
 #include "storage/usagelog/LogFilter.h"
 #include "storage/usagelog/SessionRow.h"
 
@@ -33,12 +34,19 @@ public:
     // leaves that end open), names compared without regard to letter case.
     Sums sumsForAccount(const QString& account, const QDate& from, const QDate& to) const;
     Sums sumsForUser(const QString& user, const QDate& from, const QDate& to) const;
+    // The other machines' sums of the query's account and user (machine names this one), for
+    // the sessions running now, the day, the months and all time. readAt is left to the caller.
+    SharedUsageReading otherMachinesUsage(const SharedUsageQuery& query) const;
     // The rows that pass filter, oldest first, handed over as they arrive with their machine's id.
     using Visit = std::function<void(const SessionRow& row, const QString& machine)>;
     void forEachRow(const LogFilter& filter, const Visit& visit) const;
 
 private:
     Sums sums(const QString& column, const QString& name, const QDate& from, const QDate& to) const;
+
+    std::array<UsageSums, 4> otherMachinesSums(const QString& column, const QString& name,
+                                               const QString& machine, const QDate& day,
+                                               const QDate& monthFrom, const QDate& monthTo) const;
 
     PostgresConnection& m_server;
 };

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,6 +59,42 @@ QString PrivateFile::refusal(const QString& path)
         return {};
     }
     return notRegularMessage(path);
+}
+
+bool PrivateFile::replace(const QString& path, const QByteArray& bytes)
+{
+    const QString temporary = path + QStringLiteral(".taviro-new");
+    const int descriptor = open(temporary, O_WRONLY | O_CREAT | O_TRUNC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool written = ::write(descriptor, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    ::close(descriptor);
+    if (!written ||
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        ::unlink(QFile::encodeName(temporary).constData());
+        return false;
+    }
+    return true;
+}
+
+QByteArray PrivateFile::readSmall(const QString& path, qint64 most)
+{
+    const int descriptor = open(path, O_RDONLY);
+    if (descriptor < 0) {
+        return {};
+    }
+    QByteArray bytes;
+    struct stat status
+    {};
+    if (::fstat(descriptor, &status) == 0 && status.st_size > 0 && status.st_size <= most) {
+        bytes.resize(qsizetype(status.st_size));
+        if (::read(descriptor, bytes.data(), size_t(bytes.size())) != ssize_t(bytes.size())) {
+            bytes.clear();
+        }
+    }
+    ::close(descriptor);
+    return bytes;
 }
 
 } // namespace taviro

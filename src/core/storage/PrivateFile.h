@@ -18,6 +18,11 @@ public:
     static QString refusal(const QString& path);
     // True when path names a regular file or nothing (a symbolic link is neither).
     static bool isUsable(const QString& path) { return refusal(path).isEmpty(); }
+    // Replaces path's content in one step: written under a fixed temporary name beside it (for
+    // files that one process at a time writes), then renamed over it.
+    static bool replace(const QString& path, const QByteArray& bytes);
+    // The whole content of a small file; empty when it cannot be read or is larger than `most`.
+    static QByteArray readSmall(const QString& path, qint64 most);
 };
 
 } // namespace taviro

@@ -71,6 +71,11 @@ bool UserPermissionGate::checkUserPermission()
     if (permissions.usageLimit != 0 && m_actions.runningRow) {
         addUnstoredFigures(used, user, first, last);
     }
+    if (permissions.usageLimit != 0 && permissions.countsAllMachines && m_actions.otherMachinesUse) {
+        const UsageSums others = m_actions.otherMachinesUse(user, first, last);
+        used.hours += others.hours;
+        used.megabytes += others.megabytes;
+    }
     const PermissionVerdict verdict = judgePermission(permissions, used, now.time());
     if (verdict == PermissionVerdict::Allowed) {
         m_reported.clear();

@@ -35,6 +35,9 @@ public:
         // The running segment's row as it stands this second (the log holds its figures only
         // once a minute); nothing offline.
         std::function<std::optional<SessionRow>()> runningRow;
+        // The user's use on the other machines of the shared log in [first, last] (an invalid
+        // last: open), for a limit that counts every machine; nothing without a shared log.
+        std::function<UsageSums(const QString& user, const QDate& first, const QDate& last)> otherMachinesUse;
     };
 
     UserPermissionGate(Supervision& supervision, SettingsStore& settings, const UsageLog& log,

@@ -329,6 +329,12 @@ void MainWindow::setPlanTip(const QString& tip)
     m_tray->changeToolTip(trayTip());
 }
 
+void MainWindow::setSharedTip(const QString& tip)
+{
+    m_sharedTip = tip;
+    m_tray->changeToolTip(trayTip());
+}
+
 QString MainWindow::trayTip() const
 {
     QString tip = tr("Taviro (") + activeUser() + QLatin1Char(')');
@@ -336,6 +342,9 @@ QString MainWindow::trayTip() const
         tip += QLatin1Char('\n') + m_watching;
     } else if (!m_notRecording.isEmpty()) {
         tip += QLatin1Char('\n') + tr("Not recording: %1").arg(m_notRecording);
+    }
+    if (!m_sharedTip.isEmpty()) {
+        tip += QLatin1Char('\n') + m_sharedTip;
     }
     // Last, so that a cut tip loses it first.
     if (!m_planTip.isEmpty()) {

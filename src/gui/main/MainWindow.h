@@ -94,6 +94,8 @@ public:
     void setServiceClient(const QString& headline, const QString& detail);
     // Today's allowance and the month's forecast in short, on lines of their own in the tray tip.
     void setPlanTip(const QString& tip);
+    // The figures of every machine in short, on a line of its own in the tray tip.
+    void setSharedTip(const QString& tip);
     TrayIcon* trayIcon() const;
     QString trayTip() const;
     // Minimised to the tray when there is one, to the task bar otherwise; also before the first show.
@@ -137,6 +139,7 @@ private:
     QString m_notRecording;
     QString m_watching;
     QString m_planTip;
+    QString m_sharedTip;
     std::array<std::array<QLabel*, 4>, PeriodCount> m_figures{};
     std::array<QLabel*, CostCount> m_costs{};
     QList<QWidget*> m_detailWidgets;

@@ -3,6 +3,7 @@
 #include "session/SessionRecorder.h"
 
 #include "main/MainWindow.h"
+#include "main/SharedFigureRows.h"
 #include "main/UsagePlanRows.h"
 
 #include "app/Application.h"
@@ -42,6 +43,7 @@ MainWindowController::MainWindowController(MainWindow& window, Application& core
 {
     bindPanel();
     new UsagePlanRows(window, core.totals().plans(), this);
+    new SharedFigureRows(window, core.sharedFigures(), this);
     bindCommands();
     bindHistory();
 }

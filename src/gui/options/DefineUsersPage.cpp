@@ -120,6 +120,10 @@ void DefineUsersPage::bindPermissions()
         m_permissions.period = static_cast<UserPermissions::LimitPeriod>(period);
         storePermissions();
     });
+    connect(m_ui->chkUserUsageShared, &QCheckBox::clicked, this, [this](bool all) {
+        m_permissions.countsAllMachines = all;
+        storePermissions();
+    });
 }
 
 void DefineUsersPage::fillPage()
@@ -235,6 +239,7 @@ void DefineUsersPage::showPermissions()
     m_ui->txtUserUsage->setModified(false);
     m_ui->cmbUserUsage->setCurrentIndex(static_cast<int>(m_permissions.unit));
     m_ui->cmbUserPeriod->setCurrentIndex(static_cast<int>(m_permissions.period));
+    m_ui->chkUserUsageShared->setChecked(m_permissions.countsAllMachines);
     enablePickers();
     m_permissionsUser = user;
     storePermissions();

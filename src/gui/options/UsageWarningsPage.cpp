@@ -17,6 +17,13 @@ QLineEdit* field(QWidget* page, const QString& name, int index)
     return page->findChild<QLineEdit*>(name + u'_' + QString::number(index));
 }
 
+QCheckBox* allMachinesBox(QWidget* page, UsageKind kind, int period)
+{
+    return page->findChild<QCheckBox*>((kind == UsageKind::Time ? QStringLiteral("chkLimitTimeShared_")
+                                                                : QStringLiteral("chkLimitDataShared_")) +
+                                       QString::number(period));
+}
+
 } // namespace
 
 UsageWarningsPage::UsageWarningsPage(Prompts& prompts, QWidget* parent)
@@ -53,6 +60,14 @@ void UsageWarningsPage::bindFields()
         bindNumber(field(this, QStringLiteral("txtLimitHour"), period), Number::LimitHour, period);
         bindNumber(field(this, QStringLiteral("txtLimitMinute"), period), Number::LimitMinute, period);
         bindNumber(field(this, QStringLiteral("txtLimitData"), period), Number::LimitData, period);
+        for (const UsageKind kind : {UsageKind::Time, UsageKind::Data}) {
+            connect(allMachinesBox(this, kind, period), &QCheckBox::clicked, this,
+                    [this, kind, period](bool all) {
+                        if (m_account) {
+                            m_account->setLimitCountsAllMachines(UsagePeriod(period), kind, all);
+                        }
+                    });
+        }
     }
     bindNumber(m_ui->txtWarnMe, Number::WarnMeTime, 0);
 }
@@ -67,6 +82,10 @@ void UsageWarningsPage::showAccount(AccountOptions& account)
                               account.shownNumber(Number::LimitHour, period));
         NumberFieldEdit::show(field(this, QStringLiteral("txtLimitData"), period),
                               account.shownNumber(Number::LimitData, period));
+        for (const UsageKind kind : {UsageKind::Time, UsageKind::Data}) {
+            allMachinesBox(this, kind, period)
+                ->setChecked(account.limitCountsAllMachines(UsagePeriod(period), kind));
+        }
     }
     NumberFieldEdit::show(m_ui->txtWarnMe, account.shownNumber(Number::WarnMeTime));
     const CountedData counted = account.logData();

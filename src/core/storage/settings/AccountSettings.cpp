@@ -49,6 +49,12 @@ double AccountSettings::dataLimit(UsagePeriod period) const
     return periodNumber(period, QStringLiteral("LimitData"));
 }
 
+bool AccountSettings::limitCountsAllMachines(UsagePeriod period, UsageKind kind) const
+{
+    return periodNumber(period, kind == UsageKind::Time ? QStringLiteral("LimitTimeShared")
+                                                        : QStringLiteral("LimitDataShared")) == 1;
+}
+
 double AccountSettings::warnMeTime() const
 {
     return number(QStringLiteral("WarnMeTime"));

@@ -29,6 +29,8 @@ public:
     double timeLimitMinutes(UsagePeriod period) const;
     // The data limit of a period in megabytes; 0 means none.
     double dataLimit(UsagePeriod period) const;
+    // Whether a period's time or data limit counts every machine of the shared log.
+    bool limitCountsAllMachines(UsagePeriod period, UsageKind kind) const;
     // Minutes or megabytes before a limit at which the warning comes.
     double warnMeTime() const;
     CountedData logData() const;

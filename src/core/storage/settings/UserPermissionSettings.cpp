@@ -75,6 +75,7 @@ UserPermissions UserPermissionSettings::read() const
         permissions.period = UserPermissions::LimitPeriod::Always;
         break;
     }
+    permissions.countsAllMachines = value(u"UserUsageShared"_s, u"0"_s) == "1"_L1;
     return permissions;
 }
 
@@ -90,6 +91,7 @@ bool UserPermissionSettings::write(const UserPermissions& permissions)
     written &= setValue(u"UserUsage"_s, numberText(permissions.usageLimit));
     written &= setValue(u"UserUsageType"_s, QString::number(int(permissions.unit)));
     written &= setValue(u"UserPeriod"_s, QString::number(int(permissions.period)));
+    written &= setValue(u"UserUsageShared"_s, permissions.countsAllMachines ? u"1"_s : u"0"_s);
     return written;
 }
 

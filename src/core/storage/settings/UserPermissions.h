@@ -28,6 +28,8 @@ struct UserPermissions
     double usageLimit = 0;
     LimitUnit unit = LimitUnit::Hours;
     LimitPeriod period = LimitPeriod::Day;
+    // The limit counts the user's use on every machine of the shared log.
+    bool countsAllMachines = false;
 };
 
 } // namespace taviro
