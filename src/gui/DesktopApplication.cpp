@@ -75,11 +75,14 @@ bool DesktopApplication::start()
     // A large log that must be read whole is read on a worker: the window comes at once.
     m_core.setCheckLargeLogsLater(true);
     connect(&m_core, &Application::logCheckChanged, this, [this] {
-        if (m_core.isCheckingLog()) {
+        // Ended meanwhile (a question's own event loop lets an exit through): nothing more starts.
+        if (m_core.isCheckingLog() || m_ended) {
             return;
         }
         // The statistics' dates and users come from the log, now open.
-        m_statistics.loadFrames();
+        if (m_core.usageLog().isOpen()) {
+            m_statistics.loadFrames();
+        }
         m_core.databaseCommands().remindObsoleteRecords();
         // As at any start: a log that cannot be used is not recorded into quietly from the tray.
         if (!m_core.notRecordingReason().isEmpty()) {

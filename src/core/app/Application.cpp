@@ -224,8 +224,10 @@ ExitDecision Application::exit(ExitReason mode)
 
 void Application::shutDown()
 {
-    // Ended before the check: the log stays unchecked, and the next start checks it again.
+    // Ended before the check: the log stays unchecked, and the next start checks it again. Ended
+    // while its end was being dealt with (a question's own event loop): the monitor stays off.
     m_logCheck.reset();
+    m_monitoringWanted = false;
     m_monitor.stop();
     m_metered.clear();
     m_monitor.setActive(false);

@@ -82,7 +82,7 @@ void MainWindowController::showLogCheck()
 {
     m_window.setNotRecording(m_core.notRecordingReason());
     m_window.setLogBeingChecked(m_core.isCheckingLog());
-    if (!m_core.isCheckingLog()) {
+    if (!m_core.isCheckingLog() && m_core.usageLog().isOpen()) {
         chooseStartingAccount();
     }
 }
