@@ -74,7 +74,10 @@ void MainWindowController::chooseStartingAccount()
     const QString entry = m_viewDefaults.startingEntry(m_entries);
     if (!entry.isEmpty()) {
         m_window.setChosenEntry(entry);
-        chooseAccount(entry);
+        // Its figures come from the log: once it has been checked.
+        if (!m_core.isCheckingLog()) {
+            chooseAccount(entry);
+        }
     }
 }
 
