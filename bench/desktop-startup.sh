@@ -16,12 +16,14 @@ binary=$build/src/app/taviro
 
 source "$root/tools/simulated-profile.sh"
 source "$root/bench/usage-log-rows.sh"
-display=:$((90 + $$ % 100))
-Xvfb "$display" -screen 0 1280x1024x24 >/dev/null 2>&1 &
+# A display number that no other X server holds.
+number=$((150 + $$ % 50))
+while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+Xvfb ":$number" -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'end_program; kill "$xvfb"; rm -rf "$profile"' EXIT
-export DISPLAY=$display
-sleep 1
+export DISPLAY=:$number
+until xdotool getdisplaygeometry >/dev/null 2>&1; do sleep 0.1; done
 
 ticks=$(getconf CLK_TCK)
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
