@@ -89,6 +89,23 @@ bool DesktopApplication::start()
     if (runningInstanceHolder(SingleInstance::defaultLockPath()) == InstanceHolder::Recorder) {
         return startWatching();
     }
+    // A large log that must be read whole is read on a worker: the window comes at once.
+    m_core.setCheckLargeLogsLater(true);
+    connect(&m_core, &Application::logCheckChanged, this, [this] {
+        // Ended meanwhile (a question's own event loop lets an exit through): nothing more starts.
+        if (m_core.isCheckingLog() || m_ended) {
+            return;
+        }
+        // The statistics' dates and users come from the log, now open.
+        if (m_core.usageLog().isOpen()) {
+            m_statistics.loadFrames();
+        }
+        m_core.databaseCommands().remindObsoleteRecords();
+        // As at any start: a log that cannot be used is not recorded into quietly from the tray.
+        if (!m_core.notRecordingReason().isEmpty()) {
+            m_window.show();
+        }
+    });
     if (m_core.start() != StartupSequence::Result::Started) {
         return false;
     }
@@ -96,7 +113,9 @@ bool DesktopApplication::start()
     // The reminder may ask for the supervisor: it comes once the users' prompts are wired.
     m_users.loadWindow(!nobodyCanSeeDialogs());
     m_core.databaseCommands().remindObsoleteRecords();
-    m_statistics.loadFrames();
+    if (!m_core.isCheckingLog()) {
+        m_statistics.loadFrames();
+    }
     m_window.centreOnScreen();
     const bool firstRun = FirstRun::showFirstRunMessage(m_settings, m_prompts);
     // A signal or the desktop session's end may have ended the program while the welcome was

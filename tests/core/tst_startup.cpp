@@ -1,3 +1,4 @@
+#include "CachedUsageLog.h"
 #include "MonitorRig.h"
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
@@ -6,8 +7,11 @@
 #include "storage/SqliteConnection.h"
 #include "storage/settings/OptionsSettings.h"
 #include "storage/settings/UsersSettings.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "users/UserStore.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -16,6 +20,20 @@ using namespace taviro;
 class TestStartup : public QObject
 {
     Q_OBJECT
+
+    static bool putPastSessions(const QString& path, int count)
+    {
+        QFile::remove(path);
+        return QFile::copy(cachedPastSessions(count), path) &&
+               QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    static QByteArray digestOf(const QString& path)
+    {
+        QFile file(path);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result() : QByteArray();
+    }
 
 private slots:
     void keepsOneCopyRunning()
@@ -158,6 +176,87 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), before);
+    }
+
+    // A large log that the last run left open is read whole on a worker: start-up returns before
+    // the check has ended, and until it has, the log is neither opened nor written nor recorded
+    // into. Then a sound log opens and records; a damaged one is mended from its backup as before.
+    void checksALargeLogLeftOpenOnAWorker_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("sound") << false;
+        QTest::newRow("a page in the middle damaged") << true;
+    }
+
+    void checksALargeLogLeftOpenOnAWorker()
+    {
+        QFETCH(bool, damaged);
+        constexpr int Rows = 300'000;
+        MonitorRig rig;
+        const QString path = rig.app().startup().databasePath();
+        rig.app().exit(ExitReason::ByCode);
+        QVERIFY(putPastSessions(path, Rows));
+        QVERIFY(QFileInfo(path).size() > StartupSequence::CheckLaterFromBytes);
+        const QString backup = DatabaseBackup::backupPathFor(path);
+        QFile::remove(backup);
+        QVERIFY(QFile::copy(path, backup));
+        if (damaged) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+            file.write(QByteArray(4096, '\x01'));
+        }
+        // The last run ended without closing the log.
+        OptionsSettings(*rig.settings).setUsageLogClosed(QString());
+        const QByteArray before = digestOf(path);
+        rig.network.connect(MonitorRig::Account, 1000, 100);
+        rig.prompts.clear();
+
+        Application again(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
+        again.setCheckLargeLogsLater(true);
+        QCOMPARE(again.start(), StartupSequence::Result::Started);
+        again.startMonitoring();
+        QVERIFY(again.isCheckingLog());
+        QVERIFY(!again.usageLog().isOpen());
+        QVERIFY(!again.monitor().isActive());
+        QVERIFY(again.notRecordingReason().isEmpty());
+        QCOMPARE(digestOf(path), before);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!again.isCheckingLog(), 600'000);
+        QVERIFY2(again.usageLog().isOpen(), qPrintable(again.notRecordingReason()));
+        QCOMPARE(again.usageLog().rowCount(), Rows);
+        QCOMPARE(rig.prompts.count(QStringLiteral("restored from its backup")), damaged ? 1 : 0);
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.damaged-*")}).size(),
+                 damaged ? 1 : 0);
+        // Recording starts now, with the line that came up meanwhile.
+        QVERIFY(again.monitor().isActive());
+        again.monitor().stop();
+        rig.clock.advanceSeconds(1);
+        again.monitor().tick();
+        QVERIFY(again.monitor().isOnline());
+        QCOMPARE(again.usageLog().rowCount(), Rows + 1);
+        again.exit(ExitReason::ByCode);
+    }
+
+    // Ended while the check runs: it stops, and the log is left to the next start to check.
+    void anExitDuringTheCheckLeavesTheLogUnchecked()
+    {
+        MonitorRig rig;
+        const QString path = rig.app().startup().databasePath();
+        rig.app().exit(ExitReason::ByCode);
+        QVERIFY(putPastSessions(path, 300'000));
+        OptionsSettings(*rig.settings).setUsageLogClosed(QString());
+        const QByteArray before = digestOf(path);
+
+        auto again = std::make_unique<Application>(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
+        again->setCheckLargeLogsLater(true);
+        QCOMPARE(again->start(), StartupSequence::Result::Started);
+        QVERIFY(again->isCheckingLog());
+        QCOMPARE(again->exit(ExitReason::ByCode), ExitDecision::End);
+        QVERIFY(!again->isCheckingLog());
+        again.reset();
+        QCOMPARE(digestOf(path), before);
+        QVERIFY(OptionsSettings(*rig.settings).usageLogClosed().isEmpty());
     }
 
     void readsWhetherUsersMustIdentifyThemselves()

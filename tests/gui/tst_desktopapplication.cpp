@@ -1,3 +1,4 @@
+#include "CachedUsageLog.h"
 #include "DesktopRig.h"
 #include "MockClockDriver.h"
 #include "qtprompts/InputBox.h"
@@ -165,6 +166,31 @@ private slots:
         QCOMPARE(historyText(0, HistoryModel::DateColumn), shortDateText(Today.addDays(-1)));
         QVERIFY(historyList()->rowCount() <= HistoryModel::PageSize);
         QVERIFY(historyList()->canFetchMore({}));
+        QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), timeText(1.5));
+    }
+
+    // A large log that the last run did not close: the window is there at once and says that the
+    // log is being checked; once it has been read whole, its history and figures come.
+    void aLargeLogLeftOpenIsCheckedWhileTheWindowSaysSo()
+    {
+        markNotFirstRun();
+        const QString path = m_rig->profile.filePath(QStringLiteral("Taviro3.mdb"));
+        QVERIFY(QFile::copy(cachedPastSessions(300'000), path));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+
+        QVERIFY(startProgram());
+        QVERIFY(m_rig->app().core().isCheckingLog());
+        QVERIFY(shown("lblNotRecording"));
+        QVERIFY2(text("lblNotRecording").contains(QStringLiteral("being checked")),
+                 qPrintable(text("lblNotRecording")));
+        QVERIFY(window().trayTip().contains(MainWindow::logBeingCheckedText()));
+        QCOMPARE(historyList()->rowCount(), 0);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!m_rig->app().core().isCheckingLog(), 600'000);
+        m_rig->app().core().monitor().stop();
+        QVERIFY(!shown("lblNotRecording"));
+        QVERIFY(!window().trayTip().contains(MainWindow::logBeingCheckedText()));
+        QCOMPARE(historyText(0, HistoryModel::DateColumn), shortDateText(Today.addDays(-1)));
         QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), timeText(1.5));
     }
 

@@ -34,4 +34,18 @@ QString cachedUsageLog(const QString& name, qint64 rows, const std::function<Ses
     return path;
 }
 
+QString cachedPastSessions(qint64 rows)
+{
+    return cachedUsageLog(QStringLiteral("past-sessions"), rows, [rows](qint64 index) {
+        const QTime logOn(int(index % 8) * 3, 0);
+        return SessionRow{QDate(2026, 3, 13).addDays(-(rows - 1 - index) / 8),
+                          logOn,
+                          1.5,
+                          12.0,
+                          logOn.addSecs(90 * 60),
+                          QStringLiteral("Home ISP"),
+                          QStringLiteral("World")};
+    });
+}
+
 } // namespace taviro

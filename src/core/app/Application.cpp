@@ -15,6 +15,7 @@
 #include "storage/settings/OptionsSettings.h"
 #include "storage/settings/SharedLogSettings.h"
 #include "storage/usagelog/BackgroundBackup.h"
+#include "storage/usagelog/UsageLogCheck.h"
 #include "storage/usagelog/UsageLogFiles.h"
 #include "storage/usagelog/UsageLogKeyCache.h"
 #include "users/UnattendedLoginGate.h"
@@ -160,10 +161,49 @@ StartupSequence::Result Application::start()
 {
     const StartupSequence::Result result = m_startup.run();
     if (result == StartupSequence::Result::Started) {
+        if (m_startup.pendingCheck()) {
+            startLogCheck();
+            return result;
+        }
         m_databaseCommands.finishInterruptedUpkeep();
     }
     m_recorder.setResumable(m_recovery.resumableSegment());
     return result;
+}
+
+void Application::startLogCheck()
+{
+    const StartupSequence::PendingCheck& pending = *m_startup.pendingCheck();
+    m_logCheck = std::make_unique<UsageLogCheck>();
+    connect(m_logCheck.get(), &UsageLogCheck::finished, this, &Application::finishLogCheck,
+            Qt::QueuedConnection);
+    m_logCheck->start(pending.path, pending.key, pending.backupPath, pending.changedElsewhere);
+    emit logCheckChanged();
+}
+
+void Application::finishLogCheck()
+{
+    if (!m_logCheck) {
+        return;
+    }
+    const UsageLogCheck::Outcome outcome = m_logCheck->outcome();
+    m_logCheck.reset();
+    qInfo("The usage log was read whole in %.1f s.", double(outcome.milliseconds) / 1000);
+    m_startup.finishLogCheck(outcome.condition, outcome.totalsRebuilt);
+    if (m_startup.pendingCheck()) {
+        // Another key was given for the log: it is checked with that one.
+        startLogCheck();
+        return;
+    }
+    if (m_log.isOpen()) {
+        m_databaseCommands.finishInterruptedUpkeep();
+    }
+    m_recorder.setResumable(m_recovery.resumableSegment());
+    emit logCheckChanged();
+    emit historyChanged();
+    if (m_monitoringWanted) {
+        startMonitoring();
+    }
 }
 
 void Application::superviseUnattended()
@@ -177,6 +217,11 @@ void Application::superviseUnattended()
 
 void Application::startMonitoring()
 {
+    // The crash record still holds the interrupted session until the checked log has it.
+    m_monitoringWanted = isCheckingLog();
+    if (m_monitoringWanted) {
+        return;
+    }
     // The command line opens the log with the kept key instead of deriving it at every call.
     if (m_log.isOpen()) {
         UsageLogKeyCache(QFileInfo(m_settings.filePath()).absolutePath()).keep(m_log.path(), m_log.key());
@@ -240,6 +285,10 @@ ExitDecision Application::exit(ExitReason mode)
 
 void Application::shutDown()
 {
+    // Ended before the check: the log stays unchecked, and the next start checks it again. Ended
+    // while its end was being dealt with (a question's own event loop): the monitor stays off.
+    m_logCheck.reset();
+    m_monitoringWanted = false;
     m_sharedPoller.reset();
     m_monitor.stop();
     m_metered.clear();

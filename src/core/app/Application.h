@@ -38,6 +38,7 @@ class SharedFiguresPoller;
 class SettingsStore;
 class SystemDateService;
 class UserPermissionGate;
+class UsageLogCheck;
 
 // The program without its windows: the monitor, the recording, start-up and exit, wired together.
 // The desktop program and the headless one both build one and differ only in their prompts and
@@ -56,8 +57,14 @@ public:
     StartupSequence::Result start();
     // Why no session is being recorded (no usable log); empty while recording works.
     QString notRecordingReason() const { return m_startup.notRecordingReason(); }
-    // Lets the monitor tick once a second from now on.
+    // Lets the monitor tick once a second from now on; while the log is being checked, from the
+    // check's successful end on.
     void startMonitoring();
+    // Large logs that start-up must read whole are checked on a worker (the desktop program):
+    // start() returns at once, and nothing is recorded or written until the check has passed.
+    void setCheckLargeLogsLater(bool later) { m_startup.setCheckLargeLogsLater(later); }
+    // The log is being checked: it is not open yet and the monitor waits.
+    bool isCheckingLog() const { return m_logCheck != nullptr; }
     // Runs the exit rules; on End or Restart the monitor has stopped and the log is closed, and
     // on Restart a new copy has been started.
     ExitDecision exit(ExitReason mode);
@@ -109,9 +116,14 @@ signals:
     void backgroundWorkFinished();
     // The program hung up `entry` by itself; `why` says why, or is empty.
     void hungUp(const QString& entry, const QString& why);
+    // The check of the log on its worker began or ended (isCheckingLog() says which); at its end
+    // the log is open, mended, or notRecordingReason() says why not.
+    void logCheckChanged();
 
 private:
     void repairUsageLog();
+    void startLogCheck();
+    void finishLogCheck();
     void tellLogWriteFailed(const QString& reason);
     void tellLogWriteRecovered();
     void plugInLimitsAndCosts();
@@ -151,6 +163,9 @@ private:
     MeteredAtWarning m_metered;
     SharedFigures m_shared;
     std::unique_ptr<SharedFiguresPoller> m_sharedPoller;
+    bool m_monitoringWanted = false;
+    // Last, so that a check still running stops before anything it reports to goes.
+    std::unique_ptr<UsageLogCheck> m_logCheck;
 };
 
 } // namespace taviro

@@ -23,6 +23,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace taviro {
 
 namespace {
@@ -172,7 +174,30 @@ void StartupSequence::openUsageLog()
         // Unchanged since a clean close: one opening (one key derivation) is all it needs.
         return;
     }
-    const UsageLogCondition condition = UsageLogCondition::inspect(m_databasePath, key, backup, !closedWhole);
+    if (!closedWhole && m_checkLargeLogsLater && QFileInfo(m_databasePath).size() >= CheckLaterFromBytes) {
+        // Read on a worker while the window shows that the log is being checked; what it finds
+        // (a wrong key, an earlier version, damage) is dealt with at its end as it would be here.
+        m_pendingCheck = PendingCheck{m_databasePath, key, backup, changedElsewhere};
+        return;
+    }
+    useLog(UsageLogCondition::inspect(m_databasePath, key, backup, !closedWhole), changedElsewhere);
+}
+
+void StartupSequence::finishLogCheck(const UsageLogCondition& condition, bool totalsRebuilt)
+{
+    const std::optional<PendingCheck> pending = std::exchange(m_pendingCheck, std::nullopt);
+    if (!pending || m_log.isOpen()) {
+        return;
+    }
+    useLog(condition, pending->changedElsewhere && !totalsRebuilt);
+    if (m_log.isOpen()) {
+        m_recovery.recoverInterruptedSession(true, m_databasePath);
+    }
+}
+
+void StartupSequence::useLog(const UsageLogCondition& condition, bool changedElsewhere)
+{
+    const QString backup = DatabaseBackup::backupPathFor(m_databasePath);
     switch (condition.state) {
     case UsageLogCondition::State::Sound:
         break;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace taviro {
 
@@ -13,6 +14,7 @@ class SettingsStore;
 class SingleInstance;
 class Supervision;
 class UsageLog;
+struct UsageLogCondition;
 
 // What the program does before its first tick, with or without a window: keeps to one running
 // copy, chooses the usage log, tells damage from a wrong key and from an earlier version and
@@ -35,6 +37,25 @@ public:
 
     Result run();
 
+    // A log too large to read whole before the window appears is checked on a worker instead
+    // (the desktop program): run() then leaves it closed, and the check's outcome comes to
+    // finishLogCheck(). Logs below this size are checked at once, in a few milliseconds.
+    void setCheckLargeLogsLater(bool later) { m_checkLargeLogsLater = later; }
+    static constexpr qint64 CheckLaterFromBytes = 2 * 1024 * 1024;
+    // The check that run() left to a worker: what it must be told. Nothing when none is waited for.
+    struct PendingCheck
+    {
+        QString path;
+        QString key;
+        QString backupPath;
+        bool changedElsewhere = false;
+    };
+    const std::optional<PendingCheck>& pendingCheck() const { return m_pendingCheck; }
+    // Goes on from where run() left the log to its check: mends or opens it as the check found it,
+    // and enters a session that a crash cut short. `totalsRebuilt`: the worker summed the account
+    // totals afresh already. A log opened meanwhile (another one chosen) is kept as it is.
+    void finishLogCheck(const UsageLogCondition& condition, bool totalsRebuilt);
+
     // The usage log chosen at start-up, whether or not it could be opened.
     QString databasePath() const { return m_databasePath; }
     // Why no session is being recorded; empty while the log is open.
@@ -55,6 +76,8 @@ private:
     bool step(const QString& source, const std::function<void()>& work);
     void readIdentification();
     void openUsageLog();
+    // What start-up does with the log once it knows its condition.
+    void useLog(const UsageLogCondition& condition, bool changedElsewhere);
     // Asks for the key until one opens the log or the person gives up; true when one did.
     bool askForKey();
     void restore(const QString& reason);
@@ -74,6 +97,8 @@ private:
     std::function<void()> m_openNewDatabase;
     QString m_databasePath;
     QString m_notRecording;
+    bool m_checkLargeLogsLater = false;
+    std::optional<PendingCheck> m_pendingCheck;
 };
 
 } // namespace taviro

@@ -340,6 +340,8 @@ QString MainWindow::trayTip() const
     QString tip = tr("Taviro (") + activeUser() + QLatin1Char(')');
     if (!m_watching.isEmpty()) {
         tip += QLatin1Char('\n') + m_watching;
+    } else if (m_logBeingChecked) {
+        tip += QLatin1Char('\n') + logBeingCheckedText();
     } else if (!m_notRecording.isEmpty()) {
         tip += QLatin1Char('\n') + tr("Not recording: %1").arg(m_notRecording);
     }
@@ -359,6 +361,27 @@ void MainWindow::setNotRecording(const QString& reason)
     m_ui->lblNotRecording->setText(QStringLiteral("<b>") + tr("Not recording") + QStringLiteral("</b>: ") +
                                    reason.toHtmlEscaped());
     m_ui->lblNotRecording->setVisible(!reason.isEmpty());
+    m_tray->changeToolTip(trayTip());
+}
+
+QString MainWindow::logBeingCheckedText()
+{
+    return tr("The usage log is being checked");
+}
+
+void MainWindow::setLogBeingChecked(bool checking)
+{
+    m_logBeingChecked = checking;
+    if (!checking) {
+        setNotRecording(m_notRecording);
+        return;
+    }
+    m_ui->lblNotRecording->setText(QStringLiteral("<b>") + logBeingCheckedText().toHtmlEscaped() +
+                                   QStringLiteral("</b>: ") +
+                                   tr("the last run did not close it, or another program changed it. "
+                                      "Recording starts once every page has been read.")
+                                       .toHtmlEscaped());
+    m_ui->lblNotRecording->setVisible(true);
     m_tray->changeToolTip(trayTip());
 }
 

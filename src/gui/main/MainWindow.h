@@ -83,6 +83,10 @@ public:
     // Why no session is being recorded, shown above everything and in the tray tip; empty while
     // recording works.
     void setNotRecording(const QString& reason);
+    // While the usage log is read whole on a worker before anything is recorded in it: said in
+    // the same place and in the tray tip.
+    void setLogBeingChecked(bool checking);
+    static QString logBeingCheckedText();
     // While another Taviro (the service) records: `headline` (in bold) and `detail` say so above
     // everything, the headline also in the tray tip, and the controls that would dial, hang up or
     // change the log are disabled.
@@ -140,6 +144,7 @@ private:
     QString m_watching;
     QString m_planTip;
     QString m_sharedTip;
+    bool m_logBeingChecked = false;
     std::array<std::array<QLabel*, 4>, PeriodCount> m_figures{};
     std::array<QLabel*, CostCount> m_costs{};
     QList<QWidget*> m_detailWidgets;

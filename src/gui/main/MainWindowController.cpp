@@ -51,10 +51,9 @@ MainWindowController::MainWindowController(MainWindow& window, Application& core
 void MainWindowController::loadWindow()
 {
     const QString message = StartupSequence::startupErrorMessage();
-    QStringList entries;
-    m_core.errors().guard(QStringLiteral("ListDialUpEntries"), message, true, [this, &entries] {
-        entries = m_core.connection().listEntries();
-        m_window.setAccounts(entries);
+    m_core.errors().guard(QStringLiteral("ListDialUpEntries"), message, true, [this] {
+        m_entries = m_core.connection().listEntries();
+        m_window.setAccounts(m_entries);
     });
     m_window.setUsersEnabled(m_core.supervision().usersEnabled());
     m_window.setActiveUser(m_core.supervision().currentUser());
@@ -62,15 +61,34 @@ void MainWindowController::loadWindow()
     m_window.setCommandEnabled(MainWindow::Command::Options, true);
     showOnline(m_core.monitor().isOnline());
     m_window.setNotRecording(m_core.notRecordingReason());
+    m_window.setLogBeingChecked(m_core.isCheckingLog());
     fillHistory(message);
     sizeHistoryColumns();
     m_window.setDetailShown(m_viewDefaults.detailShown());
-    if (!m_core.monitor().isOnline()) {
-        const QString entry = m_viewDefaults.startingEntry(entries);
-        if (!entry.isEmpty()) {
-            m_window.setChosenEntry(entry);
+    chooseStartingAccount();
+}
+
+void MainWindowController::chooseStartingAccount()
+{
+    if (m_core.monitor().isOnline()) {
+        return;
+    }
+    const QString entry = m_viewDefaults.startingEntry(m_entries);
+    if (!entry.isEmpty()) {
+        m_window.setChosenEntry(entry);
+        // Its figures come from the log: once it has been checked.
+        if (!m_core.isCheckingLog()) {
             chooseAccount(entry);
         }
+    }
+}
+
+void MainWindowController::showLogCheck()
+{
+    m_window.setNotRecording(m_core.notRecordingReason());
+    m_window.setLogBeingChecked(m_core.isCheckingLog());
+    if (!m_core.isCheckingLog() && m_core.usageLog().isOpen()) {
+        chooseStartingAccount();
     }
 }
 
@@ -83,6 +101,7 @@ void MainWindowController::bindPanel()
     connect(&m_core.costs(), &CostFigures::changed, this, &MainWindowController::showCosts);
     connect(&m_core.monitor(), &Monitor::onlineChanged, this, &MainWindowController::showOnline);
     connect(&m_core.monitor(), &Monitor::currentUserChanged, &m_window, &MainWindow::setActiveUser);
+    connect(&m_core, &Application::logCheckChanged, this, &MainWindowController::showLogCheck);
     connect(&m_window, &MainWindow::detailToggled, this,
             [this](bool shown) { m_viewDefaults.setDetailShown(shown); });
 }

@@ -42,6 +42,10 @@ private:
     void showUserFigures();
     void showOnline(bool online);
     void chooseAccount(const QString& entryName);
+    // Offline, the figures of the account used last (or the first one listed).
+    void chooseStartingAccount();
+    // The log's check on its worker: said while it runs; at its end the figures read afresh.
+    void showLogCheck();
     void disconnect();
     // The account list and Connect while offline, Disconnect while online.
     void showConnectedControls();
@@ -56,6 +60,7 @@ private:
     ConnectCommands m_commands;
     HistoryModel m_history;
     RunningRowFont m_historyView;
+    QStringList m_entries;
 };
 
 } // namespace taviro

@@ -127,6 +127,10 @@ QStringList StatisticsController::refreshAccounts()
 
 void StatisticsController::fillUsageFilters()
 {
+    // No log (not yet checked, or closed by an exit that came meanwhile): nothing to fill from.
+    if (!m_core.usageLog().isOpen()) {
+        return;
+    }
     m_core.errors().guard(QStringLiteral("FillUsageFilters"), tr("Taviro cannot read the usage database."),
                           false, [this] {
                               const auto [oldest, newest] = m_core.usageLog().dateSpan();

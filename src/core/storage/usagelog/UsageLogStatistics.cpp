@@ -126,8 +126,10 @@ UsageAggregate UsageLog::aggregate(const UsageFilter& filter, UsageColumn column
 std::pair<QDate, QDate> UsageLog::dateSpan() const
 {
     return UsageLogError::withContext(QStringLiteral("Cannot query the usage log ") + m_path, [&] {
-        SqliteStatementLease select =
-            database().cached(QStringLiteral(R"sql(SELECT min("Date"), max("Date") FROM TimeLog)sql"));
+        // Each end alone is one step down the index of Date; min() and max() together in one
+        // select read every row.
+        SqliteStatementLease select = database().cached(QStringLiteral(
+            R"sql(SELECT (SELECT min("Date") FROM TimeLog), (SELECT max("Date") FROM TimeLog))sql"));
         std::pair<QDate, QDate> span;
         if (UsageLogSql::step(*select) && !select->isNull(0)) {
             span.first = QDate::fromString(select->columnText(0), Qt::ISODate);
