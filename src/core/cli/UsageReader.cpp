@@ -52,7 +52,6 @@ UsageReader::UsageReader(const QString& profileFolder, const Clock& clock)
     : m_clock(clock)
     , m_profileFolder(profileFolder)
     , m_lockPath(QDir(profileFolder).filePath(QStringLiteral("taviro.lock")))
-    , m_profileFolder(profileFolder)
     , m_settings(QDir(profileFolder).filePath(QStringLiteral("settings.db")), SettingsStore::Access::ReadOnly)
 {
     openLog(m_log, m_settings, profileFolder);

@@ -89,7 +89,6 @@ private:
     const Clock& m_clock;
     QString m_profileFolder;
     QString m_lockPath;
-    QString m_profileFolder;
     mutable SettingsStore m_settings;
     UsageLog m_log;
 };
