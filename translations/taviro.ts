@@ -735,6 +735,10 @@
         <source>The shared log cannot be reached: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Machine</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConnectCommands</name>
@@ -775,6 +779,13 @@
     <name>ConnectionLayer</name>
     <message>
         <source>Internet Connection Detection Error.  Please ensure the system&apos;s networking is present and working correctly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CountdownNotification</name>
+    <message>
+        <source>%1 Seconds Until Disconnection</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -934,6 +945,14 @@
         <source>Change Supervisor Password</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>All machines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the user&apos;s use on every machine in the shared log against the limit, not this machine&apos;s alone</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ErrorReporter</name>
@@ -969,6 +988,21 @@
     </message>
     <message>
         <source>To initially setup Taviro, please read the &apos;Initial Setup&apos; help topic, which can be found in the Taviro help file.  In future, Taviro will be minimised to the System Tray on startup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HangUpNotification</name>
+    <message>
+        <source>Taviro has disconnected you.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro has disconnected %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro Disconnected</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1668,6 +1702,10 @@
         <source>The supervisor&apos;s password is wrong.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>A page begins before a day (YYYY-MM-DD) and a time (HH:MM:SS), or with neither.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RemainingFigures</name>
@@ -1841,6 +1879,13 @@
     </message>
     <message>
         <source>The system date could not be changed (</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SystemServiceClient</name>
+    <message>
+        <source>The system&apos;s Taviro service sent a history page that cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2288,6 +2333,18 @@
     </message>
     <message>
         <source>If checked, once the monthly data warning is reached the connection is marked as metered until the next month, so that software updates and other programs that honour the mark hold back their downloads</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All machines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the connection time of every machine in the shared log against this limit, not this machine&apos;s alone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Count the data of every machine in the shared log against this limit, not this machine&apos;s alone</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2928,6 +2985,29 @@ Options:
     </message>
 </context>
 <context>
+    <name>taviro::LoginController</name>
+    <message>
+        <source>The Supervisor password was not given within the time limit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nobody logged in within the time limit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Taviro User Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log In</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>taviro::LoginDialog</name>
     <message>
         <source>Enter Supervisor Password</source>
@@ -2961,6 +3041,10 @@ Options:
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Your Internet Supervisor requires you to login within a time limit to continue:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>taviro::MainWindow</name>
@@ -2990,6 +3074,18 @@ Options:
     </message>
     <message>
         <source>The Taviro service records: it has the connection and the usage log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log is being checked</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the last run did not close it, or another program changed it. Recording starts once every page has been read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system&apos;s Taviro service keeps the usage log.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3063,10 +3159,6 @@ Options:
 </context>
 <context>
     <name>taviro::NotifiedUsageLimit</name>
-    <message>
-        <source>%1 Seconds Until Disconnection</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Continue</source>
         <translation type="unfinished"></translation>
@@ -3203,6 +3295,65 @@ Answer No for not now: Taviro will not ask again, and an administrator can still
     </message>
 </context>
 <context>
+    <name>taviro::SharedFigureRows</name>
+    <message>
+        <source>All Machines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The figures of every machine that shares its usage log on the server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sessions Now:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily Total:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monthly Total:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Absolute Total:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read from the shared log %1 ago.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The shared log cannot be reached: only this machine&apos;s figures are known.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stale: the shared log cannot be reached. Limits count the other machines&apos; figures of %1 ago.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All machines today: %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(stale, %1 old)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(this machine only)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>taviro::StatisticsController</name>
     <message>
         <source>Taviro cannot list your accounts.</source>
@@ -3274,6 +3425,33 @@ Answer No for not now: Taviro will not ask again, and an administrator can still
     </message>
     <message>
         <source>Exporting the report...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::SystemClientController</name>
+    <message>
+        <source>Recorded by the system&apos;s Taviro service.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system&apos;s Taviro service has stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It keeps the usage log and enforces the limits for everyone on this computer; this window shows its figures and passes on what you ask.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing is being recorded. These are the figures it reported last; an administrator can start it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose an account to connect to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system&apos;s Taviro service keeps the usage log: only an administrator can change which log it keeps.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
