@@ -21,7 +21,10 @@ add_custom_target(taviro_package_docs ALL DEPENDS ${compressed})
 # taviro-recorder is `taviro --headless`: its page is taviro's.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 file(CREATE_LINK taviro.1.gz ${CMAKE_BINARY_DIR}/package/taviro-recorder.1.gz SYMBOLIC)
+# taviro-cli is the whole command line behind taviro's front: the same page.
+file(CREATE_LINK taviro.1.gz ${CMAKE_BINARY_DIR}/package/taviro-cli.1.gz SYMBOLIC)
 install(FILES ${CMAKE_BINARY_DIR}/package/taviro.1.gz ${CMAKE_BINARY_DIR}/package/taviro-recorder.1.gz
+    ${CMAKE_BINARY_DIR}/package/taviro-cli.1.gz
     DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT recorder)
 install(FILES ${CMAKE_BINARY_DIR}/package/taviro-desktop.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
     COMPONENT desktop)

@@ -11,6 +11,7 @@
 #include "storage/settings/SharedLogSettings.h"
 #include "storage/usagelog/UsageLog.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -135,6 +136,21 @@ private:
                          result.value(row, 2).toLongLong(), result.value(row, 3) == u"t"});
         }
         return rows;
+    }
+
+    // Whether the server's rows of the machine equal its own log's, both read at one moment,
+    // before the wait ends. Read again for a report, the log's running row may already have
+    // grown at its minute.
+    bool arrivedWhole(const Machine& machine) const
+    {
+        QDeadlineTimer deadline(ArrivalMs);
+        do {
+            if (sharedRows(machine.id) == machine.localRows()) {
+                return true;
+            }
+            QTest::qWait(250);
+        } while (!deadline.hasExpired());
+        return false;
     }
 
     // The shared figure of the account for today, as the shared figures read it.
@@ -285,14 +301,14 @@ private slots:
         QTest::qWait(60'000);
         QVERIFY(m_cluster.start());
 
-        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(a.id), a.localRows(), ArrivalMs);
-        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(b.id), b.localRows(), ArrivalMs);
+        QVERIFY2(arrivedWhole(a), "machine a's rows did not arrive whole");
+        QVERIFY2(arrivedWhole(b), "machine b's rows did not arrive whole");
         QVERIFY2(a.program->waitForOutput(QStringLiteral("The shared log is reached again.")),
                  qPrintable(a.program->output()));
         QCOMPARE(a.program->endWith(SIGTERM), 0);
         QCOMPARE(b.program->endWith(SIGTERM), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(a.id), a.localRows(), ArrivalMs);
-        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(b.id), b.localRows(), ArrivalMs);
+        QVERIFY2(arrivedWhole(a), "machine a's rows did not arrive whole");
+        QVERIFY2(arrivedWhole(b), "machine b's rows did not arrive whole");
     }
 
     // Killed right after its row reached the server: the restart's recovery writes the row again
@@ -311,7 +327,7 @@ private slots:
         c.network.disconnect();
         QTRY_VERIFY_WITH_TIMEOUT(!c.localRows().isEmpty() && !c.localRows().last().running, ArrivalMs);
         QVERIFY2(c.program->endWith(SIGTERM) == 0, qPrintable(c.program->output()));
-        QTRY_COMPARE_WITH_TIMEOUT(sharedRows(c.id), c.localRows(), ArrivalMs);
+        QVERIFY2(arrivedWhole(c), "machine c's rows did not arrive whole");
     }
 
     // Each machine shows the account's figures on both, and keeps them, marked stale with their
