@@ -16,8 +16,9 @@ QString cachedUsageLog(const QString& name, qint64 rows, const std::function<Ses
         return path;
     }
     QDir().mkpath(folder);
-    // Filled under a name of its own, so an interrupted fill is never taken for a whole log.
-    const QString partial = path + QStringLiteral(".partial");
+    // Filled under a name of its own, so an interrupted fill is never taken for a whole log, and
+    // one per process: tests running side by side may fill the same log at once.
+    const QString partial = path + QStringLiteral(".partial-%1").arg(QCoreApplication::applicationPid());
     QFile::remove(partial);
     {
         QList<SessionRow> all;
@@ -30,7 +31,10 @@ QString cachedUsageLog(const QString& name, qint64 rows, const std::function<Ses
         // One transaction, one prepared statement: the indexes are the cost.
         log.addRows(all);
     }
-    QFile::rename(partial, path);
+    // Another process may have finished first; its log is the same.
+    if (!QFile::rename(partial, path)) {
+        QFile::remove(partial);
+    }
     return path;
 }
 
