@@ -321,12 +321,17 @@ private slots:
         m_window->setCost(0, QStringLiteral("0.01"));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // Set while hidden, the labels were sized by the layout; the first change on the screen fixes
+        // their size.
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("0:00:02"));
+        m_window->setCost(0, QStringLiteral("0.02"));
         settle();
+        QVERIFY(time->minimumSize() == time->maximumSize() && cost->minimumSize() == cost->maximumSize());
 
         PaintWatch watch;
         qApp->installEventFilter(&watch);
-        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("0:00:02"));
-        m_window->setCost(0, QStringLiteral("0.02"));
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("0:00:03"));
+        m_window->setCost(0, QStringLiteral("0.03"));
         QTRY_VERIFY(watch.painted.contains(time) && watch.painted.contains(cost));
         settle();
         qApp->removeEventFilter(&watch);
@@ -344,6 +349,15 @@ private slots:
         }
 
         m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("12345:00:02"));
+        settle();
+        QVERIFY(time->width() >= time->sizeHint().width());
+
+        // A figure that grew while the window was hidden has room when it is shown again, though it
+        // changes no more.
+        m_window->hide();
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("1234567:00:02"));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         settle();
         QVERIFY(time->width() >= time->sizeHint().width());
     }
