@@ -3,6 +3,7 @@
 #include "DesktopApplication.h"
 #include "HeadlessMain.h"
 #include "TerminationSignals.h"
+#include "base/LocalZoneFile.h"
 #include "base/SystemClock.h"
 #include "storage/SettingsStore.h"
 
@@ -15,13 +16,21 @@ using namespace taviro;
 // very first goes to the tray.
 int main(int argc, char* argv[])
 {
+    // Before QApplication starts its threads.
+    LocalZoneFile::pin();
     QApplication app(argc, argv);
+    LocalZoneFile zone;
+    zone.followChanges();
     nameTheProgram();
     QGuiApplication::setDesktopFileName(QStringLiteral("taviro"));
     // The program lives in the tray: closing or hiding its window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
     SettingsStore settings;
+    // While it runs this program is the one that writes the settings (the single-instance lock):
+    // what it has read stays true until it writes, so the tick need not ask the file every second;
+    // another program's change (there is none in normal use) is seen within five seconds.
+    settings.keepReadValues(5000);
     SystemClock clock;
     DesktopApplication taviro(settings, clock);
     QObject::connect(&taviro, &DesktopApplication::finished, &app, &QCoreApplication::quit,

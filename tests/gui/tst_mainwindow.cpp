@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <memory>
@@ -43,6 +44,8 @@ class PaintWatch : public QObject
 public:
     QList<QObject*> painted;
     QList<QObject*> laidOut;
+    // Repaints asked for while painting.
+    QList<QObject*> paintedAgain;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -51,6 +54,8 @@ protected:
             painted.append(watched);
         } else if (watched->isWidgetType() && event->type() == QEvent::LayoutRequest) {
             laidOut.append(watched);
+        } else if (watched->isWidgetType() && event->type() == QEvent::UpdateLater) {
+            paintedAgain.append(watched);
         }
         return false;
     }
@@ -316,17 +321,26 @@ private slots:
         m_window->setCost(0, QStringLiteral("0.01"));
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        // Set while hidden, the labels were sized by the layout; the first change on the screen fixes
+        // their size.
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("0:00:02"));
+        m_window->setCost(0, QStringLiteral("0.02"));
         settle();
+        QVERIFY(time->minimumSize() == time->maximumSize() && cost->minimumSize() == cost->maximumSize());
 
         PaintWatch watch;
         qApp->installEventFilter(&watch);
-        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("0:00:02"));
-        m_window->setCost(0, QStringLiteral("0.02"));
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("0:00:03"));
+        m_window->setCost(0, QStringLiteral("0.03"));
         QTRY_VERIFY(watch.painted.contains(time) && watch.painted.contains(cost));
         settle();
         qApp->removeEventFilter(&watch);
         QCOMPARE(QSet<QObject*>(watch.painted.cbegin(), watch.painted.cend()), (QSet<QObject*>{time, cost}));
         QVERIFY(watch.laidOut.isEmpty());
+        // Once each: a label's paint asks for no second one.
+        QCOMPARE(watch.painted.count(time), 1);
+        QCOMPARE(watch.painted.count(cost), 1);
+        QVERIFY(watch.paintedAgain.isEmpty());
 
         const QImage picture = m_window->grab().toImage();
         for (const QLabel* label : {time, cost}) {
@@ -337,6 +351,57 @@ private slots:
         m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("12345:00:02"));
         settle();
         QVERIFY(time->width() >= time->sizeHint().width());
+
+        // A figure that grew while the window was hidden has room when it is shown again, though it
+        // changes no more.
+        m_window->hide();
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("1234567:00:02"));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        settle();
+        QVERIFY(time->width() >= time->sizeHint().width());
+    }
+
+    // A figure's text can be selected and copied with the mouse as ever, but a label holds its
+    // text in a document only while the pointer, the focus or a selection is on it: new figures
+    // cost no document each second.
+    void aFigureIsSelectableWhileThePointerIsOnIt()
+    {
+        auto* time = find<QLabel>("lblCurrent_4");
+        auto* other = find<QLabel>("lblCurrent_5");
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("1:23:45"));
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        const auto hasDocument = [](const QLabel* label) {
+            return label->findChild<QTextDocument*>() != nullptr;
+        };
+        for (QLabel* label : {time, other}) {
+            QCOMPARE(label->textInteractionFlags(), Qt::NoTextInteraction);
+            QVERIFY(!hasDocument(label));
+        }
+
+        QTest::mouseMove(time, QPoint(1, time->height() / 2));
+        QTRY_COMPARE(time->textInteractionFlags(), Qt::TextSelectableByMouse);
+        QTest::mousePress(time, Qt::LeftButton, {}, QPoint(0, time->height() / 2));
+        QTest::mouseMove(time, QPoint(time->width() - 1, time->height() / 2));
+        QTest::mouseRelease(time, Qt::LeftButton, {}, QPoint(time->width() - 1, time->height() / 2));
+        QCOMPARE(time->selectedText(), QStringLiteral("1:23:45"));
+
+        // The pointer goes on: the selection stays, and so does the label's focus.
+        QTest::mouseMove(other, QPoint(1, other->height() / 2));
+        QTRY_COMPARE(other->textInteractionFlags(), Qt::TextSelectableByMouse);
+        QCoreApplication::processEvents();
+        QCOMPARE(time->selectedText(), QStringLiteral("1:23:45"));
+
+        // Focus elsewhere ends the selection, and the label is plain again.
+        QTest::mouseMove(find<QWidget>("sstDetails"), QPoint(2, 2));
+        find<QComboBox>("cmbConnections")->setFocus();
+        QTRY_VERIFY(!hasDocument(time) && !hasDocument(other));
+        QCOMPARE(time->textInteractionFlags(), Qt::NoTextInteraction);
+        m_window->setFigure(0, MainWindow::FigureKind::CurrentTime, QStringLiteral("1:23:46"));
+        QVERIFY(!hasDocument(time));
+        QCOMPARE(m_window->figure(0, MainWindow::FigureKind::CurrentTime), QStringLiteral("1:23:46"));
     }
 
     void detailToggleHidesTheLowerRows()

@@ -6,6 +6,7 @@
 #include "help/HelpPages.h"
 #include "main/CachedGroupBoxStyle.h"
 #include "main/OpaqueFrameLabels.h"
+#include "main/SelectableOnDemand.h"
 #include "main/SteadyLabelText.h"
 #include "qtprompts/MessageBox.h"
 #include "tray/TrayIcon.h"
@@ -65,6 +66,11 @@ MainWindow::MainWindow(QWidget* parent)
     for (QGroupBox* frame : {m_ui->fmeStatus_1, m_ui->fmeStatus_2}) {
         frame->setStyle(new CachedGroupBoxStyle(this));
         new OpaqueFrameLabels(frame);
+    }
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->textInteractionFlags() & Qt::TextSelectableByMouse) {
+            SelectableOnDemand::apply(label);
+        }
     }
 
     QFont bold = font();

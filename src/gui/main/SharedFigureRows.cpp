@@ -1,6 +1,7 @@
 #include "main/SharedFigureRows.h"
 
 #include "main/MainWindow.h"
+#include "main/SelectableOnDemand.h"
 
 #include "accounts/SharedFigures.h"
 #include "accounts/UsageFigures.h"
@@ -24,7 +25,7 @@ QLabel* figureLabel(QWidget* parent, const QString& name)
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SelectableOnDemand::apply(label);
     return label;
 }
 

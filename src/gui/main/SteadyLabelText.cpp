@@ -37,15 +37,26 @@ void SteadyLabelText::set(QLabel* label, const QString& text)
     if (label->text() == text) {
         return;
     }
+    if (!label->isVisible()) {
+        // Hidden (the window in the tray, a row not shown), the label is not measured: its layout
+        // sizes it for its text when it is shown again, before the next change fixes that size.
+        if (isFixed(label)) {
+            label->setMinimumSize(0, 0);
+            label->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        }
+        label->setText(text);
+        return;
+    }
     if (!isFixed(label)) {
         alignInItsCell(label);
         label->setFixedSize(label->sizeHint());
     }
-    // The label's size hint lays its text out, which costs more than the rest of a second's change:
-    // it is asked only when the text grew wider.
-    const int before = label->fontMetrics().horizontalAdvance(label->text());
     label->setText(text);
-    if (label->fontMetrics().horizontalAdvance(text) <= before) {
+    // The label's size hint lays its text out, which costs more than the rest of a second's change:
+    // it is asked only when the text no longer fits.
+    const QMargins margins = label->contentsMargins();
+    const int room = label->width() - margins.left() - margins.right() - 2 * label->margin();
+    if (label->fontMetrics().horizontalAdvance(text) <= room) {
         return;
     }
     const QSize wanted = label->sizeHint();

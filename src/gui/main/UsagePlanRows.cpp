@@ -1,6 +1,7 @@
 #include "main/UsagePlanRows.h"
 
 #include "main/MainWindow.h"
+#include "main/SelectableOnDemand.h"
 #include "main/SteadyLabelText.h"
 
 #include "accounts/MonthPlans.h"
@@ -18,7 +19,7 @@ QLabel* figureLabel(QWidget* parent, const QString& name, const QString& tip)
     label->setObjectName(name);
     label->setToolTip(tip);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SelectableOnDemand::apply(label);
     return label;
 }
 
