@@ -132,7 +132,8 @@ bool DesktopApplication::start()
     m_core.startMonitoring();
     offerImport([this] {
         try {
-            return m_core.usageLog().isOpen() && m_core.usageLog().rowCount() > 0;
+            // One step down the key's index: counting every row costs seconds in a large log.
+            return m_core.usageLog().isOpen() && !m_core.usageLog().rowsBefore(std::nullopt, 1).isEmpty();
         } catch (const UsageLogError&) {
             return false;
         }
@@ -242,7 +243,7 @@ bool DesktopApplication::ownLogHasRows()
     try {
         UsageLog own;
         RecorderWatch::openLogReadOnly(own, ProfileFolder::path());
-        return own.rowCount() > 0;
+        return !own.rowsBefore(std::nullopt, 1).isEmpty();
     } catch (const UsageLogError&) {
         return false;
     }

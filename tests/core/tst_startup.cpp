@@ -3,6 +3,9 @@
 #include "app/SingleInstance.h"
 #include "app/StartupSequence.h"
 #include "base/ScrambleText.h"
+#include "maintenance/MaintenanceParts.h"
+#include "session/CrashRecovery.h"
+#include "session/SessionMirror.h"
 #include "storage/ProfileFolder.h"
 #include "storage/SqliteConnection.h"
 #include "storage/settings/OptionsSettings.h"
@@ -14,8 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
 using namespace taviro;
+
+Q_DECLARE_METATYPE(QList<taviro::Application::LogWork>)
 
 class TestStartup : public QObject
 {
@@ -184,13 +190,25 @@ private slots:
     void checksALargeLogLeftOpenOnAWorker_data()
     {
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("sound") << false;
-        QTest::newRow("a page in the middle damaged") << true;
+        QTest::addColumn<bool>("interrupted");
+        using Work = QList<Application::LogWork>;
+        QTest::addColumn<Work>("steps");
+        const auto C = Application::LogWork::Checking;
+        const auto R = Application::LogWork::Repairing;
+        const auto B = Application::LogWork::BackingUp;
+        QTest::newRow("sound") << false << false << Work{C};
+        QTest::newRow("a page in the middle damaged") << true << false << Work{C, R};
+        QTest::newRow("damaged, a session cut short") << true << true << Work{C, R, B};
     }
 
+    // The check, the rescue of a damaged log and the backup after an interrupted session is
+    // entered each run while the window's thread goes on: an event posted as each begins is
+    // handled before it ends. The monitor waits and the log's commands are refused meanwhile.
     void checksALargeLogLeftOpenOnAWorker()
     {
         QFETCH(bool, damaged);
+        QFETCH(bool, interrupted);
+        QFETCH(QList<Application::LogWork>, steps);
         constexpr int Rows = 300'000;
         MonitorRig rig;
         const QString path = rig.app().startup().databasePath();
@@ -200,11 +218,19 @@ private slots:
         const QString backup = DatabaseBackup::backupPathFor(path);
         QFile::remove(backup);
         QVERIFY(QFile::copy(path, backup));
+        const QByteArray backupBefore = digestOf(backup);
         if (damaged) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
             file.write(QByteArray(4096, '\x01'));
+        }
+        const QDateTime cutShort(rig.clock.now().date().addDays(-1), QTime(23, 0, 0));
+        if (interrupted) {
+            SessionMirror mirror(*rig.settings);
+            mirror.markStarted(cutShort, MonitorRig::Account, Supervision::World);
+            mirror.update(0.01, 3.0, QTime(23, 0, 36), Supervision::World);
+            mirror.sync();
         }
         // The last run ended without closing the log.
         OptionsSettings(*rig.settings).setUsageLogClosed(QString());
@@ -214,6 +240,30 @@ private slots:
 
         Application again(*rig.settings, rig.clock, rig.prompts, &rig.systemDate);
         again.setCheckLargeLogsLater(true);
+        QList<Application::LogWork> begun;
+        QList<Application::LogWork> handledDuring;
+        bool monitorRanMeanwhile = false;
+        int refused = 0;
+        connect(&again, &Application::logCheckChanged, &again, [&] {
+            const Application::LogWork work = again.logWork();
+            if (work == Application::LogWork::None) {
+                return;
+            }
+            begun << work;
+            QTimer::singleShot(0, &again, [&, work] {
+                if (again.logWork() != work) {
+                    return;
+                }
+                handledDuring << work;
+                monitorRanMeanwhile = monitorRanMeanwhile || again.monitor().isActive();
+                const qsizetype said = rig.prompts.count(logBusyMessage());
+                again.databaseCommands().backupNow();
+                again.databaseCommands().restoreBackup();
+                again.databaseCommands().removeObsoleteRecords();
+                QVERIFY(!again.missedSessions().mayOpen());
+                refused += int(rig.prompts.count(logBusyMessage()) - said);
+            });
+        });
         QCOMPARE(again.start(), StartupSequence::Result::Started);
         again.startMonitoring();
         QVERIFY(again.isCheckingLog());
@@ -223,18 +273,37 @@ private slots:
         QCOMPARE(digestOf(path), before);
 
         QTRY_VERIFY_WITH_TIMEOUT(!again.isCheckingLog(), 600'000);
+        QCOMPARE(begun, steps);
+        QCOMPARE(handledDuring, steps);
+        QVERIFY(!monitorRanMeanwhile);
+        QCOMPARE(refused, 4 * steps.size());
         QVERIFY2(again.usageLog().isOpen(), qPrintable(again.notRecordingReason()));
-        QCOMPARE(again.usageLog().rowCount(), Rows);
+        QCOMPARE(again.usageLog().rowCount(), Rows + (interrupted ? 1 : 0));
         QCOMPARE(rig.prompts.count(QStringLiteral("restored from its backup")), damaged ? 1 : 0);
         QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.damaged-*")}).size(),
                  damaged ? 1 : 0);
+        QCOMPARE(rig.prompts.count(CrashRecovery::enteredMessage()), interrupted ? 1 : 0);
+        if (interrupted) {
+            // The backup now holds the session that was entered.
+            QVERIFY(digestOf(backup) != backupBefore);
+            UsageLog copy;
+            copy.open(backup, OptionsSettings(*rig.settings).databasePassword());
+            QVERIFY(copy.row({cutShort.date(), cutShort.time()}));
+        } else {
+            QCOMPARE(digestOf(backup), backupBefore);
+        }
         // Recording starts now, with the line that came up meanwhile.
         QVERIFY(again.monitor().isActive());
         again.monitor().stop();
+        const qint64 rowsBefore = again.usageLog().rowCount();
         rig.clock.advanceSeconds(1);
         again.monitor().tick();
         QVERIFY(again.monitor().isOnline());
-        QCOMPARE(again.usageLog().rowCount(), Rows + 1);
+        QCOMPARE(again.usageLog().rowCount(), rowsBefore + 1);
+        // The log's commands work again.
+        again.databaseCommands().backupNow();
+        QCOMPARE(rig.prompts.count(QStringLiteral("A Backup has been created as")), 1);
+        QCOMPARE(rig.prompts.count(logBusyMessage()), refused);
         again.exit(ExitReason::ByCode);
     }
 

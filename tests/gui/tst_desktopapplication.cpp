@@ -185,9 +185,14 @@ private slots:
                  qPrintable(text("lblNotRecording")));
         QVERIFY(window().trayTip().contains(MainWindow::logBeingCheckedText()));
         QCOMPARE(historyList()->rowCount(), 0);
+        // Nothing may change the log meanwhile: the database menu and Add Missed are not offered.
+        QVERIFY(!find<QToolButton>("db")->isEnabled());
+        QVERIFY(!find<QPushButton>("cmdAddNew")->isEnabled());
 
         QTRY_VERIFY_WITH_TIMEOUT(!m_rig->app().core().isCheckingLog(), 600'000);
         m_rig->app().core().monitor().stop();
+        QVERIFY(find<QToolButton>("db")->isEnabled());
+        QVERIFY(find<QPushButton>("cmdAddNew")->isEnabled());
         QVERIFY(!shown("lblNotRecording"));
         QVERIFY(!window().trayTip().contains(MainWindow::logBeingCheckedText()));
         QCOMPARE(historyText(0, HistoryModel::DateColumn), shortDateText(Today.addDays(-1)));

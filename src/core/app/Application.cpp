@@ -76,8 +76,9 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_monitor(clock, *m_connection, m_recorder, m_totals, m_refresh, m_supervision, m_dateGuard, m_log,
                 m_hooks, m_errors)
     , m_databaseCommands(MaintenanceParts{clock, settings, m_log, prompts, m_errors, m_supervision, m_hooks,
+                                          [this] { return m_monitor.isOnline(); },
                                           [this] {
-                                              return m_monitor.isOnline();
+                                              return isCheckingLog();
                                           }})
     , m_missedSessions(m_databaseCommands.parts())
     , m_sessionLogin(clock, m_supervision, m_recorder, m_monitor)
@@ -136,10 +137,17 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     // The backups of a session's end and of midnight run on their own thread and report here.
     connect(&m_log.backgroundBackup(), &BackgroundBackup::failed, this, [this](const QString& reason) {
         m_errors.reportFailure(QStringLiteral("BackupDatabase"), reason, Monitor::tickErrorMessage(), false);
+        recoveryBackupEnded();
         emit backgroundWorkFinished();
     });
-    connect(&m_log.backgroundBackup(), &BackgroundBackup::backedUp, this,
-            &Application::backgroundWorkFinished);
+    connect(&m_log.backgroundBackup(), &BackgroundBackup::backedUp, this, [this] {
+        recoveryBackupEnded();
+        emit backgroundWorkFinished();
+    });
+    connect(&m_recovery, &CrashRecovery::backupStarted, this, [this] {
+        m_awaitingRecoveryBackup = true;
+        setLogWork(LogWork::BackingUp);
+    });
     connect(&m_metered, &MeteredAtWarning::refused, this, [](const QString& problem) {
         QTextStream(stderr) << QStringLiteral("Taviro: the connection's metered mark could not be changed: ")
                             << problem << '\n';
@@ -177,8 +185,19 @@ void Application::startLogCheck()
     m_logCheck = std::make_unique<UsageLogCheck>();
     connect(m_logCheck.get(), &UsageLogCheck::finished, this, &Application::finishLogCheck,
             Qt::QueuedConnection);
+    connect(
+        m_logCheck.get(), &UsageLogCheck::rescueStarted, m_logCheck.get(),
+        [this] { setLogWork(LogWork::Repairing); }, Qt::QueuedConnection);
     m_logCheck->start(pending.path, pending.key, pending.backupPath, pending.changedElsewhere);
-    emit logCheckChanged();
+    setLogWork(LogWork::Checking);
+}
+
+void Application::setLogWork(LogWork work)
+{
+    if (m_logWork != work) {
+        m_logWork = work;
+        emit logCheckChanged();
+    }
 }
 
 void Application::finishLogCheck()
@@ -189,17 +208,46 @@ void Application::finishLogCheck()
     const UsageLogCheck::Outcome outcome = m_logCheck->outcome();
     m_logCheck.reset();
     qInfo("The usage log was read whole in %.1f s.", double(outcome.milliseconds) / 1000);
-    m_startup.finishLogCheck(outcome.condition, outcome.totalsRebuilt);
+    // The backup after an interrupted session is entered runs on the log's backup thread while
+    // the window says so; the monitor waits for it as for the check.
+    m_recovery.setBackupOnItsOwnThread(true);
+    m_endingLogCheck = true;
+    m_startup.finishLogCheck(outcome.condition, outcome.totalsRebuilt, outcome.rescue);
+    m_endingLogCheck = false;
+    m_recovery.setBackupOnItsOwnThread(false);
+    if (m_logWork == LogWork::None) {
+        // Ended meanwhile (a question's own event loop lets an exit through).
+        return;
+    }
     if (m_startup.pendingCheck()) {
         // Another key was given for the log: it is checked with that one.
         startLogCheck();
         return;
     }
+    if (!m_awaitingRecoveryBackup) {
+        finishLogWork();
+    }
+}
+
+void Application::recoveryBackupEnded()
+{
+    if (!m_awaitingRecoveryBackup) {
+        return;
+    }
+    m_awaitingRecoveryBackup = false;
+    // Ended during a question of the check's end: that end goes on once the question is answered.
+    if (!m_endingLogCheck && m_logWork == LogWork::BackingUp) {
+        finishLogWork();
+    }
+}
+
+void Application::finishLogWork()
+{
     if (m_log.isOpen()) {
         m_databaseCommands.finishInterruptedUpkeep();
     }
     m_recorder.setResumable(m_recovery.resumableSegment());
-    emit logCheckChanged();
+    setLogWork(LogWork::None);
     emit historyChanged();
     if (m_monitoringWanted) {
         startMonitoring();
@@ -288,6 +336,8 @@ void Application::shutDown()
     // Ended before the check: the log stays unchecked, and the next start checks it again. Ended
     // while its end was being dealt with (a question's own event loop): the monitor stays off.
     m_logCheck.reset();
+    m_logWork = LogWork::None;
+    m_awaitingRecoveryBackup = false;
     m_monitoringWanted = false;
     m_sharedPoller.reset();
     m_monitor.stop();

@@ -63,8 +63,17 @@ public:
     // Large logs that start-up must read whole are checked on a worker (the desktop program):
     // start() returns at once, and nothing is recorded or written until the check has passed.
     void setCheckLargeLogsLater(bool later) { m_startup.setCheckLargeLogsLater(later); }
-    // The log is being checked: it is not open yet and the monitor waits.
-    bool isCheckingLog() const { return m_logCheck != nullptr; }
+    // What is done with the log after a start that must read it whole, in this order; the monitor
+    // waits and nothing else may change the log until it is done.
+    enum class LogWork
+    {
+        None,
+        Checking,  // read on a worker; the log is not open yet
+        Repairing, // rescued on the same worker from its backup and what can still be read
+        BackingUp  // open, and backed up after the interrupted session was entered
+    };
+    LogWork logWork() const { return m_logWork; }
+    bool isCheckingLog() const { return m_logWork != LogWork::None; }
     // Runs the exit rules; on End or Restart the monitor has stopped and the log is closed, and
     // on Restart a new copy has been started.
     ExitDecision exit(ExitReason mode);
@@ -116,14 +125,17 @@ signals:
     void backgroundWorkFinished();
     // The program hung up `entry` by itself; `why` says why, or is empty.
     void hungUp(const QString& entry, const QString& why);
-    // The check of the log on its worker began or ended (isCheckingLog() says which); at its end
-    // the log is open, mended, or notRecordingReason() says why not.
+    // The work on the log after its check (logWork()) began, went on to its next step or ended; at
+    // its end the log is open, mended, or notRecordingReason() says why not.
     void logCheckChanged();
 
 private:
     void repairUsageLog();
     void startLogCheck();
     void finishLogCheck();
+    void recoveryBackupEnded();
+    void finishLogWork();
+    void setLogWork(LogWork work);
     void tellLogWriteFailed(const QString& reason);
     void tellLogWriteRecovered();
     void plugInLimitsAndCosts();
@@ -164,6 +176,9 @@ private:
     SharedFigures m_shared;
     std::unique_ptr<SharedFiguresPoller> m_sharedPoller;
     bool m_monitoringWanted = false;
+    LogWork m_logWork = LogWork::None;
+    bool m_awaitingRecoveryBackup = false;
+    bool m_endingLogCheck = false;
     // Last, so that a check still running stops before anything it reports to goes.
     std::unique_ptr<UsageLogCheck> m_logCheck;
 };

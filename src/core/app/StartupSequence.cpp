@@ -183,13 +183,16 @@ void StartupSequence::openUsageLog()
     useLog(UsageLogCondition::inspect(m_databasePath, key, backup, !closedWhole), changedElsewhere);
 }
 
-void StartupSequence::finishLogCheck(const UsageLogCondition& condition, bool totalsRebuilt)
+void StartupSequence::finishLogCheck(const UsageLogCondition& condition, bool totalsRebuilt,
+                                     const std::optional<RepairOutcome>& rescue)
 {
     const std::optional<PendingCheck> pending = std::exchange(m_pendingCheck, std::nullopt);
     if (!pending || m_log.isOpen()) {
         return;
     }
+    m_rescued = rescue;
     useLog(condition, pending->changedElsewhere && !totalsRebuilt);
+    m_rescued.reset();
     if (m_log.isOpen()) {
         m_recovery.recoverInterruptedSession(true, m_databasePath);
     }
@@ -278,7 +281,9 @@ bool StartupSequence::openRecordingLog(const QString& key, bool throwing)
 void StartupSequence::restore(const QString& reason)
 {
     const RepairOutcome outcome =
-        UsageLogRescue::run(m_databasePath, OptionsSettings(m_settings).databasePassword(), reason);
+        m_rescued
+            ? *std::exchange(m_rescued, std::nullopt)
+            : UsageLogRescue::run(m_databasePath, OptionsSettings(m_settings).databasePassword(), reason);
     if (outcome.status == RepairOutcome::Status::Repaired) {
         m_prompts.inform(restoredMessage(m_databasePath, reason, outcome));
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/usagelog/UsageLogRepairOutcome.h"
+
 #include <QString>
 
 #include <functional>
@@ -53,8 +55,10 @@ public:
     const std::optional<PendingCheck>& pendingCheck() const { return m_pendingCheck; }
     // Goes on from where run() left the log to its check: mends or opens it as the check found it,
     // and enters a session that a crash cut short. `totalsRebuilt`: the worker summed the account
-    // totals afresh already. A log opened meanwhile (another one chosen) is kept as it is.
-    void finishLogCheck(const UsageLogCondition& condition, bool totalsRebuilt);
+    // totals afresh already. `rescue`: the worker rescued the damaged or missing log already, and
+    // this is what it did. A log opened meanwhile (another one chosen) is kept as it is.
+    void finishLogCheck(const UsageLogCondition& condition, bool totalsRebuilt,
+                        const std::optional<RepairOutcome>& rescue = std::nullopt);
 
     // The usage log chosen at start-up, whether or not it could be opened.
     QString databasePath() const { return m_databasePath; }
@@ -99,6 +103,8 @@ private:
     QString m_notRecording;
     bool m_checkLargeLogsLater = false;
     std::optional<PendingCheck> m_pendingCheck;
+    // The rescue the check's worker made, taken by restore() in place of its own.
+    std::optional<RepairOutcome> m_rescued;
 };
 
 } // namespace taviro

@@ -9,6 +9,13 @@
 
 namespace taviro {
 
+QString logBusyMessage()
+{
+    return QCoreApplication::translate("DatabaseCommands",
+                                       "The usage log is being checked, repaired or backed up. Please try "
+                                       "again once that is done.");
+}
+
 bool supervisorAllows(const MaintenanceParts& parts)
 {
     if (!parts.supervision.usersEnabled()) {
@@ -21,6 +28,10 @@ bool supervisorAllows(const MaintenanceParts& parts)
 
 bool logMayChange(const MaintenanceParts& parts)
 {
+    if (parts.logBusy && parts.logBusy()) {
+        parts.prompts.inform(logBusyMessage());
+        return false;
+    }
     if (!parts.log.isReadOnly()) {
         return true;
     }

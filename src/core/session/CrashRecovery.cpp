@@ -100,7 +100,12 @@ CrashRecovery::Outcome CrashRecovery::recoverInterruptedSession(bool logUsable, 
     emit historyChanged();
     step(QStringLiteral("BackupDatabase"), [this] {
         pauseAtStep("recovery-backing-up");
-        DatabaseBackup::backupDatabase(m_log);
+        if (m_backupOnItsOwnThread) {
+            DatabaseBackup::startBackup(m_log);
+            emit backupStarted();
+        } else {
+            DatabaseBackup::backupDatabase(m_log);
+        }
     });
     pauseAtStep("recovery-backed-up");
     m_prompts.inform(restore ? restoredMessage() : enteredMessage());

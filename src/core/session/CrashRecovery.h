@@ -44,6 +44,9 @@ public:
     // The segment the last recovery entered, with what it takes to go on with it while its
     // connection is still up; nothing when none was entered or the mirror did not say.
     std::optional<ResumableSegment> resumableSegment() const { return m_resumable; }
+    // The backup that follows a recovery is made on the log's backup thread instead of waited for
+    // (the desktop program, whose window must not wait): the log's BackgroundBackup reports its end.
+    void setBackupOnItsOwnThread(bool own) { m_backupOnItsOwnThread = own; }
 
     static QString restoredMessage();
     static QString enteredMessage();
@@ -51,6 +54,8 @@ public:
 signals:
     // Rows were added or the log was replaced: a history shown from it must be read again.
     void historyChanged();
+    // The backup after a recovery has begun on the log's backup thread.
+    void backupStarted();
 
 private:
     void restoreBackup(const QString& backupPath, const QString& path);
@@ -66,6 +71,7 @@ private:
     Prompts& m_prompts;
     ErrorReporter& m_errors;
     std::optional<ResumableSegment> m_resumable;
+    bool m_backupOnItsOwnThread = false;
 };
 
 } // namespace taviro

@@ -346,8 +346,8 @@ QString MainWindow::trayTip() const
     QString tip = tr("Taviro (") + activeUser() + QLatin1Char(')');
     if (!m_watching.isEmpty()) {
         tip += QLatin1Char('\n') + m_watching;
-    } else if (m_logBeingChecked) {
-        tip += QLatin1Char('\n') + logBeingCheckedText();
+    } else if (!m_logWork.isEmpty()) {
+        tip += QLatin1Char('\n') + m_logWork;
     } else if (!m_notRecording.isEmpty()) {
         tip += QLatin1Char('\n') + tr("Not recording: %1").arg(m_notRecording);
     }
@@ -375,18 +375,32 @@ QString MainWindow::logBeingCheckedText()
     return tr("The usage log is being checked");
 }
 
-void MainWindow::setLogBeingChecked(bool checking)
+QString MainWindow::logBeingRepairedText()
 {
-    m_logBeingChecked = checking;
-    if (!checking) {
+    return tr("The usage log is being repaired");
+}
+
+QString MainWindow::logBeingBackedUpText()
+{
+    return tr("The usage log is being backed up");
+}
+
+void MainWindow::setLogWork(const QString& headline, const QString& detail)
+{
+    // Only on a change: the service's watch and client leave these as they set them.
+    if (m_logWork.isEmpty() != headline.isEmpty()) {
+        // The log may not be changed meanwhile: the core refuses it, and here it is not offered.
+        setCommandEnabled(Command::Database, headline.isEmpty());
+        m_ui->cmdAddNew->setEnabled(headline.isEmpty());
+    }
+    m_logWork = headline;
+    if (headline.isEmpty()) {
         setNotRecording(m_notRecording);
         return;
     }
-    m_ui->lblNotRecording->setText(QStringLiteral("<b>") + logBeingCheckedText().toHtmlEscaped() +
-                                   QStringLiteral("</b>: ") +
-                                   tr("the last run did not close it, or another program changed it. "
-                                      "Recording starts once every page has been read.")
-                                       .toHtmlEscaped());
+    m_ui->lblNotRecording->setText(
+        QStringLiteral("<b>") + headline.toHtmlEscaped() + QStringLiteral("</b>") +
+        (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail.toHtmlEscaped()));
     m_ui->lblNotRecording->setVisible(true);
     m_tray->changeToolTip(trayTip());
 }

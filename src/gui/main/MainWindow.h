@@ -83,10 +83,13 @@ public:
     // Why no session is being recorded, shown above everything and in the tray tip; empty while
     // recording works.
     void setNotRecording(const QString& reason);
-    // While the usage log is read whole on a worker before anything is recorded in it: said in
-    // the same place and in the tray tip.
-    void setLogBeingChecked(bool checking);
+    // What is done with the usage log on a worker before anything is recorded in it (its check,
+    // its repair, its backup), with why: said in the same place and in the tray tip. An empty
+    // headline when nothing is.
+    void setLogWork(const QString& headline, const QString& detail = {});
     static QString logBeingCheckedText();
+    static QString logBeingRepairedText();
+    static QString logBeingBackedUpText();
     // While another Taviro (the service) records: `headline` (in bold) and `detail` say so above
     // everything, the headline also in the tray tip, and the controls that would dial, hang up or
     // change the log are disabled.
@@ -144,7 +147,7 @@ private:
     QString m_watching;
     QString m_planTip;
     QString m_sharedTip;
-    bool m_logBeingChecked = false;
+    QString m_logWork;
     std::array<std::array<QLabel*, 4>, PeriodCount> m_figures{};
     std::array<QLabel*, CostCount> m_costs{};
     QList<QWidget*> m_detailWidgets;

@@ -61,7 +61,7 @@ void MainWindowController::loadWindow()
     m_window.setCommandEnabled(MainWindow::Command::Options, true);
     showOnline(m_core.monitor().isOnline());
     m_window.setNotRecording(m_core.notRecordingReason());
-    m_window.setLogBeingChecked(m_core.isCheckingLog());
+    showLogWork();
     fillHistory(message);
     sizeHistoryColumns();
     m_window.setDetailShown(m_viewDefaults.detailShown());
@@ -86,9 +86,33 @@ void MainWindowController::chooseStartingAccount()
 void MainWindowController::showLogCheck()
 {
     m_window.setNotRecording(m_core.notRecordingReason());
-    m_window.setLogBeingChecked(m_core.isCheckingLog());
+    showLogWork();
     if (!m_core.isCheckingLog() && m_core.usageLog().isOpen()) {
         chooseStartingAccount();
+    }
+}
+
+void MainWindowController::showLogWork()
+{
+    switch (m_core.logWork()) {
+    case Application::LogWork::None:
+        m_window.setLogWork({});
+        break;
+    case Application::LogWork::Checking:
+        m_window.setLogWork(MainWindow::logBeingCheckedText(),
+                            tr("the last run did not close it, or another program changed it. "
+                               "Recording starts once every page has been read."));
+        break;
+    case Application::LogWork::Repairing:
+        m_window.setLogWork(MainWindow::logBeingRepairedText(),
+                            tr("it is damaged. Its backup and every row that can still be read "
+                               "make a new log; recording starts once it is in place."));
+        break;
+    case Application::LogWork::BackingUp:
+        m_window.setLogWork(MainWindow::logBeingBackedUpText(),
+                            tr("the session the last run left open has been entered. Recording "
+                               "starts once the backup has been made."));
+        break;
     }
 }
 

@@ -46,6 +46,7 @@ private:
     void chooseStartingAccount();
     // The log's check on its worker: said while it runs; at its end the figures read afresh.
     void showLogCheck();
+    void showLogWork();
     void disconnect();
     // The account list and Connect while offline, Disconnect while online.
     void showConnectedControls();

@@ -2,8 +2,10 @@
 
 #include "storage/SqliteInterruption.h"
 #include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogRescue.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 namespace taviro {
 
@@ -45,6 +47,15 @@ void UsageLogCheck::run(const QString& path, const QString& key, const QString& 
     outcome.condition = UsageLogCondition::inspect(path, key, backupPath, true);
     if (m_stop) {
         return;
+    }
+    const UsageLogCondition::State state = outcome.condition.state;
+    if (state == UsageLogCondition::State::Damaged ||
+        (state == UsageLogCondition::State::Missing && QFileInfo(backupPath).isFile())) {
+        emit rescueStarted();
+        outcome.rescue = UsageLogRescue::run(path, key, outcome.condition.reason);
+        if (m_stop) {
+            return;
+        }
     }
     if (rebuildTotals && outcome.condition.state == UsageLogCondition::State::Sound) {
         try {
