@@ -189,8 +189,10 @@ private slots:
         QVERIFY(!databaseMenu.action(DatabaseMenu::OpenNew)->isEnabled());
         const QString backup = rig.profile() + u"/Taviro3.mdbackup"_s;
         const QDateTime backedUp = QFileInfo(backup).lastModified();
-        const int prompts = person.supervisorPrompts;
         QTest::qWait(1100);
+        // Counted from here: Alice is over her limit, so the new session's own question may have
+        // asked for the password a moment ago.
+        const int prompts = person.supervisorPrompts;
         databaseMenu.action(DatabaseMenu::Backup)->trigger();
         QCOMPARE(person.supervisorPrompts, prompts + 1);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(backup).lastModified() > backedUp, 30'000);
