@@ -213,6 +213,7 @@ bool DesktopApplication::startAsServiceClient()
                                                      m_core.remaining(), m_core.costs());
     m_serviceLogin = std::make_unique<ServiceLoginController>(*m_client, m_prompts);
     m_serviceLogin->setParentWindow(&m_window);
+    m_options.setServiceClient(m_client.get(), m_serviceLogin.get());
     m_clientController = std::make_unique<SystemClientController>(m_window, m_controller.history(), m_core,
                                                                   m_prompts, *m_client, *m_serviceLogin);
     DatabaseMenu& databaseMenu = m_databaseMenu.menu();

@@ -130,6 +130,21 @@ private slots:
             rig.call(QStringLiteral("SetSetting"),
                      {Account, QStringLiteral("2LimitMinute"), QStringLiteral("90"), SupervisorPassword});
         QVERIFY2(allowed.ok(), qPrintable(allowed.all()));
+        // The options window's password check and its list of a section's names; the user store
+        // and the log's key are not listed.
+        const Answer wrongCheck = rig.call(QStringLiteral("CheckSupervisorPassword"), {UserPassword});
+        QVERIFY2(!wrongCheck.ok() && wrongCheck.errors.contains(QStringLiteral("Error.WrongPassword")),
+                 qPrintable(wrongCheck.all()));
+        const Answer rightCheck = rig.call(QStringLiteral("CheckSupervisorPassword"), {SupervisorPassword});
+        QVERIFY2(rightCheck.ok(), qPrintable(rightCheck.all()));
+        const Answer names = rig.call(QStringLiteral("SettingNames"), {Account});
+        QVERIFY2(names.output.contains(QStringLiteral("'2LimitMinute'")), qPrintable(names.all()));
+        const Answer users = rig.call(QStringLiteral("SettingNames"), {QStringLiteral("users")});
+        QVERIFY2(!users.ok() && users.errors.contains(QStringLiteral("Error.Refused")),
+                 qPrintable(users.all()));
+        const Answer options = rig.call(QStringLiteral("SettingNames"), {QStringLiteral("Options")});
+        QVERIFY2(options.ok() && !options.output.contains(QStringLiteral("DatabasePassword")),
+                 qPrintable(options.all()));
 
         const QStringList files = QDir(rig.profile()).entryList(QDir::Files | QDir::Hidden);
         QVERIFY(files.contains(QStringLiteral("settings.db")));
@@ -244,6 +259,67 @@ private slots:
 
         QVERIFY2(waitUntilOffline(rig.network()), qPrintable(rig.program().output()));
         QCOMPARE(rig.currentUser(), QStringLiteral("World"));
+        QCOMPARE(rig.program().endWith(SIGTERM), 0);
+    }
+
+    // The users through the bus: without the supervisor's password nobody adds or removes a user
+    // or changes the supervisor's password; with it, each takes effect at once. No hash is read.
+    void usersChangeOnlyWithTheSupervisorsPassword()
+    {
+        SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
+        rig.defineUsers(false);
+        QString problem;
+        QVERIFY2(rig.start(&problem), qPrintable(problem));
+        const auto refused = [](const Answer& answer, const QString& error) {
+            return !answer.ok() && answer.errors.contains(error);
+        };
+        const QString bob = QStringLiteral("Bob");
+        const QString bobPassword = QStringLiteral("bob-pw");
+        const QString newSupervisor = QStringLiteral("N3w-visor");
+
+        for (const QStringList& call :
+             {QStringList{QStringLiteral("SetUserPassword"), bob, bobPassword, UserPassword},
+              QStringList{QStringLiteral("RemoveUser"), QStringLiteral("Alice"), UserPassword},
+              QStringList{QStringLiteral("SetSupervisorPassword"), newSupervisor, UserPassword},
+              QStringList{QStringLiteral("SetUserIdentification"), QStringLiteral("false"), UserPassword}}) {
+            const Answer answer = rig.call(call.first(), call.mid(1));
+            QVERIFY2(refused(answer, QStringLiteral("Error.WrongPassword")),
+                     qPrintable(call.first() + answer.all()));
+        }
+        Answer users = rig.call(QStringLiteral("Users"));
+        QVERIFY2(users.output.contains(QStringLiteral("Alice"), Qt::CaseInsensitive) &&
+                     !users.output.contains(bob, Qt::CaseInsensitive),
+                 qPrintable(users.all()));
+        QVERIFY(rig.call(QStringLiteral("UserIdentification")).output.contains(QStringLiteral("true")));
+        QVERIFY(refused(rig.call(QStringLiteral("SettingNames"), {QStringLiteral("Users")}),
+                        QStringLiteral("Error.Refused")));
+
+        const Answer added =
+            rig.call(QStringLiteral("SetUserPassword"), {bob, bobPassword, SupervisorPassword});
+        QVERIFY2(added.ok(), qPrintable(added.all()));
+        const Answer emptyPassword = rig.call(QStringLiteral("SetUserPassword"),
+                                              {QStringLiteral("carol"), QString(), SupervisorPassword});
+        QVERIFY2(refused(emptyPassword, QStringLiteral("Error.Refused")), qPrintable(emptyPassword.all()));
+        const Answer removed =
+            rig.call(QStringLiteral("RemoveUser"), {QStringLiteral("alice"), SupervisorPassword});
+        QVERIFY2(removed.ok(), qPrintable(removed.all()));
+        users = rig.call(QStringLiteral("Users"));
+        QVERIFY2(users.output.contains(bob, Qt::CaseInsensitive) &&
+                     !users.output.contains(QStringLiteral("Alice"), Qt::CaseInsensitive),
+                 qPrintable(users.all()));
+        QVERIFY(rig.call(QStringLiteral("LogIn"), {bob, bobPassword}).ok());
+        QVERIFY(!rig.call(QStringLiteral("LogIn"), {QStringLiteral("Alice"), UserPassword}).ok());
+
+        const Answer changed =
+            rig.call(QStringLiteral("SetSupervisorPassword"), {newSupervisor, SupervisorPassword});
+        QVERIFY2(changed.ok(), qPrintable(changed.all()));
+        QVERIFY(refused(rig.call(QStringLiteral("CheckSupervisorPassword"), {SupervisorPassword}),
+                        QStringLiteral("Error.WrongPassword")));
+        QVERIFY(rig.call(QStringLiteral("CheckSupervisorPassword"), {newSupervisor}).ok());
+        const Answer off =
+            rig.call(QStringLiteral("SetUserIdentification"), {QStringLiteral("false"), newSupervisor});
+        QVERIFY2(off.ok(), qPrintable(off.all()));
+        QVERIFY(rig.call(QStringLiteral("UserIdentification")).output.contains(QStringLiteral("false")));
         QCOMPARE(rig.program().endWith(SIGTERM), 0);
     }
 

@@ -1,12 +1,8 @@
 // The desktop program as the client of the system service: the service runs as root on a private
 // system bus, and the program, started with that bus as its system bus, is answered through its
 // dialogs as a person would. With TAVIRO_SCREENSHOTS set to a folder, the window is saved there.
-#include "MockClock.h"
-#include "MockSystemDate.h"
-#include "SystemServiceRig.h"
-#include "TempProfile.h"
+#include "SystemClientDesktop.h"
 
-#include "DesktopApplication.h"
 #include "base/FigureTexts.h"
 #include "database/DatabaseMenu.h"
 #include "limits/UsageLimitDialog.h"
@@ -15,14 +11,12 @@
 #include "users/LoginDialog.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -94,18 +88,6 @@ private:
     QTimer m_poll;
 };
 
-void screenshot(const QString& name, const QWidget& window)
-{
-    const QString folder = qEnvironmentVariable("TAVIRO_SCREENSHOTS");
-    if (!folder.isEmpty()) {
-        QTest::qWait(500);
-        const QRect frame = window.frameGeometry();
-        QGuiApplication::primaryScreen()
-            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
-            .save(QDir(folder).filePath(name));
-    }
-}
-
 } // namespace
 
 class TestSystemClient : public QObject
@@ -132,15 +114,10 @@ private slots:
         QVERIFY2(rig.start(&problem), qPrintable(problem));
 
         // This person's own profile, and the private bus as the system bus.
-        TempProfile own;
-        qputenv("DBUS_SYSTEM_BUS_ADDRESS", rig.busAddress().toLocal8Bit());
-        qputenv("TAVIRO_BACKEND", "simulated");
-        qputenv("TAVIRO_SIMULATION", rig.network().path().toLocal8Bit());
-        SettingsStore settings(own.filePath(u"settings.db"_s));
-        MockClock clock(QDateTime::currentDateTime());
-        MockSystemDate systemDate(clock);
         Person person;
-        auto desktop = std::make_unique<DesktopApplication>(settings, clock, &systemDate);
+        SystemClientDesktop client(rig);
+        DesktopApplication* desktop = &client.program();
+        TempProfile& own = client.own();
         QVERIFY(desktop->start());
         QVERIFY(desktop->isServiceClient());
         MainWindow& window = desktop->window();
@@ -160,7 +137,7 @@ private slots:
                                   SystemServiceRig::Account, 5'000);
         auto* disconnect = window.findChild<QPushButton*>(u"cmddisconnect"_s);
         QVERIFY(disconnect->isVisible() && disconnect->isEnabled());
-        screenshot(u"system-client-online.png"_s, window);
+        SystemClientDesktop::screenshot(u"system-client-online.png"_s, window);
 
         // "User...": the wrong password is the service's message, the right one logs Alice in.
         auto* user = window.findChild<QToolButton*>(u"user"_s);
@@ -178,7 +155,7 @@ private slots:
         QTest::qWait(3000);
         QVERIFY(rig.network().fileShowsConnected());
         QCOMPARE(rig.currentUser(), u"Alice"_s);
-        screenshot(u"system-client-alice.png"_s, window);
+        SystemClientDesktop::screenshot(u"system-client-alice.png"_s, window);
 
         // Disconnect and Connect are the service's.
         QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10'000);
@@ -186,7 +163,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!rig.network().fileShowsConnected(), 30'000);
         auto* connectButton = window.findChild<QPushButton*>(u"cmdConnect"_s);
         QTRY_VERIFY_WITH_TIMEOUT(connectButton->isVisible() && connectButton->isEnabled(), 10'000);
-        screenshot(u"system-client-offline.png"_s, window);
+        SystemClientDesktop::screenshot(u"system-client-offline.png"_s, window);
         // The Usage Log tab lists the service's log, the session just ended first.
         const HistoryModel& history = desktop->controller().history();
         QTRY_VERIFY_WITH_TIMEOUT(history.rowCount() >= 1, 10'000);
@@ -194,7 +171,7 @@ private slots:
         QCOMPARE(history.index(0, HistoryModel::UserColumn).data().toString(), u"Alice"_s);
         auto* tabs = window.findChild<QTabWidget*>(u"sstDetails"_s);
         tabs->setCurrentIndex(1);
-        screenshot(u"system-client-history.png"_s, window);
+        SystemClientDesktop::screenshot(u"system-client-history.png"_s, window);
         tabs->setCurrentIndex(0);
         window.setChosenEntry(SystemServiceRig::Account);
         connectButton->click();
@@ -222,15 +199,13 @@ private slots:
 
         // The program ends: the service goes on recording with Alice logged in.
         QCOMPARE(desktop->requestExit(ExitReason::CloseBox), ExitDecision::End);
-        desktop.reset();
+        client.end();
         QTest::qWait(2000);
         QVERIFY(rig.network().fileShowsConnected());
         QCOMPARE(rig.currentUser(), u"Alice"_s);
         const Answer status = rig.call(u"Status"_s, {QString()});
         QVERIFY2(status.output.contains(u"\"online\": true"_s), qPrintable(status.all()));
         QCOMPARE(rig.program().endWith(SIGTERM), 0);
-        qunsetenv("TAVIRO_SIMULATION");
-        qunsetenv("TAVIRO_BACKEND");
     }
 };
 

@@ -13,6 +13,7 @@
 #include "cli/MachineValues.h"
 #include "models/ConnectCommands.h"
 #include "net/ConnectionLayer.h"
+#include "options/IdentificationSwitch.h"
 #include "session/HangUp.h"
 #include "storage/SettingsStore.h"
 #include "storage/usagelog/UsageLogError.h"
@@ -316,6 +317,93 @@ void RecorderService::Repair(const QString& supervisorPassword)
     runGuarded(supervisorPassword, [this]() -> std::optional<Failure> {
         ServiceSupervisorGate::Grant granted(*m_supervisorGate);
         m_core.databaseCommands().repair();
+        return std::nullopt;
+    });
+}
+
+QStringList RecorderService::SettingNames(const QString& section)
+{
+    if (ServiceSettingRules::isSecret(section, {})) {
+        refuse(RefusedError,
+               QCoreApplication::translate("RecorderService", "This setting is not given out."));
+        return {};
+    }
+    QStringList names = m_core.settings().listSettingNames(section);
+    names.removeIf([&section](const QString& name) { return ServiceSettingRules::isSecret(section, name); });
+    return names;
+}
+
+void RecorderService::CheckSupervisorPassword(const QString& supervisorPassword)
+{
+    runGuarded(supervisorPassword, []() -> std::optional<Failure> { return std::nullopt; });
+}
+
+QStringList RecorderService::Users()
+{
+    return UserStore(m_core.settings()).users();
+}
+
+bool RecorderService::UserIdentification()
+{
+    return m_core.supervision().usersEnabled();
+}
+
+std::optional<RecorderService::Failure>
+RecorderService::savePassword(UserEditor::Mode mode, const QString& name, const QString& password)
+{
+    UserStore store(m_core.settings());
+    switch (UserEditor(store, mode).save(name, password, password, true)) {
+    case UserEditor::Outcome::Saved:
+        return std::nullopt;
+    case UserEditor::Outcome::NameRefused:
+        return Failure{RefusedError, UserEditor::nameRefusedMessage()};
+    case UserEditor::Outcome::PasswordsRefused:
+        return Failure{RefusedError, UserEditor::passwordsRefusedMessage()};
+    case UserEditor::Outcome::AlreadyExists:
+    case UserEditor::Outcome::NotSaved:
+        break;
+    }
+    return Failure{FailedError, UserEditor::notSavedMessage()};
+}
+
+void RecorderService::SetUserPassword(const QString& user, const QString& password,
+                                      const QString& supervisorPassword)
+{
+    runGuarded(supervisorPassword, [this, user, password]() -> std::optional<Failure> {
+        return savePassword(UserEditor::Mode::Add, user, password);
+    });
+}
+
+void RecorderService::RemoveUser(const QString& user, const QString& supervisorPassword)
+{
+    runGuarded(supervisorPassword, [this, user]() -> std::optional<Failure> {
+        UserStore store(m_core.settings());
+        if (!store.hasUser(user)) {
+            return Failure{
+                RefusedError,
+                QCoreApplication::translate("RecorderService", "There is no user \"%1\".").arg(user)};
+        }
+        store.deleteUser(user);
+        return std::nullopt;
+    });
+}
+
+void RecorderService::SetSupervisorPassword(const QString& newPassword, const QString& supervisorPassword)
+{
+    runGuarded(supervisorPassword, [this, newPassword]() -> std::optional<Failure> {
+        return savePassword(UserEditor::Mode::Supervisor, UserStore::Supervisor, newPassword);
+    });
+}
+
+void RecorderService::SetUserIdentification(bool required, const QString& supervisorPassword)
+{
+    runGuarded(supervisorPassword, [this, required]() -> std::optional<Failure> {
+        if (required && !UserStore(m_core.settings()).hasSupervisorPassword()) {
+            return Failure{RefusedError, IdentificationSwitch::supervisorNeededMessage()};
+        }
+        if (!IdentificationSwitch(m_core.settings(), m_core.supervision()).set(required)) {
+            return Failure{FailedError, IdentificationSwitch::failedMessage()};
+        }
         return std::nullopt;
     });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "users/LoginThrottle.h"
+#include "users/UserEditor.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -61,6 +63,18 @@ public slots:
     void Backup(const QString& supervisorPassword);
     void Repair(const QString& supervisorPassword);
 
+    // Options through the service.
+    QStringList SettingNames(const QString& section);
+    void CheckSupervisorPassword(const QString& supervisorPassword);
+
+    // The users through the service.
+    QStringList Users();
+    bool UserIdentification();
+    void SetUserPassword(const QString& user, const QString& password, const QString& supervisorPassword);
+    void RemoveUser(const QString& user, const QString& supervisorPassword);
+    void SetSupervisorPassword(const QString& newPassword, const QString& supervisorPassword);
+    void SetUserIdentification(bool required, const QString& supervisorPassword);
+
 signals:
     void FiguresChanged();
     void CurrentUserChanged(const QString& user);
@@ -91,6 +105,8 @@ private:
     ConnectCommands connectCommands() const;
     QString commandLineAnswer(CliCommand command, const QString& account);
     void refuse(const QString& error, const QString& text);
+    // A password saved for `name` (the supervisor with UserEditor's Supervisor mode).
+    std::optional<Failure> savePassword(UserEditor::Mode mode, const QString& name, const QString& password);
 
     Application& m_core;
     ServicePrompts& m_prompts;

@@ -197,4 +197,69 @@ QList<SessionRow> SystemServiceClient::historyBefore(const std::optional<Session
     return *rows;
 }
 
+ServiceReply SystemServiceClient::settingNames(const QString& section, QStringList* names)
+{
+    QDBusPendingReply<QStringList> reply = m_service->SettingNames(section);
+    const ServiceReply outcome = replyOf(reply);
+    *names = outcome.ok() ? reply.value() : QStringList();
+    return outcome;
+}
+
+ServiceReply SystemServiceClient::setting(const QString& section, const QString& name, QString* value)
+{
+    QDBusPendingReply<QString> reply = m_service->Setting(section, name);
+    const ServiceReply outcome = replyOf(reply);
+    *value = outcome.ok() ? reply.value() : QString();
+    return outcome;
+}
+
+ServiceReply SystemServiceClient::setSetting(const QString& section, const QString& name,
+                                             const QString& value, const QString& supervisorPassword)
+{
+    return replyOf(m_service->SetSetting(section, name, value, supervisorPassword));
+}
+
+ServiceReply SystemServiceClient::checkSupervisorPassword(const QString& supervisorPassword)
+{
+    return replyOf(m_service->CheckSupervisorPassword(supervisorPassword));
+}
+
+ServiceReply SystemServiceClient::users(QStringList* names)
+{
+    QDBusPendingReply<QStringList> reply = m_service->Users();
+    const ServiceReply outcome = replyOf(reply);
+    *names = outcome.ok() ? reply.value() : QStringList();
+    return outcome;
+}
+
+ServiceReply SystemServiceClient::userIdentification(bool* required)
+{
+    QDBusPendingReply<bool> reply = m_service->UserIdentification();
+    const ServiceReply outcome = replyOf(reply);
+    *required = outcome.ok() && reply.value();
+    return outcome;
+}
+
+ServiceReply SystemServiceClient::setUserPassword(const QString& user, const QString& password,
+                                                  const QString& supervisorPassword)
+{
+    return replyOf(m_service->SetUserPassword(user, password, supervisorPassword));
+}
+
+ServiceReply SystemServiceClient::removeUser(const QString& user, const QString& supervisorPassword)
+{
+    return replyOf(m_service->RemoveUser(user, supervisorPassword));
+}
+
+ServiceReply SystemServiceClient::setSupervisorPassword(const QString& newPassword,
+                                                        const QString& supervisorPassword)
+{
+    return replyOf(m_service->SetSupervisorPassword(newPassword, supervisorPassword));
+}
+
+ServiceReply SystemServiceClient::setUserIdentification(bool required, const QString& supervisorPassword)
+{
+    return replyOf(m_service->SetUserIdentification(required, supervisorPassword));
+}
+
 } // namespace taviro

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -62,6 +63,24 @@ public:
     // A page of the history, newest first: at most `limit` rows before `before` (the newest
     // without it). Throws UsageLogError when the service cannot give it.
     QList<SessionRow> historyBefore(const std::optional<SessionKey>& before, int limit);
+
+    // The service's settings, for Options: the names stored in a section and a value (the reply
+    // says why when it gives none), a change with the supervisor's password, and the password
+    // checked before the first change.
+    ServiceReply settingNames(const QString& section, QStringList* names);
+    ServiceReply setting(const QString& section, const QString& name, QString* value);
+    ServiceReply setSetting(const QString& section, const QString& name, const QString& value,
+                            const QString& supervisorPassword);
+    ServiceReply checkSupervisorPassword(const QString& supervisorPassword);
+
+    // The service's users; passwords only go out as arguments of the calls that set them.
+    ServiceReply users(QStringList* names);
+    ServiceReply userIdentification(bool* required);
+    ServiceReply setUserPassword(const QString& user, const QString& password,
+                                 const QString& supervisorPassword);
+    ServiceReply removeUser(const QString& user, const QString& supervisorPassword);
+    ServiceReply setSupervisorPassword(const QString& newPassword, const QString& supervisorPassword);
+    ServiceReply setUserIdentification(bool required, const QString& supervisorPassword);
 
 signals:
     // The figures were read again.

@@ -6,7 +6,7 @@
 
 namespace taviro {
 
-UserEditor::UserEditor(UserStore& store, Mode mode)
+UserEditor::UserEditor(UserDirectory& store, Mode mode)
     : m_store(store)
     , m_mode(mode)
 {}

@@ -4,7 +4,7 @@
 
 namespace taviro {
 
-class UserStore;
+class UserDirectory;
 
 // The checks and the saving of the Add/Edit User dialog, which also sets the supervisor password.
 class UserEditor
@@ -29,7 +29,7 @@ public:
         NotSaved
     };
 
-    UserEditor(UserStore& store, Mode mode);
+    UserEditor(UserDirectory& store, Mode mode);
 
     // The name as it will be stored: trimmed, lower case, without apostrophes.
     static QString cleanName(const QString& typed);
@@ -42,7 +42,7 @@ public:
     static QString notSavedMessage();
 
 private:
-    UserStore& m_store;
+    UserDirectory& m_store;
     Mode m_mode;
 };
 

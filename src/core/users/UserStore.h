@@ -1,5 +1,7 @@
 #pragma once
 
+#include "users/UserDirectory.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +13,7 @@ class SettingsStore;
 // trimmed, in lower case and without apostrophes, so matching ignores letter case; passwords are
 // stored hashed, and their letter case counts. "supervisor" and "defineusers" are reserved;
 // "World" (nobody logged in) is never stored, though a user named world may be.
-class UserStore
+class UserStore : public UserDirectory
 {
 public:
     static inline const QString Supervisor = QStringLiteral("supervisor");
@@ -26,13 +28,13 @@ public:
     static bool isReserved(const QString& name);
 
     // Display names of the stored users, in the order they were first stored.
-    QStringList users() const;
-    bool hasUser(const QString& name) const;
+    QStringList users() const override;
+    bool hasUser(const QString& name) const override;
     bool hasSupervisorPassword() const;
     // Stores the password hashed under the name's stored form; false when it could not be stored.
-    bool saveUserPassword(const QString& name, const QString& password);
+    bool saveUserPassword(const QString& name, const QString& password) override;
     // The user's permissions stay, and come back with a new user of the same name.
-    void deleteUser(const QString& name);
+    void deleteUser(const QString& name) override;
     // True when the name is stored and the password is its own. A password of the older scrambled
     // form that matches is stored hashed from then on; one that does not stays as it is.
     bool checkUserPassword(const QString& name, const QString& password);

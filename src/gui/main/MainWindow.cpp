@@ -429,7 +429,7 @@ void MainWindow::setServiceClient(const QString& headline, const QString& detail
     // Connecting, hanging up and logging in go through the service; the log is its own.
     m_ui->cmdAddNew->setEnabled(false);
     m_ui->cmdAddNew->setToolTip(tr("The system's Taviro service keeps the usage log."));
-    setCommandEnabled(Command::Options, false);
+    setCommandEnabled(Command::Options, true);
     setCommandEnabled(Command::Database, true);
     setCommandEnabled(Command::User, true);
 }

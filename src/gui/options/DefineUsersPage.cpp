@@ -4,18 +4,16 @@
 #include "options/FinishTimeWatch.h"
 #include "options/PeakTimeEdits.h"
 #include "users/AddUserController.h"
-#include "users/LoginController.h"
 
 #include "ui_DefineUsersPage.h"
 
-#include "app/Application.h"
 #include "options/IdentificationSwitch.h"
 #include "options/NumberField.h"
 #include "options/TimeOrder.h"
 #include "prompts/Prompts.h"
 #include "storage/settings/UserPermissionSettings.h"
 #include "storage/settings/UsersSettings.h"
-#include "users/UserStore.h"
+#include "users/UserDirectory.h"
 
 namespace taviro {
 
@@ -33,15 +31,14 @@ QCheckBox* windowBox(QWidget* page, int index)
 
 } // namespace
 
-DefineUsersPage::DefineUsersPage(Application& core, Prompts& prompts, MainWindow& window,
-                                 AddUserController& addUser, LoginController& login, QWidget* parent)
+DefineUsersPage::DefineUsersPage(UsersPlace place, Prompts& prompts, MainWindow& window,
+                                 AddUserController& addUser, QWidget* parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::DefineUsersPage>())
-    , m_core(core)
+    , m_place(std::move(place))
     , m_prompts(prompts)
     , m_window(window)
     , m_addUser(addUser)
-    , m_login(login)
 {
     m_ui->setupUi(this);
     bindUsers();
@@ -59,7 +56,7 @@ void DefineUsersPage::bindUsers()
 {
     connect(m_ui->chkDefine, &QCheckBox::clicked, this, &DefineUsersPage::switchIdentification);
     connect(m_ui->chkForce, &QCheckBox::clicked, this,
-            [this](bool force) { UsersSettings(m_core.settings()).setForceLogin(force); });
+            [this](bool force) { UsersSettings(m_place.settings).setForceLogin(force); });
     const std::array<QPushButton*, 4> buttons{m_ui->cmdUsers_0, m_ui->cmdUsers_1, m_ui->cmdUsers_2,
                                               m_ui->cmdUsers_3};
     for (int i = 0; i < 4; ++i) {
@@ -128,13 +125,13 @@ void DefineUsersPage::bindPermissions()
 
 void DefineUsersPage::fillPage()
 {
-    const bool enabled = m_core.supervision().usersEnabled();
+    const bool enabled = m_place.identificationRequired();
     m_ui->chkDefine->setChecked(enabled);
     showIdentification(enabled);
     if (enabled) {
         fillUserList();
     }
-    m_ui->chkForce->setChecked(UsersSettings(m_core.settings()).forceLogin());
+    m_ui->chkForce->setChecked(UsersSettings(m_place.settings).forceLogin());
 }
 
 void DefineUsersPage::closePage()
@@ -164,13 +161,11 @@ void DefineUsersPage::switchIdentification(bool enabled)
             return;
         }
     }
-    if (!IdentificationSwitch(m_core.settings(), m_core.supervision()).set(enabled)) {
-        m_prompts.showErrorReport(IdentificationSwitch::failedMessage());
+    if (!m_place.setIdentification(enabled)) {
+        m_ui->chkDefine->setChecked(!enabled);
+        return;
     }
     showIdentification(enabled);
-    m_window.setActiveUser(m_core.supervision().currentUser());
-    m_window.setCommandEnabled(MainWindow::Command::User, enabled);
-    m_window.setUsersEnabled(enabled);
     if (!enabled) {
         m_ui->lstUsers->clear();
         return;
@@ -182,7 +177,7 @@ void DefineUsersPage::switchIdentification(bool enabled)
 void DefineUsersPage::fillUserList()
 {
     m_ui->lstUsers->clear();
-    m_ui->lstUsers->addItems(UserStore(m_core.settings()).users());
+    m_ui->lstUsers->addItems(m_place.directory.users());
 }
 
 QString DefineUsersPage::selectedUser() const
@@ -211,10 +206,13 @@ void DefineUsersPage::userCommand(int index)
             m_prompts.inform(tr("You must select a User before Deleting, please try again!"));
             return;
         }
-        UserStore(m_core.settings()).deleteUser(user);
+        m_place.directory.deleteUser(user);
+        if (const QString problem = m_place.directory.lastProblem(); !problem.isEmpty()) {
+            m_prompts.showMessage(PromptMessage(problem, MessageIcon::Exclamation));
+        }
         break;
     default:
-        m_login.run(LoginController::Purpose::Login, false, user);
+        m_place.logIn(user);
         return;
     }
     fillUserList();
@@ -227,7 +225,7 @@ void DefineUsersPage::showPermissions()
         return;
     }
     m_permissionsUser.clear(); // what is loaded is written back once, below
-    m_permissions = UserPermissionSettings(m_core.settings(), user).read();
+    m_permissions = UserPermissionSettings(m_place.settings, user).read();
     m_ui->fmeUsers_2->setTitle(tr("User Permissions for %1").arg(user));
     for (int i = 0; i < 2; ++i) {
         windowBox(this, i)->setChecked(m_permissions.enforced[size_t(i)]);
@@ -257,7 +255,7 @@ void DefineUsersPage::hidePermissions()
 void DefineUsersPage::storePermissions()
 {
     if (!m_permissionsUser.isEmpty()) {
-        UserPermissionSettings(m_core.settings(), m_permissionsUser).write(m_permissions);
+        UserPermissionSettings(m_place.settings, m_permissionsUser).write(m_permissions);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options/OptionsPage.h"
+#include "options/UsersPlace.h"
 
 #include "storage/settings/UserPermissions.h"
 
@@ -15,8 +16,6 @@ class DefineUsersPage;
 namespace taviro {
 
 class AddUserController;
-class Application;
-class LoginController;
 class MainWindow;
 class Prompts;
 
@@ -27,8 +26,8 @@ class DefineUsersPage : public QWidget, public OptionsPage
     Q_OBJECT
 
 public:
-    DefineUsersPage(Application& core, Prompts& prompts, MainWindow& window, AddUserController& addUser,
-                    LoginController& login, QWidget* parent = nullptr);
+    DefineUsersPage(UsersPlace place, Prompts& prompts, MainWindow& window, AddUserController& addUser,
+                    QWidget* parent = nullptr);
     ~DefineUsersPage() override;
 
     QWidget* pageWidget() override { return this; }
@@ -50,11 +49,10 @@ private:
     void enablePickers();
 
     std::unique_ptr<Ui::DefineUsersPage> m_ui;
-    Application& m_core;
+    UsersPlace m_place;
     Prompts& m_prompts;
     MainWindow& m_window;
     AddUserController& m_addUser;
-    LoginController& m_login;
     // The user whose permissions are shown, by display name, and those permissions.
     QString m_permissionsUser;
     UserPermissions m_permissions;

@@ -15,7 +15,8 @@ AddUserController::AddUserController(SettingsStore& settings, Prompts& prompts)
 bool AddUserController::run(UserEditor::Mode mode, const QString& name, bool mandatory)
 {
     UserStore store(m_settings);
-    UserEditor editor(store, mode);
+    UserDirectory& directory = m_directory ? *m_directory : store;
+    UserEditor editor(directory, mode);
     AddUserDialog dialog(m_parentWindow);
     m_dialog = &dialog;
     if (mode == UserEditor::Mode::Supervisor) {
@@ -27,14 +28,14 @@ bool AddUserController::run(UserEditor::Mode mode, const QString& name, bool man
         dialog.disableCancel();
     }
     QObject::connect(&dialog, &AddUserDialog::okClicked, &dialog,
-                     [this, &dialog, &editor] { submit(dialog, editor); });
+                     [this, &dialog, &editor, &directory] { submit(dialog, editor, directory); });
     const bool saved = dialog.exec() == QDialog::Accepted;
     dialog.clearPasswords();
     m_dialog = nullptr;
     return saved;
 }
 
-void AddUserController::submit(AddUserDialog& dialog, UserEditor& editor)
+void AddUserController::submit(AddUserDialog& dialog, UserEditor& editor, const UserDirectory& directory)
 {
     dialog.setUserName(UserEditor::cleanName(dialog.userName()));
     UserEditor::Outcome outcome = editor.save(dialog.userName(), dialog.password(), dialog.confirmation());
@@ -58,7 +59,11 @@ void AddUserController::submit(AddUserDialog& dialog, UserEditor& editor)
         dialog.focusPassword();
         return;
     case UserEditor::Outcome::NotSaved:
-        m_prompts.showErrorReport(UserEditor::notSavedMessage());
+        if (const QString problem = directory.lastProblem(); !problem.isEmpty()) {
+            m_prompts.showMessage(PromptMessage(problem, MessageIcon::Exclamation));
+        } else {
+            m_prompts.showErrorReport(UserEditor::notSavedMessage());
+        }
         return;
     case UserEditor::Outcome::AlreadyExists:
     case UserEditor::Outcome::Saved:
