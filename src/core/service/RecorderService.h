@@ -61,6 +61,14 @@ public slots:
     void Backup(const QString& supervisorPassword);
     void Repair(const QString& supervisorPassword);
 
+    // The DBase menu's upkeep of the service's own log.
+    void RemoveObsolete(const QString& cutOffDay, const QString& supervisorPassword);
+    void Restore(const QString& supervisorPassword);
+
+    // For the statistics and the report of a client, which keeps a copy of the rows.
+    qlonglong RowCount();
+    bool UsersRequired();
+
 signals:
     void FiguresChanged();
     void CurrentUserChanged(const QString& user);
@@ -91,6 +99,8 @@ private:
     ConnectCommands connectCommands() const;
     QString commandLineAnswer(CliCommand command, const QString& account);
     void refuse(const QString& error, const QString& text);
+    // Runs a command of the log's upkeep: its refusal as Refused, what it throws as Failed.
+    std::optional<Failure> upkeep(const std::function<std::optional<QString>()>& command);
 
     Application& m_core;
     ServicePrompts& m_prompts;
