@@ -10,6 +10,7 @@
 #include "app/SingleInstance.h"
 #include "prompts/DesktopNotifications.h"
 #include "prompts/HangUpNotification.h"
+#include "service/ServiceLogCopy.h"
 #include "storage/ProfileFolder.h"
 #include "storage/usagelog/UsageLogError.h"
 
@@ -209,8 +210,10 @@ bool DesktopApplication::startAsServiceClient()
     QObject::disconnect(&m_window, &MainWindow::disconnectRequested, &m_controller, nullptr);
     QObject::disconnect(&m_window, &MainWindow::accountChosen, &m_controller, nullptr);
     QObject::disconnect(&m_window, &MainWindow::userRequested, &m_users, nullptr);
-    m_client = std::make_unique<SystemServiceClient>(QDBusConnection::systemBus(), m_core.figures(),
-                                                     m_core.remaining(), m_core.costs());
+    QObject::disconnect(&m_window, &MainWindow::addMissedSessionRequested, &m_addMissed, nullptr);
+    m_client =
+        std::make_unique<SystemServiceClient>(QDBusConnection::systemBus(), m_core.figures(),
+                                              m_core.remaining(), m_core.costs(), m_core.totals().plans());
     m_serviceLogin = std::make_unique<ServiceLoginController>(*m_client, m_prompts);
     m_serviceLogin->setParentWindow(&m_window);
     m_options.setServiceClient(m_client.get(), m_serviceLogin.get());
@@ -220,12 +223,12 @@ bool DesktopApplication::startAsServiceClient()
     QObject::disconnect(&databaseMenu, &DatabaseMenu::chosen, &m_databaseMenu, nullptr);
     connect(&databaseMenu, &DatabaseMenu::chosen, m_clientController.get(),
             &SystemClientController::runDatabaseCommand);
-    for (const DatabaseMenu::Item item : {DatabaseMenu::Location, DatabaseMenu::OpenNew,
-                                          DatabaseMenu::Restore, DatabaseMenu::RemoveObsolete}) {
+    for (const DatabaseMenu::Item item : {DatabaseMenu::Location, DatabaseMenu::OpenNew}) {
         databaseMenu.action(item)->setEnabled(false);
     }
     m_client->start();
     m_clientController->loadWindow();
+    readServiceLogForStatistics();
     m_window.centreOnScreen();
     if (QCoreApplication::arguments().contains(QStringLiteral("--minimized"))) {
         m_window.minimiseToTray();
@@ -234,6 +237,32 @@ bool DesktopApplication::startAsServiceClient()
     }
     offerImport([this] { return ownLogHasRows(); });
     return true;
+}
+
+void DesktopApplication::readServiceLogForStatistics()
+{
+    // The service's log is root's alone: the statistics and the report read a copy of its rows,
+    // brought up to date on their worker before each of them runs.
+    m_serviceLog = std::make_shared<ServiceLogCopy>();
+    if (!m_serviceLog->isReady()) {
+        QTextStream(stderr) << QStringLiteral("Taviro: no private folder for the statistics' copy of the "
+                                              "service's usage log.\n");
+        return;
+    }
+    try {
+        m_core.usageLog().openReadOnly(m_serviceLog->path(), m_serviceLog->key());
+    } catch (const UsageLogError& error) {
+        QTextStream(stderr) << QStringLiteral(
+                                   "Taviro: the statistics' copy of the service's usage log cannot "
+                                   "be read: ")
+                            << error.message() << '\n';
+        return;
+    }
+    m_statistics.setLogPreparation([copy = m_serviceLog](StatisticsJob& job) {
+        SystemServiceClient::updateLogCopy(QDBusConnection::systemBus(), *copy,
+                                           [&job] { return job.isCancelled(); });
+    });
+    m_statistics.loadFramesOnceRead();
 }
 
 bool DesktopApplication::ownLogHasRows()

@@ -28,6 +28,7 @@ namespace taviro {
 
 class Clock;
 class DesktopNotifications;
+class ServiceLogCopy;
 class SettingsStore;
 class SystemDateService;
 
@@ -93,6 +94,7 @@ private:
     bool takeWindowLock();
     // Whether this person's own log holds rows, read without changing it.
     bool ownLogHasRows();
+    void readServiceLogForStatistics();
     // Where a system service records for the whole machine, this profile's rows may move into it.
     void offerImport(const std::function<bool()>& logHasRows);
 
@@ -117,6 +119,8 @@ private:
     std::unique_ptr<SystemServiceClient> m_client;
     std::unique_ptr<ServiceLoginController> m_serviceLogin;
     std::unique_ptr<SystemClientController> m_clientController;
+    // The service's rows for the statistics and the report; shared with their jobs.
+    std::shared_ptr<ServiceLogCopy> m_serviceLog;
     bool m_asking = false;
     bool m_ended = false;
     std::optional<ExitReason> m_forcedWhileAsking;

@@ -1,4 +1,5 @@
 #include "accounts/CostFigures.h"
+#include "accounts/MonthPlans.h"
 #include "accounts/RemainingFigures.h"
 #include "accounts/UsageFigures.h"
 #include "cli/JsonOutput.h"
@@ -136,6 +137,56 @@ private slots:
         QCOMPARE(read->figures->costs.phone, written.figures->costs.phone);
         QCOMPARE(read->figures->costs.from, written.figures->costs.from);
         QCOMPARE(read->figures->costs.to, written.figures->costs.to);
+    }
+
+    // The allowance and the forecast come back as the window shows them: an allowance with a day
+    // the limit is reached, a limit passed, no limit (no allowance), and too early to tell.
+    void readsThePlanBack_data()
+    {
+        QTest::addColumn<StatusFigures>("written");
+        const QDate today(2026, 12, 22);
+        const auto planned = [today](qint64 monthSeconds, qint64 monthBytes, qint64 limitSeconds,
+                                     qint64 limitBytes, int startOfMonth) {
+            StatusFigures status = statusWith(true);
+            status.figures->startOfMonth = startOfMonth;
+            status.figures->month.seconds = monthSeconds;
+            status.figures->month.bytes = monthBytes;
+            if (limitSeconds > 0) {
+                limitTime(status.figures->month, limitSeconds);
+            }
+            if (limitBytes > 0) {
+                limitData(status.figures->month, limitBytes,
+                          monthBytes >= limitBytes ? State::Over : State::Left);
+            }
+            const MonthPlan::Use time{hoursOf(monthSeconds), hoursOf(600), hoursOf(monthSeconds / 2)};
+            const MonthPlan::Use data{megabytesOf(monthBytes), 3.0, megabytesOf(monthBytes / 2)};
+            status.timePlan = MonthPlan::of(today, startOfMonth, time, hoursOf(limitSeconds));
+            status.dataPlan = MonthPlan::of(today, startOfMonth, data, megabytesOf(limitBytes));
+            return status;
+        };
+        QTest::newRow("allowance, limit on a day")
+            << planned(20 * 3600, 4000 * 1048576LL, 40 * 3600, 5000 * 1048576LL, 1);
+        QTest::newRow("limit passed") << planned(50 * 3600, 6000 * 1048576LL, 40 * 3600, 5000 * 1048576LL, 1);
+        QTest::newRow("no limits") << planned(20 * 3600, 4000 * 1048576LL, 0, 0, 1);
+        QTest::newRow("too early") << planned(3600, 100 * 1048576LL, 40 * 3600, 5000 * 1048576LL, 21);
+    }
+
+    void readsThePlanBack()
+    {
+        QFETCH(StatusFigures, written);
+        const std::optional<StatusFigures> read = readStatusJson(JsonOutput::status(written));
+        QVERIFY(read && read->timePlan && read->dataPlan);
+        for (const UsageKind kind : {UsageKind::Time, UsageKind::Data}) {
+            const MonthPlan& shown = kind == UsageKind::Time ? *read->timePlan : *read->dataPlan;
+            const MonthPlan& sent = kind == UsageKind::Time ? *written.timePlan : *written.dataPlan;
+            QCOMPARE(MonthPlans::allowanceText(kind, shown), MonthPlans::allowanceText(kind, sent));
+            QCOMPARE(MonthPlans::forecastText(kind, shown), MonthPlans::forecastText(kind, sent));
+            QCOMPARE(shown.limitPassed, sent.limitPassed);
+            QCOMPARE(shown.limitDay, sent.limitDay);
+            QCOMPARE(shown.tooEarly, sent.tooEarly);
+        }
+        // Without figures nothing is planned.
+        QVERIFY(!readStatusJson(JsonOutput::status(StatusFigures{}))->timePlan);
     }
 
     // What was read reaches the window's figure objects; an answer with nothing running empties

@@ -4,6 +4,7 @@
 #include "storage/settings/UserPermissionSettings.h"
 #include "storage/settings/UsersSettings.h"
 #include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogArchive.h"
 #include "users/UserStore.h"
 
 #include <QDBusConnectionInterface>
@@ -27,6 +28,13 @@ const QString Account = SystemServiceRig::Account;
 const QString Key = QStringLiteral("Rb8Vq-Ge");
 const QString SupervisorPassword = SystemServiceRig::SupervisorPassword;
 const QString UserPassword = SystemServiceRig::UserPassword;
+
+qint64 rowsIn(const QString& logPath)
+{
+    UsageLog log;
+    log.openReadOnly(logPath, Key);
+    return log.rowCount();
+}
 
 bool waitUntilOffline(const SimulatedNetwork& network)
 {
@@ -394,6 +402,81 @@ private slots:
         SettingsStore after(rig.profile() + QStringLiteral("/settings.db"));
         QCOMPARE(after.readSetting(Account, QStringLiteral("1LimitMinute")),
                  changed ? QStringLiteral("5") : QStringLiteral("0"));
+    }
+
+    // Remove Obsolete Records and Restore work on the service's own log and its own backup, with
+    // the supervisor's password only: without it the log is unchanged; with it the old rows go to
+    // the archive, and the backup comes back (never online, never a day less than a month ago).
+    void upkeepOfTheLogNeedsTheSupervisor()
+    {
+        SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
+        rig.defineUsers(false);
+        const QString logPath = rig.profile() + QStringLiteral("/Taviro3.mdb");
+        const QDate today = QDate::currentDate();
+        {
+            UsageLog log;
+            log.open(logPath, Key);
+            log.addRow(accountRow(Account, today.addYears(-2), QTime(9, 0), 1));
+            log.addRow(accountRow(Account, today.addYears(-2).addDays(1), QTime(9, 0), 1));
+            log.addRow(accountRow(Account, today.addDays(-1), QTime(9, 0), 1));
+        }
+        QString problem;
+        QVERIFY2(rig.start(&problem), qPrintable(problem));
+        const QString cutOff = today.addYears(-1).toString(Qt::ISODate);
+
+        for (const QString& password : {QString(), UserPassword}) {
+            const Answer remove = rig.call(QStringLiteral("RemoveObsolete"), {cutOff, password});
+            QVERIFY2(!remove.ok() && remove.errors.contains(QStringLiteral("Error.WrongPassword")),
+                     qPrintable(remove.all()));
+            const Answer restore = rig.call(QStringLiteral("Restore"), {password});
+            QVERIFY2(!restore.ok() && restore.errors.contains(QStringLiteral("Error.WrongPassword")),
+                     qPrintable(restore.all()));
+        }
+        QCOMPARE(rowsIn(logPath), 3);
+        for (const QString& day : {QStringLiteral("last year"), today.toString(Qt::ISODate)}) {
+            const Answer refused = rig.call(QStringLiteral("RemoveObsolete"), {day, SupervisorPassword});
+            QVERIFY2(!refused.ok() && refused.errors.contains(QStringLiteral("Error.Refused")),
+                     qPrintable(day + refused.all()));
+        }
+        QCOMPARE(rowsIn(logPath), 3);
+
+        // A backup of the three rows; a fourth written beside the service goes with the restore.
+        QVERIFY2(rig.call(QStringLiteral("Backup"), {SupervisorPassword}).ok(),
+                 qPrintable(rig.program().output()));
+        {
+            UsageLog log;
+            log.open(logPath, Key);
+            log.addRow(accountRow(Account, today.addDays(-2), QTime(9, 0), 1));
+        }
+        QCOMPARE(rowsIn(logPath), 4);
+        const Answer restore = rig.call(QStringLiteral("Restore"), {SupervisorPassword});
+        QVERIFY2(restore.ok(), qPrintable(restore.all()));
+        QCOMPARE(rowsIn(logPath), 3);
+        // Never online.
+        QVERIFY(rig.call(QStringLiteral("Connect"), {Account}).ok());
+        const QDeadlineTimer deadline(60'000);
+        while (!rig.call(QStringLiteral("Status"), {QString()})
+                    .output.contains(QStringLiteral("\"online\": true")) &&
+               !deadline.hasExpired()) {
+            QTest::qWait(200);
+        }
+        const Answer online = rig.call(QStringLiteral("Restore"), {SupervisorPassword});
+        QVERIFY2(!online.ok() && online.errors.contains(QStringLiteral("Error.Refused")),
+                 qPrintable(online.all()));
+        QVERIFY(rig.call(QStringLiteral("Disconnect")).ok());
+        QVERIFY(waitUntilOffline(rig.network()));
+        QTRY_COMPARE_WITH_TIMEOUT(rowsIn(logPath), 4, 30'000);
+
+        const Answer remove = rig.call(QStringLiteral("RemoveObsolete"), {cutOff, SupervisorPassword});
+        QVERIFY2(remove.ok(), qPrintable(remove.all()));
+        QCOMPARE(rowsIn(logPath), 2);
+        QVERIFY(
+            QFile::exists(UsageLogArchive::archivePathFor(logPath, QDate::fromString(cutOff, Qt::ISODate))));
+        // Removed once: the same day again is refused.
+        const Answer again = rig.call(QStringLiteral("RemoveObsolete"), {cutOff, SupervisorPassword});
+        QVERIFY2(!again.ok() && again.errors.contains(QStringLiteral("Error.Refused")),
+                 qPrintable(again.all()));
+        QCOMPARE(rig.program().endWith(SIGTERM), 0);
     }
 
     // A daily limit with "HangUpIfUsed" hangs the line up with no client at all.

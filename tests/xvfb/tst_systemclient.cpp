@@ -7,10 +7,17 @@
 #include "database/DatabaseMenu.h"
 #include "limits/UsageLimitDialog.h"
 #include "main/SystemClientController.h"
+#include "reports/ReportHtml.h"
+#include "reports/UsageQuery.h"
+#include "reports/UsageQueryFrame.h"
+#include "reports/UsageReportFrame.h"
 #include "storage/settings/UserPermissionSettings.h"
+#include "storage/usagelog/UsageLog.h"
 #include "users/LoginDialog.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +25,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -109,6 +118,28 @@ private slots:
         UserPermissions permissions;
         permissions.usageLimit = 1 / 3600.0;
         QVERIFY(UserPermissionSettings(rig.settings(), u"Alice"_s).write(permissions));
+        const QString logPath = rig.profile() + u"/Taviro3.mdb"_s;
+        const QString key = u"Rb8Vq-Ge"_s;
+        const QDate today = QDate::currentDate();
+        {
+            UsageLog log;
+            log.open(logPath, key);
+            QList<SessionRow> rows;
+            // Before today, for the statistics: more rows than a page of the copy, over more than a
+            // year, two accounts and users.
+            for (int i = 0; i < 2500; ++i) {
+                SessionRow row;
+                row.Date = today.addDays(-1 - i / 6);
+                row.TimeLogOn = QTime(1 + (i % 6) * 3, i % 60);
+                row.TotalSessionTime = 0.1 + (i % 7) / 10.0;
+                row.TotalSessionData = 1.5 * (i % 11);
+                row.TimeLogOff = row.TimeLogOn.addSecs(qRound(*row.TotalSessionTime * 3600));
+                row.ISPName = i % 4 ? SystemServiceRig::Account : u"Work"_s;
+                row.User = i % 3 ? u"Alice"_s : u"World"_s;
+                rows.append(row);
+            }
+            log.addRows(rows);
+        }
         rig.network().connect(SystemServiceRig::Account);
         QString problem;
         QVERIFY2(rig.start(&problem), qPrintable(problem));
@@ -141,7 +172,7 @@ private slots:
 
         // "User...": the wrong password is the service's message, the right one logs Alice in.
         auto* user = window.findChild<QToolButton*>(u"user"_s);
-        QVERIFY(user->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(user->isEnabled(), 10'000);
         user->click();
         QCOMPARE(person.loginAttempts, 2);
         QVERIFY(!person.messages.isEmpty());
@@ -180,12 +211,23 @@ private slots:
         const int logins = person.loginAttempts;
         QTRY_VERIFY_WITH_TIMEOUT(person.loginAttempts > logins, 30'000);
         QTRY_COMPARE_WITH_TIMEOUT(rig.currentUser(), u"Alice"_s, 30'000);
+        // The running session's line is bold, as in the window's own history.
+        QTableView* historyView = window.historyView();
+        QTRY_VERIFY_WITH_TIMEOUT(historyView->model()->index(0, 0).data(Qt::FontRole).value<QFont>().bold(),
+                                 30'000);
+        QVERIFY(!historyView->model()->index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+        // A missed session is refused with the reason.
+        window.findChild<QPushButton*>(u"cmdAddNew"_s)->click();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            person.messages.contains(SystemClientController::missedSessionsRefusedText()), 10'000);
 
         // The DBase menu's Backup is the service's, after the supervisor's password; what would
         // change which log it keeps is not offered.
         DatabaseMenu& databaseMenu = desktop->databaseMenu().menu();
         QVERIFY(window.findChild<QToolButton*>(u"db"_s)->isEnabled());
-        QVERIFY(!databaseMenu.action(DatabaseMenu::Restore)->isEnabled());
+        QVERIFY(databaseMenu.action(DatabaseMenu::Restore)->isEnabled());
+        QVERIFY(databaseMenu.action(DatabaseMenu::RemoveObsolete)->isEnabled());
+        QVERIFY(!databaseMenu.action(DatabaseMenu::Location)->isEnabled());
         QVERIFY(!databaseMenu.action(DatabaseMenu::OpenNew)->isEnabled());
         const QString backup = rig.profile() + u"/Taviro3.mdbackup"_s;
         const QDateTime backedUp = QFileInfo(backup).lastModified();
@@ -196,6 +238,68 @@ private slots:
         databaseMenu.action(DatabaseMenu::Backup)->trigger();
         QCOMPARE(person.supervisorPrompts, prompts + 1);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(backup).lastModified() > backedUp, 30'000);
+
+        // The Statistics and Report tabs show the service's log (root's alone), read through the
+        // bus into the program's private copy: the query and the exported report equal those of the
+        // service's own file, also after the service has removed obsolete rows.
+        StatisticsController& statistics = desktop->statistics();
+        statistics.setFileOpener([](const QString&) {});
+        QTemporaryDir exports;
+        const QString exported = exports.filePath(u"report.htm"_s);
+        statistics.setSavePathAsker([exported] { return exported; });
+        // The lists come from the service's rows once they are read.
+        auto* users = desktop->window().findChild<QComboBox*>(u"cmbQuery_2"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(users->findText(u"Alice"_s) >= 0, 60'000);
+
+        const auto sameAsTheService = [&] {
+            UsageLog service;
+            service.openReadOnly(logPath, key);
+            for (const auto& [calculation, field] :
+                 {std::pair{0, 0}, std::pair{1, 4}, std::pair{3, 3}, std::pair{4, 2}}) {
+                statistics.queryFrame().setChoices(calculation, field);
+                statistics.calculate();
+                QTRY_VERIFY_WITH_TIMEOUT(!statistics.runningJob(), 60'000);
+                const QString shown = desktop->window().findChild<QLabel*>(u"lblQueryAns"_s)->text();
+                QCOMPARE(shown, UsageQuery::calculate(service, statistics.queryFrame().request()).text);
+            }
+            QFile::remove(exported);
+            statistics.exportReport();
+            QTRY_VERIFY_WITH_TIMEOUT(!statistics.runningJob(), 60'000);
+            QFile shown(exported);
+            QVERIFY(shown.open(QIODevice::ReadOnly));
+            const QString expected = exports.filePath(u"expected.htm"_s);
+            QCOMPARE(ReportHtml::exportTo(service, statistics.reportFrame().request(), expected), QString());
+            QFile wanted(expected);
+            QVERIFY(wanted.open(QIODevice::ReadOnly));
+            const QByteArray html = shown.readAll();
+            QVERIFY(html.contains(SystemServiceRig::Account.toUtf8()));
+            QCOMPARE(html, wanted.readAll());
+        };
+        sameAsTheService();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(statistics.reportFrame().request().account == SystemServiceRig::Account);
+        window.findChild<QTabWidget*>(u"sstDetails"_s)->setCurrentIndex(2);
+        screenshot(u"system-client-statistics.png"_s, window);
+        if (!qEnvironmentVariableIsEmpty("TAVIRO_SCREENSHOTS")) {
+            auto* databaseButton = window.findChild<QToolButton*>(u"db"_s);
+            // Above its button, inside the picture of the window.
+            DatabaseMenu& menu = desktop->databaseMenu().menu();
+            menu.popup(databaseButton->mapToGlobal(
+                QPoint(databaseButton->width() - menu.sizeHint().width(), -menu.sizeHint().height())));
+            screenshot(u"system-client-database-menu.png"_s, window);
+            menu.hide();
+        }
+
+        // The service removes the rows of over a year ago: the copy reads every row again.
+        const Answer removed = rig.call(u"RemoveObsolete"_s, {today.addYears(-1).toString(Qt::ISODate),
+                                                              SystemServiceRig::SupervisorPassword});
+        QVERIFY2(removed.ok(), qPrintable(removed.all()));
+        sameAsTheService();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
 
         // The program ends: the service goes on recording with Alice logged in.
         QCOMPARE(desktop->requestExit(ExitReason::CloseBox), ExitDecision::End);

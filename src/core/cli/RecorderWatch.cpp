@@ -79,7 +79,7 @@ void RecorderWatch::refresh()
 void RecorderWatch::show()
 {
     showStatusFigures(m_status, m_figures, m_remaining, m_costs);
-    m_plans.set(m_status.timePlan.value_or(MonthPlan{}), m_status.dataPlan.value_or(MonthPlan{}));
+    showStatusPlans(m_status, m_plans);
 }
 
 } // namespace taviro

@@ -1,6 +1,7 @@
 #include "cli/StatusFiguresShown.h"
 
 #include "accounts/CostFigures.h"
+#include "accounts/MonthPlans.h"
 #include "accounts/RemainingFigures.h"
 #include "accounts/UsageFigures.h"
 #include "cli/MachineValues.h"
@@ -27,6 +28,11 @@ void showStatusFigures(const StatusFigures& status, UsageFigures& figures, Remai
     } else {
         costs.clear();
     }
+}
+
+void showStatusPlans(const StatusFigures& status, MonthPlans& plans)
+{
+    plans.set(status.timePlan.value_or(MonthPlan{}), status.dataPlan.value_or(MonthPlan{}));
 }
 
 } // namespace taviro

@@ -3,6 +3,7 @@
 namespace taviro {
 
 class CostFigures;
+class MonthPlans;
 class RemainingFigures;
 class UsageFigures;
 struct StatusFigures;
@@ -12,5 +13,8 @@ struct StatusFigures;
 // zeros where nothing was reported.
 void showStatusFigures(const StatusFigures& status, UsageFigures& figures, RemainingFigures& remaining,
                        CostFigures& costs);
+// Sets today's allowance and the month's forecast from what another Taviro reported; none where
+// nothing was.
+void showStatusPlans(const StatusFigures& status, MonthPlans& plans);
 
 } // namespace taviro

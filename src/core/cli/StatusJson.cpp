@@ -52,6 +52,61 @@ PeriodFigures periodOf(const QJsonObject& object, UsagePeriod period)
     return figures;
 }
 
+std::optional<QDate> dayOrNothing(const QJsonValue& value)
+{
+    return value.isString() ? parseIsoDate(value.toString()) : std::nullopt;
+}
+
+// A limit of the month that its use has reached; the answer leaves it to be worked out.
+bool limitPassed(std::optional<qint64> limit, qint64 used)
+{
+    return limit && *limit > 0 && used >= *limit;
+}
+
+// The hours of "seconds" and the megabytes of "bytes" in `object`, each where there is one.
+void readAmounts(const QJsonObject& object, std::optional<double>& hours, std::optional<double>& megabytes)
+{
+    if (const std::optional<qint64> seconds = numberOrNothing(object.value(u"seconds"))) {
+        hours = hoursOf(*seconds);
+    }
+    if (const std::optional<qint64> bytes = numberOrNothing(object.value(u"bytes"))) {
+        megabytes = megabytesOf(*bytes);
+    }
+}
+
+// The allowance and the forecast, written only with both plans; a month without limits has no
+// allowance.
+void readPlans(const QJsonObject& object, StatusFigures& status)
+{
+    const QJsonValue forecast = object.value(u"forecast");
+    if (!forecast.isObject()) {
+        return;
+    }
+    MonthPlan time;
+    MonthPlan data;
+    const QJsonObject expected = forecast.toObject();
+    time.tooEarly = data.tooEarly = expected.value(u"tooEarly").toBool();
+    readAmounts(expected, time.expected, data.expected);
+    const QJsonObject limitDay = expected.value(u"limitDay").toObject();
+    time.limitDay = dayOrNothing(limitDay.value(u"seconds"));
+    data.limitDay = dayOrNothing(limitDay.value(u"bytes"));
+    if (const QJsonValue allowance = object.value(u"allowance"); allowance.isObject()) {
+        const QJsonObject share = allowance.toObject();
+        time.daysLeft = data.daysLeft = share.value(u"daysLeft").toInt();
+        readAmounts(share, time.allowance, data.allowance);
+        const QJsonObject today = share.value(u"today").toObject();
+        time.usedToday = hoursOf(numberOrNothing(today.value(u"seconds")).value_or(0));
+        data.usedToday = megabytesOf(numberOrNothing(today.value(u"bytes")).value_or(0));
+    }
+    if (status.figures) {
+        const PeriodFigures& month = status.figures->month;
+        time.limitPassed = limitPassed(month.limitSeconds, month.seconds);
+        data.limitPassed = limitPassed(month.limitBytes, month.bytes);
+    }
+    status.timePlan = time;
+    status.dataPlan = data;
+}
+
 } // namespace
 
 std::optional<StatusFigures> readStatusJson(const QString& text)
@@ -89,6 +144,7 @@ std::optional<StatusFigures> readStatusJson(const QString& text)
         figures.costs.to = dayOf(costs.value(u"to"));
         status.figures = figures;
     }
+    readPlans(object, status);
     return status;
 }
 

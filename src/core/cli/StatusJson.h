@@ -9,8 +9,8 @@
 namespace taviro {
 
 // Reads the answer of `taviro status --json` back into the figures it was written from, for a
-// program that gets it from elsewhere (the system service). The daily allowance and the forecast
-// are not read. Nothing when the text is not such an answer.
+// program that gets it from elsewhere (the system service), the daily allowance and the forecast
+// included. Nothing when the text is not such an answer.
 std::optional<StatusFigures> readStatusJson(const QString& text);
 
 } // namespace taviro

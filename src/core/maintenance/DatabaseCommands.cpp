@@ -173,8 +173,7 @@ void DatabaseCommands::restoreBackup()
         return;
     }
     if (m_parts.online()) {
-        m_parts.prompts.inform(tr("A database cannot be restored during an online session.  Please restore "
-                                  "a database when you are offline."));
+        m_parts.prompts.inform(restoreOnlineMessage());
         return;
     }
     const QFileInfo current(m_parts.log.isOpen() ? m_parts.log.path()
@@ -214,23 +213,51 @@ void DatabaseCommands::restoreBackup()
             return;
         }
     }
-    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
-        const QString previous = m_parts.log.path();
-        const bool replacingOpenLog = !previous.isEmpty() && QFileInfo(previous) == QFileInfo(target);
+    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false,
+                         [&] { restoreFrom(backup, target); });
+}
+
+QString DatabaseCommands::restoreOnlineMessage() const
+{
+    return tr("A database cannot be restored during an online session.  Please restore "
+              "a database when you are offline.");
+}
+
+void DatabaseCommands::restoreFrom(const QString& backup, const QString& target)
+{
+    const QString previous = m_parts.log.path();
+    const bool replacingOpenLog = !previous.isEmpty() && QFileInfo(previous) == QFileInfo(target);
+    if (replacingOpenLog) {
+        m_parts.log.close();
+    }
+    try {
+        UsageLogRestore::restore(backup, key(), target);
+    } catch (const UsageLogError&) {
         if (replacingOpenLog) {
-            m_parts.log.close();
+            m_parts.log.open(previous, key());
         }
-        try {
-            UsageLogRestore::restore(backup, key(), target);
-        } catch (const UsageLogError&) {
-            if (replacingOpenLog) {
-                m_parts.log.open(previous, key());
-            }
-            throw;
-        }
-        useLog(target);
-        m_parts.prompts.inform(tr("The Backup has been restored to: %1 (which is now open)").arg(target));
-    });
+        throw;
+    }
+    useLog(target);
+    m_parts.prompts.inform(tr("The Backup has been restored to: %1 (which is now open)").arg(target));
+}
+
+std::optional<QString> DatabaseCommands::restoreOwnBackup()
+{
+    if (m_parts.online()) {
+        return restoreOnlineMessage();
+    }
+    requireOpen(m_parts.log);
+    const QString target = m_parts.log.path();
+    const QString backup = DatabaseBackup::backupPathFor(target);
+    if (!QFileInfo::exists(backup)) {
+        return tr("There is no backup of %1 to restore.  Nothing has been changed.").arg(target);
+    }
+    if (const std::optional<QString> refusal = refusalOf(backup, earlierBackupVersionMessage())) {
+        return refusal;
+    }
+    restoreFrom(backup, target);
+    return std::nullopt;
 }
 
 void DatabaseCommands::repair()
@@ -300,6 +327,17 @@ void DatabaseCommands::removeObsoleteRecords()
         requireOpen(m_parts.log);
         m_obsolete->remove();
     });
+}
+
+std::optional<QDate> DatabaseCommands::askObsoleteCutOff()
+{
+    return m_obsolete->askCutOff();
+}
+
+std::optional<QString> DatabaseCommands::removeObsoleteRecordsThrough(const QDate& cutOff)
+{
+    requireOpen(m_parts.log);
+    return m_obsolete->removeThrough(cutOff);
 }
 
 void DatabaseCommands::remindObsoleteRecords()

@@ -2,6 +2,7 @@
 
 #include "maintenance/MaintenanceParts.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -33,6 +34,15 @@ public:
     void restoreBackup();
     void repair();
     void removeObsoleteRecords();
+    // The age of obsolete records asked for, as the cut-off day; nothing when cancelled.
+    std::optional<QDate> askObsoleteCutOff();
+
+    // For a caller that has checked the supervisor's password and asked its own questions (the
+    // system service): nothing is asked here, what refuses the command is returned with nothing
+    // changed, and a failure throws. Success is told as the menu tells it.
+    std::optional<QString> removeObsoleteRecordsThrough(const QDate& cutOff);
+    // The log replaced by its own backup (never a file a caller names).
+    std::optional<QString> restoreOwnBackup();
     // The monthly reminder of start-up.
     void remindObsoleteRecords();
     // At start-up: finishes or undoes what a crash cut short (a removal of obsolete records, a
@@ -56,6 +66,9 @@ private:
     std::optional<QString> refusalOf(const QString& path, const QString& earlierVersionText);
     // Opens path as the log and remembers it; on failure the log that was open is opened again.
     bool useLog(const QString& path);
+    // Replaces `target` by the checked backup and opens it; throws on failure.
+    void restoreFrom(const QString& backup, const QString& target);
+    QString restoreOnlineMessage() const;
     QString key() const;
     static QString repairedMessage(const QString& path, const RepairOutcome& outcome);
 

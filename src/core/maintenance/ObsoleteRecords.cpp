@@ -110,6 +110,17 @@ std::optional<int> ObsoleteRecords::ageOf(const QString& typed)
 
 void ObsoleteRecords::remove()
 {
+    const std::optional<QDate> cutOff = askCutOff();
+    if (!cutOff) {
+        return;
+    }
+    if (const std::optional<QString> refusal = removeThrough(*cutOff)) {
+        m_parts.prompts.inform(*refusal);
+    }
+}
+
+std::optional<QDate> ObsoleteRecords::askCutOff()
+{
     TextRequest request(tr("When obsolete records are removed, the usage data they contain is no longer "
                            "included in usage statistics. Please ensure the obsolete age you select "
                            "exceeds the time since your account(s) last rolled over to a new period.") +
@@ -119,23 +130,32 @@ void ObsoleteRecords::remove()
     request.initialText = QStringLiteral("2");
     const std::optional<QString> answer = m_parts.prompts.askText(request);
     if (!answer || answer->trimmed().isEmpty()) {
-        return;
+        return std::nullopt;
     }
     const std::optional<int> age = ageOf(*answer);
     if (!age) {
-        return;
+        return std::nullopt;
     }
+    return cutOffDay(m_parts.clock.now().date(), *age);
+}
+
+std::optional<QString> ObsoleteRecords::removeThrough(const QDate& cutOff)
+{
     const QDate today = m_parts.clock.now().date();
+    // At least a month old, as the age asked for: the running session's rows never leave.
+    if (!cutOff.isValid() || cutOff > cutOffDay(today, 1)) {
+        return tr("Only records at least a month old can be removed as obsolete: please choose %1 or an "
+                  "earlier day.  No records have been removed.")
+            .arg(shortDateText(cutOffDay(today, 1)));
+    }
     OptionsSettings(m_parts.settings).setLastRemoveObs(today);
 
-    const QDate cutOff = cutOffDay(today, *age);
     const QString logPath = m_parts.log.path();
     const QString archivePath = UsageLogArchive::archivePathFor(logPath, cutOff);
     if (QFileInfo::exists(archivePath)) {
-        m_parts.prompts.inform(tr("You have already removed obsolete records from %1 and before!  This "
-                                  "operation will not continue.")
-                                   .arg(shortDateText(cutOff)));
-        return;
+        return tr("You have already removed obsolete records from %1 and before!  This "
+                  "operation will not continue.")
+            .arg(shortDateText(cutOff));
     }
     UsageLogArchive::notePending(logPath, cutOff);
     try {
@@ -163,6 +183,7 @@ void ObsoleteRecords::remove()
     m_parts.prompts.inform(
         tr("Obsolete records from %1 and before have been removed and saved in the database: %2")
             .arg(shortDateText(cutOff), archivePath));
+    return std::nullopt;
 }
 
 void ObsoleteRecords::finishInterrupted()

@@ -25,6 +25,11 @@ public:
 
     // Asks for the age in months and moves every row dated on or before the cut-off day.
     void remove();
+    // Asks for the age in months: the cut-off day it gives, nothing when cancelled or refused.
+    std::optional<QDate> askCutOff();
+    // Moves every row dated on or before `cutOff`, already chosen, and says so; what refuses it is
+    // returned and nothing changes. Throws what the log or the archive throws.
+    std::optional<QString> removeThrough(const QDate& cutOff);
     // Runs at start-up: never on the first run, once in every later calendar month.
     void remind();
     // Runs at start-up: finishes or undoes a removal that a crash cut short, says which, and

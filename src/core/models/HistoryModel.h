@@ -75,6 +75,11 @@ public:
     // read. From then on the list is newest first whatever column is clicked.
     using PageReader = std::function<QList<SessionRow>(const std::optional<SessionKey>& before, int limit)>;
     void readPagesFrom(PageReader reader) { m_pageReader = std::move(reader); }
+    // Where the running session's key comes from when another program records it.
+    void takeRunningRowFrom(std::function<std::optional<SessionKey>()> runningRow)
+    {
+        m_runningRow = std::move(runningRow);
+    }
 
 signals:
     // Reading further lines failed; the list ends where it is until it is filled again.

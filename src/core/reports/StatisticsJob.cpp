@@ -55,6 +55,9 @@ void StatisticsJob::run()
     // Every statement of the job's connection checks the flag, so a cancel ends a long read at once.
     const SqliteInterruption interruption(m_stop);
     try {
+        if (m_preparation) {
+            m_preparation(*this);
+        }
         UsageLog log;
         log.openReadOnly(m_path, m_key);
         m_work(log, *this);

@@ -28,10 +28,15 @@ public:
     // Runs on the job's thread with the job's own connection, opened for reading only.
     using Work = std::function<void(const UsageLog& log, StatisticsJob& job)>;
 
+    // Runs on the job's thread before its connection opens: brings the log up to date first.
+    using Preparation = std::function<void(StatisticsJob& job)>;
+
     StatisticsJob(const QString& path, const QString& key, Work work, QObject* parent = nullptr);
     // Cancels the work and waits for its thread.
     ~StatisticsJob() override;
 
+    // Before start().
+    void setPreparation(Preparation preparation) { m_preparation = std::move(preparation); }
     void start();
     // From any thread; finished() still comes.
     void cancel();
@@ -55,6 +60,7 @@ private:
     QString m_path;
     QString m_key;
     Work m_work;
+    Preparation m_preparation;
     std::atomic_bool m_stop = false;
     std::atomic_int m_percent = -1;
     std::exception_ptr m_failure;

@@ -11,6 +11,7 @@
 #include "cli/CliRunner.h"
 #include "cli/JsonOutput.h"
 #include "cli/MachineValues.h"
+#include "maintenance/DatabaseCommands.h"
 #include "models/ConnectCommands.h"
 #include "net/ConnectionLayer.h"
 #include "options/IdentificationSwitch.h"
@@ -343,6 +344,39 @@ QStringList RecorderService::Users()
     return UserStore(m_core.settings()).users();
 }
 
+void RecorderService::RemoveObsolete(const QString& cutOffDay, const QString& supervisorPassword)
+{
+    const std::optional<QDate> cutOff = parseIsoDate(cutOffDay);
+    if (!cutOff) {
+        refuse(RefusedError,
+               QCoreApplication::translate("RecorderService",
+                                           "Obsolete records are removed up to a day (YYYY-MM-DD)."));
+        return;
+    }
+    runGuarded(supervisorPassword, [this, day = *cutOff] {
+        return upkeep([this, day] { return m_core.databaseCommands().removeObsoleteRecordsThrough(day); });
+    });
+}
+
+void RecorderService::Restore(const QString& supervisorPassword)
+{
+    runGuarded(supervisorPassword,
+               [this] { return upkeep([this] { return m_core.databaseCommands().restoreOwnBackup(); }); });
+}
+
+qlonglong RecorderService::RowCount()
+{
+    try {
+        if (m_core.usageLog().isOpen()) {
+            return m_core.usageLog().rowCount();
+        }
+        refuse(FailedError, QCoreApplication::translate("RecorderService", "No usage log is open."));
+    } catch (const UsageLogError& error) {
+        refuse(FailedError, error.message());
+    }
+    return 0;
+}
+
 bool RecorderService::UserIdentification()
 {
     return m_core.supervision().usersEnabled();
@@ -406,6 +440,22 @@ void RecorderService::SetUserIdentification(bool required, const QString& superv
         }
         return std::nullopt;
     });
+}
+
+std::optional<RecorderService::Failure>
+RecorderService::upkeep(const std::function<std::optional<QString>()>& command)
+{
+    try {
+        if (const std::optional<QString> refusal = command()) {
+            return Failure{RefusedError, *refusal};
+        }
+    } catch (const UsageLogError& error) {
+        return Failure{FailedError, DatabaseCommands::operationFailedMessage() + u' ' + error.message()};
+    } catch (const std::exception& error) {
+        return Failure{FailedError, DatabaseCommands::operationFailedMessage() + u' ' +
+                                        QString::fromLocal8Bit(error.what())};
+    }
+    return std::nullopt;
 }
 
 void RecorderService::runGuarded(const QString& supervisorPassword, Change change)

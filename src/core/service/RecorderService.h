@@ -74,6 +74,12 @@ public slots:
     void RemoveUser(const QString& user, const QString& supervisorPassword);
     void SetSupervisorPassword(const QString& newPassword, const QString& supervisorPassword);
     void SetUserIdentification(bool required, const QString& supervisorPassword);
+    // The DBase menu's upkeep of the service's own log.
+    void RemoveObsolete(const QString& cutOffDay, const QString& supervisorPassword);
+    void Restore(const QString& supervisorPassword);
+
+    // For the statistics and the report of a client, which keeps a copy of the rows.
+    qlonglong RowCount();
 
 signals:
     void FiguresChanged();
@@ -107,6 +113,8 @@ private:
     void refuse(const QString& error, const QString& text);
     // A password saved for `name` (the supervisor with UserEditor's Supervisor mode).
     std::optional<Failure> savePassword(UserEditor::Mode mode, const QString& name, const QString& password);
+    // Runs a command of the log's upkeep: its refusal as Refused, what it throws as Failed.
+    std::optional<Failure> upkeep(const std::function<std::optional<QString>()>& command);
 
     Application& m_core;
     ServicePrompts& m_prompts;

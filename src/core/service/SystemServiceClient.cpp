@@ -2,6 +2,7 @@
 
 #include "RecorderProxy.h"
 #include "service/RecorderService.h"
+#include "service/ServiceLogCopy.h"
 
 #include "accounts/CostFigures.h"
 #include "accounts/RemainingFigures.h"
@@ -32,10 +33,32 @@ ServiceReply replyOf(QDBusPendingCall call)
     return {call.error().name(), call.error().message()};
 }
 
+// A page of the service's history, newest first. Throws UsageLogError when it cannot be had.
+QList<SessionRow> historyPage(OrgOrvelleTaviro1RecorderInterface& service,
+                              const std::optional<SessionKey>& before, int limit)
+{
+    QDBusPendingReply<QString> reply =
+        service.History(before ? isoDate(before->Date) : QString(),
+                        before ? before->TimeLogOn.toString(QStringLiteral("HH:mm:ss")) : QString(), limit);
+    reply.waitForFinished();
+    if (reply.isError()) {
+        throw UsageLogError(UsageLogError::Kind::Other, reply.error().message());
+    }
+    std::optional<QList<SessionRow>> rows = readLogJson(reply.value());
+    if (!rows) {
+        throw UsageLogError(UsageLogError::Kind::Other,
+                            QCoreApplication::translate("SystemServiceClient",
+                                                        "The system's Taviro service sent a history page "
+                                                        "that cannot be read."));
+    }
+    return *rows;
+}
+
 } // namespace
 
 SystemServiceClient::SystemServiceClient(const QDBusConnection& bus, UsageFigures& figures,
-                                         RemainingFigures& remaining, CostFigures& costs, QObject* parent)
+                                         RemainingFigures& remaining, CostFigures& costs, MonthPlans& plans,
+                                         QObject* parent)
     : QObject(parent)
     , m_service(std::make_unique<OrgOrvelleTaviro1RecorderInterface>(RecorderService::ServiceName,
                                                                      RecorderService::ObjectPath, bus))
@@ -44,6 +67,7 @@ SystemServiceClient::SystemServiceClient(const QDBusConnection& bus, UsageFigure
     , m_figures(figures)
     , m_remaining(remaining)
     , m_costs(costs)
+    , m_plans(plans)
 {
     OrgOrvelleTaviro1RecorderInterface* service = m_service.get();
     connect(service, &OrgOrvelleTaviro1RecorderInterface::FiguresChanged, this,
@@ -79,6 +103,21 @@ void SystemServiceClient::start()
 {
     setServiceRuns(runsOn(m_service->connection()));
     refresh();
+    readUsersRequired();
+    connect(this, &SystemServiceClient::currentUserChanged, this, &SystemServiceClient::readUsersRequired);
+    connect(this, &SystemServiceClient::sessionChanged, this, &SystemServiceClient::readUsersRequired);
+}
+
+void SystemServiceClient::readUsersRequired()
+{
+    auto* call = new QDBusPendingCallWatcher(m_service->UserIdentification(), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
+        answered->deleteLater();
+        const QDBusPendingReply<bool> reply = *answered;
+        if (!reply.isError()) {
+            emit usersRequiredRead(reply.value());
+        }
+    });
 }
 
 void SystemServiceClient::refresh()
@@ -109,6 +148,7 @@ void SystemServiceClient::statusArrived(QDBusPendingCallWatcher* call)
     if (status) {
         const StatusFigures before = std::exchange(m_status, *status);
         showStatusFigures(m_status, m_figures, m_remaining, m_costs);
+        showStatusPlans(m_status, m_plans);
         emit refreshed();
         if (before.online != m_status.online || before.sessionStart != m_status.sessionStart) {
             emit sessionChanged();
@@ -178,23 +218,37 @@ ServiceReply SystemServiceClient::repair(const QString& supervisorPassword)
     return replyOf(m_service->Repair(supervisorPassword));
 }
 
+ServiceReply SystemServiceClient::removeObsolete(const QDate& cutOffDay, const QString& supervisorPassword)
+{
+    return replyOf(m_service->RemoveObsolete(isoDate(cutOffDay), supervisorPassword));
+}
+
+ServiceReply SystemServiceClient::restore(const QString& supervisorPassword)
+{
+    return replyOf(m_service->Restore(supervisorPassword));
+}
+
 QList<SessionRow> SystemServiceClient::historyBefore(const std::optional<SessionKey>& before, int limit)
 {
-    QDBusPendingReply<QString> reply = m_service->History(
-        before ? isoDate(before->Date) : QString(),
-        before ? before->TimeLogOn.toString(QStringLiteral("HH:mm:ss")) : QString(), limit);
-    reply.waitForFinished();
-    if (reply.isError()) {
-        throw UsageLogError(UsageLogError::Kind::Other, reply.error().message());
-    }
-    std::optional<QList<SessionRow>> rows = readLogJson(reply.value());
-    if (!rows) {
-        throw UsageLogError(UsageLogError::Kind::Other,
-                            QCoreApplication::translate("SystemServiceClient",
-                                                        "The system's Taviro service sent a history page "
-                                                        "that cannot be read."));
-    }
-    return *rows;
+    return historyPage(*m_service, before, limit);
+}
+
+void SystemServiceClient::updateLogCopy(const QDBusConnection& bus, ServiceLogCopy& copy,
+                                        const std::function<bool()>& cancelled)
+{
+    OrgOrvelleTaviro1RecorderInterface service(RecorderService::ServiceName, RecorderService::ObjectPath,
+                                               bus);
+    copy.update([&service](const std::optional<SessionKey>& before,
+                           int limit) { return historyPage(service, before, limit); },
+                [&service] {
+                    QDBusPendingReply<qlonglong> rows = service.RowCount();
+                    rows.waitForFinished();
+                    if (rows.isError()) {
+                        throw UsageLogError(UsageLogError::Kind::Other, rows.error().message());
+                    }
+                    return qint64(rows.value());
+                },
+                cancelled);
 }
 
 ServiceReply SystemServiceClient::settingNames(const QString& section, QStringList* names)

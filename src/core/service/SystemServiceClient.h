@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,9 @@ class QDBusServiceWatcher;
 namespace taviro {
 
 class CostFigures;
+class MonthPlans;
 class RemainingFigures;
+class ServiceLogCopy;
 class UsageFigures;
 
 // A desktop program as the client of the system service (org.orvelle.Taviro1): the service's
@@ -34,7 +37,7 @@ class SystemServiceClient : public QObject
 
 public:
     SystemServiceClient(const QDBusConnection& bus, UsageFigures& figures, RemainingFigures& remaining,
-                        CostFigures& costs, QObject* parent = nullptr);
+                        CostFigures& costs, MonthPlans& plans, QObject* parent = nullptr);
     ~SystemServiceClient() override;
 
     // Whether the system service has its name on `bus`.
@@ -51,6 +54,9 @@ public:
     // What was read last; empty figures before the first answer.
     const StatusFigures& status() const { return m_status; }
     QString currentUser() const;
+    // Asks whether users must identify themselves, without waiting (usersRequiredRead() follows);
+    // also asked at start, when the user changes and when a session begins or ends.
+    void readUsersRequired();
 
     ServiceReply logIn(const QString& user, const QString& password);
     ServiceReply logOut();
@@ -60,9 +66,15 @@ public:
     ServiceReply answerSupervisor(const QString& supervisorPassword);
     ServiceReply backup(const QString& supervisorPassword);
     ServiceReply repair(const QString& supervisorPassword);
+    ServiceReply removeObsolete(const QDate& cutOffDay, const QString& supervisorPassword);
+    ServiceReply restore(const QString& supervisorPassword);
     // A page of the history, newest first: at most `limit` rows before `before` (the newest
     // without it). Throws UsageLogError when the service cannot give it.
     QList<SessionRow> historyBefore(const std::optional<SessionKey>& before, int limit);
+    // Brings `copy` up to date with the service's log, on the calling thread (a worker: each call
+    // waits for the service) with a proxy of its own. Throws UsageLogError when it cannot.
+    static void updateLogCopy(const QDBusConnection& bus, ServiceLogCopy& copy,
+                              const std::function<bool()>& cancelled);
 
     // The service's settings, for Options: the names stored in a section and a value (the reply
     // says why when it gives none), a change with the supervisor's password, and the password
@@ -94,6 +106,7 @@ signals:
     void loginRequested();
     void forcedLoginCountdown(int secondsLeft);
     void supervisorQuestion(bool countdown);
+    void usersRequiredRead(bool required);
 
 private:
     void statusArrived(QDBusPendingCallWatcher* call);
@@ -104,6 +117,7 @@ private:
     UsageFigures& m_figures;
     RemainingFigures& m_remaining;
     CostFigures& m_costs;
+    MonthPlans& m_plans;
     StatusFigures m_status;
     QString m_account;
     bool m_serviceRuns = false;

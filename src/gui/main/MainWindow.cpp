@@ -426,12 +426,12 @@ void MainWindow::setWatching(const QString& headline, const QString& detail)
 void MainWindow::setServiceClient(const QString& headline, const QString& detail)
 {
     showServiceLine(headline, detail);
-    // Connecting, hanging up and logging in go through the service; the log is its own.
-    m_ui->cmdAddNew->setEnabled(false);
-    m_ui->cmdAddNew->setToolTip(tr("The system's Taviro service keeps the usage log."));
+    // Connecting, hanging up and logging in go through the service; the log is its own, and
+    // "User..." is offered once the service says users identify themselves.
+    m_ui->cmdAddNew->setEnabled(true);
+    m_ui->cmdAddNew->setToolTip(QString());
     setCommandEnabled(Command::Options, true);
     setCommandEnabled(Command::Database, true);
-    setCommandEnabled(Command::User, true);
 }
 
 void MainWindow::showServiceLine(const QString& headline, const QString& detail)

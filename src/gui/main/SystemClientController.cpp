@@ -5,6 +5,7 @@
 #include "users/ServiceLoginController.h"
 
 #include "app/Application.h"
+#include "maintenance/DatabaseCommands.h"
 #include "models/HistoryModel.h"
 #include "net/ConnectionLayer.h"
 #include "prompts/Prompts.h"
@@ -34,6 +35,14 @@ SystemClientController::SystemClientController(MainWindow& window, HistoryModel&
     // The history is the service's log, a page at a time by its key.
     m_history.readPagesFrom([this](const std::optional<SessionKey>& before, int limit) {
         return m_service.historyBefore(before, limit);
+    });
+    // The service's running session, shown in bold as the window's own.
+    m_history.takeRunningRowFrom([this]() -> std::optional<SessionKey> {
+        const StatusFigures& status = m_service.status();
+        if (!status.online || !status.sessionStart.isValid()) {
+            return std::nullopt;
+        }
+        return SessionKey{status.sessionStart.date(), status.sessionStart.time()};
     });
 }
 
@@ -68,6 +77,8 @@ void SystemClientController::bindWindow()
     connect(&m_window, &MainWindow::disconnectRequested, this, &SystemClientController::disconnect);
     connect(&m_window, &MainWindow::accountChosen, &m_service, &SystemServiceClient::showAccount);
     connect(&m_window, &MainWindow::userRequested, this, &SystemClientController::logIn);
+    connect(&m_window, &MainWindow::addMissedSessionRequested, this,
+            [this] { m_prompts.inform(missedSessionsRefusedText()); });
 }
 
 void SystemClientController::bindService()
@@ -76,6 +87,10 @@ void SystemClientController::bindService()
     connect(&m_service, &SystemServiceClient::sessionChanged, this, &SystemClientController::fillHistory);
     connect(&m_service, &SystemServiceClient::serviceRunsChanged, this, &SystemClientController::showService);
     connect(&m_service, &SystemServiceClient::currentUserChanged, &m_window, &MainWindow::setActiveUser);
+    connect(&m_service, &SystemServiceClient::usersRequiredRead, this, [this](bool required) {
+        m_usersRequired = required;
+        m_window.setCommandEnabled(MainWindow::Command::User, required && m_service.serviceRuns());
+    });
     connect(
         &m_service, &SystemServiceClient::warning, this, [this](const QString& title, const QString& text) {
             m_prompts.showMessage(PromptMessage(text, MessageIcon::Exclamation, MessageButtons::Ok, title));
@@ -95,6 +110,7 @@ void SystemClientController::showSession()
 {
     const StatusFigures& status = m_service.status();
     ServiceWatchController::showStatus(m_window, status);
+    m_history.markCurrentSessionRow();
     if (!status.online) {
         m_login.lineWentDown();
     }
@@ -116,6 +132,7 @@ void SystemClientController::showService(bool runs)
         m_window.setServiceClient(recordedBySystemServiceText(),
                                   tr("It keeps the usage log and enforces the limits for everyone on this "
                                      "computer; this window shows its figures and passes on what you ask."));
+        m_window.setCommandEnabled(MainWindow::Command::User, m_usersRequired);
     } else {
         m_window.setWatching(systemServiceStoppedText(),
                              tr("Nothing is being recorded. These are the figures it reported last; "
@@ -159,13 +176,36 @@ void SystemClientController::runDatabaseCommand(DatabaseMenu::Item item)
     case DatabaseMenu::Repair:
         m_login.runChange([this](const QString& password) { return m_service.repair(password); });
         return;
+    case DatabaseMenu::RemoveObsolete:
+        if (const std::optional<QDate> cutOff = m_core.databaseCommands().askObsoleteCutOff()) {
+            m_login.runChange([this, cutOff](const QString& password) {
+                return m_service.removeObsolete(*cutOff, password);
+            });
+        }
+        return;
+    case DatabaseMenu::Restore:
+        if (m_prompts.showMessage(PromptMessage(restoreQuestionText(), MessageIcon::Question,
+                                                MessageButtons::OkCancel)) == MessageAnswer::Ok) {
+            m_login.runChange([this](const QString& password) { return m_service.restore(password); });
+        }
+        return;
     case DatabaseMenu::Location:
     case DatabaseMenu::OpenNew:
-    case DatabaseMenu::Restore:
-    case DatabaseMenu::RemoveObsolete:
         break;
     }
     m_prompts.inform(serviceKeepsTheLogText());
+}
+
+QString SystemClientController::missedSessionsRefusedText()
+{
+    return tr("The system's Taviro service keeps the usage log for everyone on this computer, and records "
+              "every connection whoever is logged in: a missed session cannot be added to it from here.");
+}
+
+QString SystemClientController::restoreQuestionText()
+{
+    return tr("The system's Taviro service will replace its usage log by the log's last backup.  Records "
+              "made since that backup are lost.  Continue?");
 }
 
 QString SystemClientController::serviceKeepsTheLogText()

@@ -34,9 +34,12 @@ public:
     static QString recordedBySystemServiceText();
     static QString systemServiceStoppedText();
     static QString serviceKeepsTheLogText();
+    static QString restoreQuestionText();
+    static QString missedSessionsRefusedText();
 
-    // The "DBase" menu's Backup and Repair, with the supervisor's password, run by the service; the
-    // rest changes which log it keeps, an administrator's matter.
+    // The "DBase" menu's Backup, Restore (of the log's own backup), Repair and Remove Obsolete
+    // Records, with the supervisor's password, run by the service; Location and Open New would
+    // change which log it keeps, an administrator's matter.
     void runDatabaseCommand(DatabaseMenu::Item item);
 
 private:
@@ -58,6 +61,8 @@ private:
     Prompts& m_prompts;
     SystemServiceClient& m_service;
     ServiceLoginController& m_login;
+    // As the service last said; "User..." is offered only then.
+    bool m_usersRequired = false;
 };
 
 } // namespace taviro

@@ -110,6 +110,24 @@ void StatisticsController::loadFrames()
     fillUsageFilters();
 }
 
+void StatisticsController::loadFramesOnceRead()
+{
+    startJob(
+        m_loadJob, QString(), false, [](const UsageLog&, StatisticsJob&) {},
+        [this](StatisticsJob& job) {
+            // The lists of accounts are filled all the same; the log's own lists stay empty.
+            if (job.failure()) {
+                try {
+                    std::rethrow_exception(job.failure());
+                } catch (const std::exception& error) {
+                    std::fprintf(stderr, "Taviro: the usage log for the statistics cannot be read: %s\n",
+                                 error.what());
+                }
+            }
+            loadFrames();
+        });
+}
+
 QStringList StatisticsController::refreshAccounts()
 {
     QStringList accounts;
@@ -427,6 +445,7 @@ StatisticsJob* StatisticsController::startJob(QPointer<StatisticsJob>& slot, con
     delete slot.data();
     auto* job = new StatisticsJob(m_core.usageLog().path(), m_core.usageLog().key(), std::move(work), this);
     slot = job;
+    job->setPreparation(m_preparation);
     QPointer<JobProgress> progress;
     if (!label.isEmpty()) {
         progress = new JobProgress(*job, label, measured, &m_window);

@@ -39,6 +39,10 @@ public:
 
     // Fills the lists and dates once the program has started, and restores the saved choices.
     void loadFrames();
+    // Fills the frames once a first job has brought the log up to date (see setLogPreparation).
+    void loadFramesOnceRead();
+    // Every job first brings the log it reads up to date: a copy of another's log.
+    void setLogPreparation(StatisticsJob::Preparation preparation) { m_preparation = std::move(preparation); }
     // Refills the lists of accounts from the connection's entries; returns the accounts.
     QStringList refreshAccounts();
 
@@ -95,6 +99,8 @@ private:
     QPointer<StatisticsJob> m_queryJob;
     QPointer<StatisticsJob> m_chartJob;
     QPointer<StatisticsJob> m_reportJob;
+    QPointer<StatisticsJob> m_loadJob;
+    StatisticsJob::Preparation m_preparation;
 };
 
 } // namespace taviro

@@ -97,7 +97,10 @@ void ServiceLoginController::submit()
     if (!reply.ok()) {
         // The box runs the event loop, in which the line may go and close this dialog.
         m_prompts.showMessage(PromptMessage(reply.message, MessageIcon::Exclamation));
-        if (m_dialog) {
+        if (m_dialog && m_change && !reply.isPasswordRefused()) {
+            // The password was taken and the change refused: typing it again changes nothing.
+            m_dialog->done(QDialog::Rejected);
+        } else if (m_dialog) {
             reply.isPasswordRefused() ? m_dialog->focusPassword(true) : m_dialog->focusName();
         }
         return;
