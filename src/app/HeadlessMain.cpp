@@ -313,33 +313,11 @@ int runHeadless(int argc, char* argv[])
     if (!system) {
         taviro.superviseUnattended();
     }
-    SharedLogSettings sharedLog(settings);
     if (const std::optional<QString> conninfo = sharedLogArgument(argc, argv)) {
-        sharedLog.setConnectionString(*conninfo);
+        SharedLogSettings(settings).setConnectionString(*conninfo);
     }
-    std::optional<SharedLogSender::Target> sharing;
-    if (const QString conninfo = sharedLog.connectionString(); !conninfo.isEmpty()) {
-        const QString machine = sharedLog.machineId();
-        if (const QString problem = SharedLogAddress::problemWith(conninfo); !problem.isEmpty()) {
-            qWarning().noquote() << problem;
-        } else if (machine.isEmpty()) {
-            qWarning().noquote() << QCoreApplication::translate(
-                "main", "No rows go to the shared log: this machine's id cannot be stored in the settings.");
-        } else {
-            sharing =
-                SharedLogSender::Target{conninfo, machine, taviro.usageLog().path(), taviro.usageLog().key()};
-        }
-    }
-    std::unique_ptr<SharedLogSender> sender;
-    const auto startSending = [&sender, &sharing] {
-        if (sharing) {
-            sender = std::make_unique<SharedLogSender>(*sharing);
-            sender->start();
-        }
-    };
-    startSending();
     std::function<void()> endBySignal;
-    endBySignal = [&taviro, &app, &termination, &sender, &startSending, &headlessPrompts, &endBySignal] {
+    endBySignal = [&taviro, &app, &termination, &headlessPrompts, &endBySignal] {
         // A question waiting on the desktop ends first: the code after it goes on with the
         // recording it had, so the exit waits until it has let go.
         if (headlessPrompts.isAsking()) {
@@ -347,17 +325,17 @@ int runHeadless(int argc, char* argv[])
             QTimer::singleShot(20, &app, endBySignal);
             return;
         }
-        // The log is closed whole only once no other connection has it open.
-        sender.reset();
-        if (taviro.exit(ExitReason::EndedBySignal) == ExitDecision::Cancel) {
-            startSending();
-        } else {
+        if (taviro.exit(ExitReason::EndedBySignal) != ExitDecision::Cancel) {
             // A further signal while the loop winds down has nothing left to end.
             termination.disconnect();
             app.quit();
         }
     };
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &app, endBySignal);
+    // The log's path and key, for a last send once it is closed.
+    QString sharingProblem;
+    const std::optional<SharedLogSender::Target> sharing =
+        SharedLogSender::targetFor(settings, taviro.usageLog(), &sharingProblem);
     taviro.startMonitoring();
     // What the command line prints, kept current for it, so that a status bar's call stays cheap.
     AnswerPublisher answers(ProfileFolder::path(), clock);
@@ -371,7 +349,6 @@ int runHeadless(int argc, char* argv[])
     QObject::connect(&taviro, &Application::backgroundWorkFinished, &trim,
                      [&trim] { trim.trimAfter(TrimAfterWorkMs); });
     const int exitCode = app.exec();
-    sender.reset();
     if (sharing) {
         SharedLogSender::sendRemaining(*sharing, LastSendConnectSeconds);
     }

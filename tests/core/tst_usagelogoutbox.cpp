@@ -1,7 +1,14 @@
 #include "TempUsageLog.h"
+#include "storage/SqliteConnection.h"
+#include "storage/usagelog/DatabaseBackup.h"
+#include "storage/usagelog/UsageLogConnection.h"
 #include "storage/usagelog/UsageLogOutbox.h"
+#include "storage/usagelog/UsageLogRestore.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace taviro;
 
@@ -69,6 +76,68 @@ private slots:
         QCOMPARE(left.first().row, rowAt(9, 7.0));
         outbox.remove(numbersOf(left));
         QCOMPARE(outbox.pendingCount(), 0);
+    }
+
+    // Once sent, a row deleted or moved to another key is noted again under the key it had, with
+    // no row there: the server's copy is to be removed. An outbox made before these notes existed
+    // gets them when it is enabled again.
+    void notesDeletionsAndKeyEdits()
+    {
+        TempUsageLog temp;
+        temp.log.addRows({rowAt(8), rowAt(9), rowAt(10)});
+        UsageLogOutbox outbox(temp.log.path(), TempUsageLog::Key);
+        outbox.enable();
+        QVERIFY(
+            UsageLogConnection::Open(temp.log.path(), TempUsageLog::Key)
+                ->exec(QStringLiteral("DROP TRIGGER SharedOutboxDelete; DROP TRIGGER SharedOutboxKeyEdit")));
+        outbox.enable();
+        outbox.remove(numbersOf(outbox.pending(10)));
+
+        SessionRow moved = rowAt(9);
+        moved.TimeLogOn = QTime(9, 5, 0);
+        QVERIFY(temp.log.updateRow(rowAt(9).key(), moved));
+        QCOMPARE(temp.log.deleteRowsBefore(QDate(2026, 12, 2)), 3);
+        const QList<UsageLogOutbox::Entry> pending = outbox.pending(10);
+        QList<SessionKey> keys;
+        for (const UsageLogOutbox::Entry& entry : pending) {
+            QVERIFY(!entry.row);
+            keys.append(entry.key);
+        }
+        std::sort(keys.begin(), keys.end(),
+                  [](const SessionKey& a, const SessionKey& b) { return a.TimeLogOn < b.TimeLogOn; });
+        QCOMPARE(keys, (QList<SessionKey>{rowAt(8).key(), rowAt(9).key(), moved.key(), rowAt(10).key()}));
+    }
+
+    // A backup restored over a shared log asks for the whole log to be compared with the server
+    // (its rows may have gone without notes); a backup of a log never shared stays without one.
+    void aRestoredLogAsksForAWholeComparison()
+    {
+        TempUsageLog temp;
+        const QString path = temp.log.path();
+        temp.log.addRow(rowAt(8));
+        const QString unshared = temp.profile.filePath(QStringLiteral("unshared.bak"));
+        QVERIFY(QFile::rename(DatabaseBackup::backupDatabase(temp.log), unshared));
+        UsageLogOutbox(path, TempUsageLog::Key).enable();
+        const QString shared = DatabaseBackup::backupDatabase(temp.log);
+        temp.log.close();
+
+        UsageLogRestore::restore(shared, TempUsageLog::Key, path);
+        UsageLogOutbox outbox(path, TempUsageLog::Key);
+        QList<UsageLogOutbox::Entry> pending = outbox.pending(10);
+        QCOMPARE(pending.size(), 2);
+        QVERIFY(!pending.first().wholeLog);
+        QVERIFY(pending.last().wholeLog && !pending.last().row);
+        // The comparison notes every row again, behind itself.
+        outbox.noteEveryRow();
+        pending = outbox.pending(10);
+        QCOMPARE(pending.size(), 2);
+        QVERIFY(pending.first().wholeLog);
+        QCOMPARE(pending.last().row, rowAt(8));
+        QCOMPARE(outbox.keys(), QList<SessionKey>{rowAt(8).key()});
+
+        UsageLogRestore::restore(unshared, TempUsageLog::Key, unshared + QStringLiteral(".log"));
+        QVERIFY(!UsageLogConnection::Open(unshared + QStringLiteral(".log"), TempUsageLog::Key)
+                     ->exec(QStringLiteral("SELECT 1 FROM SharedOutbox")));
     }
 
     // A row deleted after it was noted leaves a note with nothing to send, and the note survives

@@ -1,5 +1,7 @@
 #include "HeadlessProgram.h"
 #include "MirroredSegment.h"
+#include "MockClockDriver.h"
+#include "MonitorRig.h"
 #include "PostgresCluster.h"
 #include "SimulatedNetwork.h"
 #include "TempProfile.h"
@@ -9,6 +11,8 @@
 #include "sharedlog/SharedLogWriter.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/SharedLogSettings.h"
+#include "storage/settings/UserPermissionSettings.h"
+#include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 
 #include <QDeadlineTimer>
@@ -48,6 +52,21 @@ char* toString(const StoredRow& row)
                                   .arg(row.seconds)
                                   .arg(row.bytes)
                                   .arg(row.running ? QStringLiteral(" running") : QString())));
+}
+
+StoredRow storedRow(const SessionRow& row)
+{
+    return {row.Date.toString(Qt::ISODate) + u' ' + row.TimeLogOn.toString(QStringLiteral("HH:mm:ss")),
+            SharedLogWriter::seconds(row), SharedLogWriter::bytes(row), !row.TimeLogOff};
+}
+
+QList<StoredRow> storedRows(const QList<SessionRow>& rows)
+{
+    QList<StoredRow> stored;
+    for (const SessionRow& row : rows) {
+        stored.append(storedRow(row));
+    }
+    return stored;
 }
 
 // A machine: a profile with a simulated connection, sharing its log as `role`.
@@ -101,13 +120,7 @@ struct Machine
     {
         UsageLog log;
         log.openReadOnly(folder.filePath(QStringLiteral("Taviro3.mdb")), Key);
-        QList<StoredRow> rows;
-        for (const SessionRow& row : log.rows(LogFilter{})) {
-            rows.append(
-                {row.Date.toString(Qt::ISODate) + u' ' + row.TimeLogOn.toString(QStringLiteral("HH:mm:ss")),
-                 SharedLogWriter::seconds(row), SharedLogWriter::bytes(row), !row.TimeLogOff});
-        }
-        return rows;
+        return storedRows(log.rows(LogFilter{}));
     }
 };
 
@@ -196,6 +209,17 @@ private:
             shared.value(of).toObject().value(period).toObject().value(QStringLiteral("bytes")).toDouble());
     }
 
+    // What the schema's check says to this connection; empty when it accepts the tables.
+    static QString schemaRefusal(PostgresConnection& server)
+    {
+        try {
+            SharedLogSchema::ensure(server);
+        } catch (const SharedLogError& error) {
+            return error.message();
+        }
+        return {};
+    }
+
     static qint64 bytesOf(const QList<StoredRow>& rows)
     {
         qint64 sum = 0;
@@ -273,6 +297,65 @@ private slots:
         };
         QCOMPARE(rowsOf(a.id), localA.size());
         QCOMPARE(rowsOf(b.id), localB.size());
+    }
+
+    // The program with a window records through the same core: it sends its own rows while it
+    // records, and what the log loses (old records removed, a session's key edited) the server
+    // loses too.
+    void theProgramSendsItsRowsAndTheirRemovals()
+    {
+        MonitorRig rig;
+        SharedLogSettings shared(*rig.settings);
+        shared.setConnectionString(m_cluster.conninfo(QStringLiteral("machine_c")));
+        const QString machine = shared.machineId();
+        const SessionRow old{QDate(2025, 6, 1), QTime(8, 0, 0),      0.5,      3.0,
+                             QTime(8, 30, 0),   MonitorRig::Account, QString()};
+        rig.log().addRow(old);
+        rig.app().startMonitoring();
+        // The test moves the clock and ticks itself.
+        rig.app().monitor().stop();
+        rig.network.connect(MonitorRig::Account, 2 * Megabyte, 0);
+        rig.tickFor(3);
+        rig.network.setCounters(5 * Megabyte, 0);
+        rig.tickFor(90);
+        rig.network.disconnect();
+        rig.tickAfter();
+        const auto arrived = [&] {
+            QDeadlineTimer deadline(ArrivalMs);
+            do {
+                if (sharedRows(machine) == storedRows(rig.log().rows(LogFilter{}))) {
+                    return true;
+                }
+                QTest::qWait(250);
+            } while (!deadline.hasExpired());
+            return false;
+        };
+        QCOMPARE(rig.log().rows(LogFilter{}).size(), 2);
+        QVERIFY2(arrived(), "the program's rows did not arrive whole");
+
+        const SessionRow session = rig.log().rows(LogFilter{}).last();
+        SessionRow moved = session;
+        moved.TimeLogOn = session.TimeLogOn.addSecs(-60);
+        QVERIFY(rig.log().updateRow(session.key(), moved));
+        QCOMPARE(rig.log().deleteRowsBefore(QDate(2026, 1, 1)), 1);
+        QVERIFY2(arrived(), "the removed and the moved rows were not carried to the server");
+        QCOMPARE(sharedRows(machine), (QList<StoredRow>{storedRow(moved)}));
+
+        // A backup restored over the log: a row added since goes from the log without a note of
+        // its own, and from the server too.
+        rig.app().databaseCommands().backupNow();
+        const SessionRow later{QDate(2026, 3, 14), QTime(11, 0, 0),     0.25,     1.0,
+                               QTime(11, 15, 0),   MonitorRig::Account, QString()};
+        rig.log().addRow(later);
+        QVERIFY2(arrived(), "the row added after the backup did not arrive");
+        rig.prompts.queueFile(DatabaseBackup::backupPathFor(rig.log().path()));
+        rig.prompts.queueAnswer(MessageAnswer::Ok);
+        rig.app().databaseCommands().restoreBackup();
+        QCOMPARE(rig.log().rows(LogFilter{}).size(), 1);
+        QVERIFY2(arrived(), "the restored log and the server differ");
+        // Ended as the program ends: the sender lets go of the log before it is closed.
+        rig.shutDown();
+        QVERIFY(!rig.log().isOpen());
     }
 
     // The server goes away while both record and their rows change; once it is back everything
@@ -400,6 +483,57 @@ private slots:
         QCOMPARE(b.program->endWith(SIGTERM), 0);
     }
 
+    // A user's daily limit that counts every machine: John's use here plus his use on another
+    // machine (its rows as that machine's role sends them) passes it, and the line is hung up;
+    // his use here alone and the other's alone stay under it.
+    void aUsersLimitOnAllMachinesHangsUpOnceTheSumPassesIt()
+    {
+        MonitorRig rig;
+        const QString user = QStringLiteral("John");
+        SharedLogSettings(*rig.settings).setConnectionString(m_cluster.conninfo(QStringLiteral("machine_a")));
+        rig.app().supervision().setUsersEnabled(true);
+        UserPermissions permissions;
+        permissions.usageLimit = 10;
+        permissions.unit = UserPermissions::LimitUnit::Megabytes;
+        permissions.countsAllMachines = true;
+        QVERIFY(UserPermissionSettings(*rig.settings, user).write(permissions));
+        rig.app().sessionLogin().logIn(user, false);
+
+        PostgresConnection other;
+        QVERIFY(other.connect(m_cluster.conninfo(QStringLiteral("machine_b"))));
+        SharedLogWriter otherMachine(other, QStringLiteral("0d5c3f7e-2b1a-4c6d-8e9f-a0b1c2d3e4f5"));
+        otherMachine.registerMachine();
+        const QDate today = rig.clock.now().date();
+        otherMachine.send(
+            {SessionRow{today, QTime(7, 0, 0), 0.5, 6.0, QTime(7, 30, 0), MonitorRig::Account, user}});
+
+        rig.app().startMonitoring();
+        rig.app().monitor().stop();
+        rig.network.connect(MonitorRig::Account, 0, 0);
+        rig.tickFor(3);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rig.app().sharedFigures().otherUserNumber(UsagePeriod::Daily, UsageKind::Data), 6.0, ArrivalMs);
+        rig.network.setCounters(3 * Megabyte, 0);
+        rig.tickFor(10);
+        QVERIFY(rig.app().monitor().isOnline());
+        QCOMPARE(rig.prompts.limitRequests().size(), 0);
+
+        rig.prompts.queueLimitAnswer(UsageLimitAnswer::Disconnect);
+        rig.network.setCounters(5 * Megabyte, 0);
+        {
+            // The hang-up waits on the clock.
+            MockClockDriver driver(rig.clock);
+            driver.start();
+            rig.tickFor(10);
+        }
+        QCOMPARE(rig.prompts.limitRequests().size(), 1);
+        QVERIFY2(rig.prompts.limitRequests().first().message.startsWith(user),
+                 qPrintable(rig.prompts.limitRequests().first().message));
+        rig.tickAfter();
+        QVERIFY(!rig.app().monitor().isOnline());
+        rig.shutDown();
+    }
+
     void aMachinesRoleCannotChangeAnotherMachinesRows()
     {
         const QString owned = QStringLiteral("6b0e8a55-1f7e-4d2f-9d8e-2a1c1e0f0a01");
@@ -421,8 +555,9 @@ private slots:
         const PostgresResult update = b.execute(
             QStringLiteral("UPDATE taviro.sessions SET bytes = 0 WHERE machine = $1::uuid"), {owned});
         QVERIFY2(!update.isOk() || update.affectedRows() == 0, qPrintable(update.errorMessage()));
-        QVERIFY(!b.execute(QStringLiteral("DELETE FROM taviro.sessions WHERE machine = $1::uuid"), {owned})
-                     .isOk());
+        const PostgresResult removal =
+            b.execute(QStringLiteral("DELETE FROM taviro.sessions WHERE machine = $1::uuid"), {owned});
+        QVERIFY2(removal.isOk() && removal.affectedRows() == 0, qPrintable(removal.errorMessage()));
         QVERIFY(!b.execute(QStringLiteral(
                                "UPDATE taviro.machines SET owner = current_user WHERE machine = $1::uuid"),
                            {owned})
@@ -433,23 +568,46 @@ private slots:
         SessionRow changed = row;
         changed.TotalSessionData = 0.0;
         QVERIFY_THROWS_EXCEPTION(SharedLogError, writerB.send({changed}));
+        // Its removal of that machine's row, as its sender would send it, removes nothing.
+        writerB.send({}, {row.key()});
         QCOMPARE(sharedRows(owned), (QList<StoredRow>{{QStringLiteral("2026-05-01 09:00:00"), 3600,
                                                        10 * qint64(Megabyte), false}}));
+        // Its own role removes it.
+        writerA.send({}, {row.key()});
+        QCOMPARE(sharedRows(owned), QList<StoredRow>{});
+    }
+
+    // Tables of version 1 are brought up to date once, by a role that may; a recorder's role may
+    // not, and says so.
+    void version1TablesAreMigratedOnce()
+    {
+        const QString toVersion1 = QStringLiteral(
+            "DROP POLICY sessions_remove ON taviro.sessions; REVOKE DELETE ON taviro.sessions FROM "
+            "taviro_recorder; UPDATE taviro.schema_version SET version = 1");
+        QVERIFY(m_cluster.runAsAdmin(toVersion1));
+        PostgresConnection a;
+        QVERIFY(a.connect(m_cluster.conninfo(QStringLiteral("machine_a"))));
+        const QString message = schemaRefusal(a);
+        QVERIFY2(message.contains(QStringLiteral("version 1")), qPrintable(message));
+        PostgresConnection owner;
+        QVERIFY(owner.connect(m_cluster.conninfo()));
+        SharedLogSchema::ensure(owner);
+        SharedLogSchema::ensure(owner);
+        QCOMPARE(
+            owner.execute(QStringLiteral("SELECT string_agg(version::text, ',') FROM taviro.schema_version"))
+                .value(0, 0),
+            QString::number(SharedLogSchema::Version));
+        SharedLogSchema::ensure(a);
     }
 
     void aNewerSchemaIsRefusedWithAMessage()
     {
-        QVERIFY(m_cluster.runAsAdmin(QStringLiteral("INSERT INTO taviro.schema_version VALUES (2)")));
+        QVERIFY(m_cluster.runAsAdmin(QStringLiteral("INSERT INTO taviro.schema_version VALUES (3)")));
         PostgresConnection a;
         QVERIFY(a.connect(m_cluster.conninfo(QStringLiteral("machine_a"))));
-        QString message;
-        try {
-            SharedLogSchema::ensure(a);
-        } catch (const SharedLogError& error) {
-            message = error.message();
-        }
-        QVERIFY(m_cluster.runAsAdmin(QStringLiteral("DELETE FROM taviro.schema_version WHERE version = 2")));
-        QVERIFY2(message.contains(QStringLiteral("version 2")), qPrintable(message));
+        const QString message = schemaRefusal(a);
+        QVERIFY(m_cluster.runAsAdmin(QStringLiteral("DELETE FROM taviro.schema_version WHERE version = 3")));
+        QVERIFY2(message.contains(QStringLiteral("version 3")), qPrintable(message));
         SharedLogSchema::ensure(a);
     }
 

@@ -11,6 +11,7 @@
 #include "session/UsageLimits.h"
 #include "sharedlog/SharedFiguresPoller.h"
 #include "sharedlog/SharedLogAddress.h"
+#include "sharedlog/SharedLogSender.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
 #include "storage/settings/SharedLogSettings.h"
@@ -22,6 +23,7 @@
 #include "users/UserPermissionGate.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTextStream>
@@ -132,6 +134,9 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     connect(&m_databaseCommands, &DatabaseCommands::historyChanged, this, &Application::historyChanged);
     connect(&m_missedSessions, &MissedSessions::historyChanged, this, &Application::historyChanged);
     m_startup.setOpenNewDatabase([this] { m_databaseCommands.openNewDatabase(); });
+    connect(&m_databaseCommands, &DatabaseCommands::logReplaced, this, &Application::restartSharedSending);
+    connect(&m_databaseCommands, &DatabaseCommands::logReleasing, this, &Application::holdSharedSending);
+    connect(&m_databaseCommands, &DatabaseCommands::logReleased, this, &Application::resumeSharedSending);
     connect(&m_recorder, &SessionRecorder::logWriteFailed, this, &Application::tellLogWriteFailed);
     connect(&m_recorder, &SessionRecorder::logWriteRecovered, this, &Application::tellLogWriteRecovered);
     // The backups of a session's end and of midnight run on their own thread and report here.
@@ -160,6 +165,7 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
 
 Application::~Application()
 {
+    m_sharedSender.reset();
     m_sharedPoller.reset();
     m_monitor.stop();
     m_metered.clear();
@@ -279,7 +285,48 @@ void Application::startMonitoring()
     m_mirror.prepare();
     m_monitor.setActive(true);
     m_monitor.start();
+    startSharedSending();
     startSharedFigures();
+}
+
+void Application::restartSharedSending()
+{
+    // The sender reads the outbox of the file it opened: another log is another outbox.
+    if (m_sharedSender) {
+        m_sharedSender.reset();
+        startSharedSending();
+    }
+}
+
+void Application::holdSharedSending()
+{
+    // A file replaced in place under an open connection would take that connection's
+    // write-ahead log for its own.
+    m_sendingHeld = m_sendingHeld || m_sharedSender != nullptr;
+    m_sharedSender.reset();
+}
+
+void Application::resumeSharedSending()
+{
+    if (m_sendingHeld) {
+        m_sendingHeld = false;
+        startSharedSending();
+    }
+}
+
+void Application::startSharedSending()
+{
+    QString problem;
+    const std::optional<SharedLogSender::Target> target =
+        SharedLogSender::targetFor(m_settings, m_log, &problem);
+    if (!problem.isEmpty()) {
+        qWarning().noquote() << problem;
+    }
+    if (!target || m_sharedSender) {
+        return;
+    }
+    m_sharedSender = std::make_unique<SharedLogSender>(*target);
+    m_sharedSender->start();
 }
 
 void Application::startSharedFigures()
@@ -340,6 +387,8 @@ void Application::shutDown()
     m_awaitingRecoveryBackup = false;
     m_monitoringWanted = false;
     m_sharedPoller.reset();
+    // The log is closed whole only once no other connection has it open.
+    m_sharedSender.reset();
     m_monitor.stop();
     m_metered.clear();
     m_monitor.setActive(false);
@@ -427,7 +476,9 @@ void Application::repairUsageLog()
     // A log that start-up could not open (a wrong key, an earlier version) is not the program's
     // to change; failures without a log are not damage.
     if (m_log.isOpen()) {
+        holdSharedSending();
         m_log.repair();
+        resumeSharedSending();
     }
 }
 

@@ -35,6 +35,7 @@ class Clock;
 class ConnectionLayer;
 class Prompts;
 class SharedFiguresPoller;
+class SharedLogSender;
 class SettingsStore;
 class SystemDateService;
 class UserPermissionGate;
@@ -140,6 +141,10 @@ private:
     void tellLogWriteRecovered();
     void plugInLimitsAndCosts();
     void startSharedFigures();
+    void startSharedSending();
+    void restartSharedSending();
+    void holdSharedSending();
+    void resumeSharedSending();
     void askSharedFiguresAgain();
     void shutDown();
 
@@ -175,6 +180,10 @@ private:
     MeteredAtWarning m_metered;
     SharedFigures m_shared;
     std::unique_ptr<SharedFiguresPoller> m_sharedPoller;
+    // Sends the log's rows to the shared log while the monitor runs; stopped before the log closes.
+    std::unique_ptr<SharedLogSender> m_sharedSender;
+    // Stopped while the log's file is replaced in place, to start again afterwards.
+    bool m_sendingHeld = false;
     bool m_monitoringWanted = false;
     LogWork m_logWork = LogWork::None;
     bool m_awaitingRecoveryBackup = false;

@@ -100,6 +100,18 @@ std::optional<QString> DatabaseCommands::refusalOf(const QString& path, const QS
     }
 }
 
+void DatabaseCommands::withLogReleased(const std::function<void()>& work)
+{
+    emit logReleasing();
+    try {
+        work();
+    } catch (...) {
+        emit logReleased();
+        throw;
+    }
+    emit logReleased();
+}
+
 bool DatabaseCommands::useLog(const QString& path)
 {
     const QString previous = m_parts.log.path();
@@ -227,18 +239,25 @@ void DatabaseCommands::restoreFrom(const QString& backup, const QString& target)
 {
     const QString previous = m_parts.log.path();
     const bool replacingOpenLog = !previous.isEmpty() && QFileInfo(previous) == QFileInfo(target);
-    if (replacingOpenLog) {
-        m_parts.log.close();
-    }
-    try {
-        UsageLogRestore::restore(backup, key(), target);
-    } catch (const UsageLogError&) {
+    const auto restore = [&] {
         if (replacingOpenLog) {
-            m_parts.log.open(previous, key());
+            m_parts.log.close();
         }
-        throw;
+        try {
+            UsageLogRestore::restore(backup, key(), target);
+        } catch (const UsageLogError&) {
+            if (replacingOpenLog) {
+                m_parts.log.open(previous, key());
+            }
+            throw;
+        }
+        useLog(target);
+    };
+    if (replacingOpenLog) {
+        withLogReleased(restore);
+    } else {
+        restore();
     }
-    useLog(target);
     m_parts.prompts.inform(tr("The Backup has been restored to: %1 (which is now open)").arg(target));
 }
 
@@ -267,7 +286,8 @@ void DatabaseCommands::repair()
     }
     m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
         requireOpen(m_parts.log);
-        const RepairOutcome outcome = m_parts.log.repair();
+        RepairOutcome outcome;
+        withLogReleased([&] { outcome = m_parts.log.repair(); });
         if (outcome.status == RepairOutcome::Status::Failed) {
             throw UsageLogError(UsageLogError::Kind::Other, outcome.message);
         }

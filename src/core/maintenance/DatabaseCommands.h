@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,8 +61,15 @@ signals:
     void historyChanged();
     // Another file is the usage log now.
     void logReplaced();
+    // The open log's file is about to be replaced in place (a restore, a repair): every other
+    // connection to it lets go until logReleased().
+    void logReleasing();
+    void logReleased();
 
 private:
+    // Runs `work`, which replaces the open log's file in place, between logReleasing() and
+    // logReleased().
+    void withLogReleased(const std::function<void()>& work);
     // Nothing when the file is a usage log of this version that the key opens; else what to say.
     std::optional<QString> refusalOf(const QString& path, const QString& earlierVersionText);
     // Opens path as the log and remembers it; on failure the log that was open is opened again.

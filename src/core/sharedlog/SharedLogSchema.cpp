@@ -59,6 +59,19 @@ DO $$BEGIN
 END$$;
 )sql";
 
+// Version 2: rows removed from a machine's log (old records, a key edited) are removed from the
+// shared log too, by the role that owns the machine and by no other.
+const char* const MigrateToVersion2 = R"sql(
+CREATE POLICY sessions_remove ON taviro.sessions FOR DELETE
+    USING (EXISTS (SELECT 1 FROM taviro.machines m WHERE m.machine = sessions.machine AND m.owner = current_user));
+DO $$BEGIN
+    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'taviro_recorder') THEN
+        GRANT DELETE ON taviro.sessions TO taviro_recorder;
+    END IF;
+END$$;
+UPDATE taviro.schema_version SET version = 2;
+)sql";
+
 QString translated(const char* text)
 {
     return QCoreApplication::translate("SharedLogSchema", text);
@@ -118,6 +131,18 @@ void SharedLogSchema::ensure(PostgresConnection& server)
                            "connection's role (%1): its administrator makes them once, as "
                            "docs/shared-log.md says.")
                     .arg(made.errorMessage()));
+        }
+        version = 1;
+    }
+    if (version == 1) {
+        const PostgresResult migrated = server.execute(QString::fromLatin1(MigrateToVersion2));
+        if (!migrated.isOk()) {
+            server.execute(QStringLiteral("ROLLBACK"));
+            throw SharedLogError(
+                translated("The shared log's tables are version 1 and cannot be brought to version 2 "
+                           "with this connection's role (%1): its administrator does it once, with "
+                           "any Taviro command that reads the shared log, as docs/shared-log.md says.")
+                    .arg(migrated.errorMessage()));
         }
     }
     const PostgresResult committed = server.execute(QStringLiteral("COMMIT"));

@@ -10,7 +10,7 @@ class PostgresConnection;
 class SharedLogSchema
 {
 public:
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
 
     // Throws SharedLogError with a message to show when the schema is newer, missing and cannot
     // be made, or the server fails.

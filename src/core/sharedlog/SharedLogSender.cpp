@@ -1,14 +1,18 @@
 #include "sharedlog/SharedLogSender.h"
 
 #include "sharedlog/PostgresConnection.h"
+#include "sharedlog/SharedLogAddress.h"
 #include "sharedlog/SharedLogError.h"
 #include "sharedlog/SharedLogSchema.h"
 #include "sharedlog/SharedLogWriter.h"
+#include "storage/settings/SharedLogSettings.h"
+#include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogError.h"
 #include "storage/usagelog/UsageLogOutbox.h"
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QSet>
 
 #include <memory>
 
@@ -18,12 +22,39 @@ namespace {
 
 constexpr int BatchRows = 500;
 
+QString keyText(const SessionKey& key)
+{
+    return key.Date.toString(Qt::ISODate) + u' ' + key.TimeLogOn.toString(QStringLiteral("HH:mm:ss"));
+}
+
 void say(const QString& text)
 {
     qWarning().noquote() << text;
 }
 
 } // namespace
+
+std::optional<SharedLogSender::Target> SharedLogSender::targetFor(SettingsStore& settings,
+                                                                  const UsageLog& log, QString* problem)
+{
+    problem->clear();
+    SharedLogSettings sharedLog(settings);
+    const QString conninfo = sharedLog.connectionString();
+    if (conninfo.isEmpty() || !log.isOpen()) {
+        return std::nullopt;
+    }
+    *problem = SharedLogAddress::problemWith(conninfo);
+    if (!problem->isEmpty()) {
+        return std::nullopt;
+    }
+    const QString machine = sharedLog.machineId();
+    if (machine.isEmpty()) {
+        *problem = QCoreApplication::translate(
+            "main", "No rows go to the shared log: this machine's id cannot be stored in the settings.");
+        return std::nullopt;
+    }
+    return Target{conninfo, machine, log.path(), log.key()};
+}
 
 SharedLogSender::SharedLogSender(Target target)
     : m_target(std::move(target))
@@ -52,6 +83,28 @@ void SharedLogSender::pause(std::chrono::milliseconds wait)
     }
 }
 
+void SharedLogSender::compareWholeLog(UsageLogOutbox& outbox, SharedLogWriter& writer)
+{
+    const QList<SessionKey> local = outbox.keys();
+    const QSet<QString> kept = [&local] {
+        QSet<QString> texts;
+        for (const SessionKey& key : local) {
+            texts.insert(keyText(key));
+        }
+        return texts;
+    }();
+    QList<SessionKey> gone;
+    for (const SessionKey& key : writer.keys()) {
+        if (!kept.contains(keyText(key))) {
+            gone.append(key);
+        }
+    }
+    // Noted before the server's rows go: a stop in between leaves the comparison's note, and it
+    // is done again.
+    outbox.noteEveryRow();
+    writer.send({}, gone);
+}
+
 bool SharedLogSender::sendBatch(const Target& target, UsageLogOutbox& outbox, PostgresConnection& server,
                                 bool removeSent)
 {
@@ -67,19 +120,35 @@ bool SharedLogSender::sendBatch(const Target& target, UsageLogOutbox& outbox, Po
         SharedLogSchema::ensure(server);
         writer.registerMachine();
     }
+    if (entries.first().wholeLog) {
+        // Only a sender that may write the outbox notes the rows again.
+        if (removeSent) {
+            compareWholeLog(outbox, writer);
+            outbox.remove({entries.first().number});
+        }
+        return removeSent;
+    }
     QList<SessionRow> rows;
+    QList<SessionKey> removed;
     QList<qint64> numbers;
     for (const UsageLogOutbox::Entry& entry : entries) {
+        // What was noted before a whole log's comparison goes first, the comparison in a batch
+        // of its own.
+        if (entry.wholeLog) {
+            break;
+        }
         if (entry.row) {
             rows.append(*entry.row);
+        } else {
+            removed.append(entry.key);
         }
         numbers.append(entry.number);
     }
-    writer.send(rows);
+    writer.send(rows, removed);
     if (removeSent) {
         outbox.remove(numbers);
     }
-    return entries.size() == BatchRows;
+    return entries.size() == BatchRows || numbers.size() < entries.size();
 }
 
 void SharedLogSender::run()

@@ -7,10 +7,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 
 namespace taviro {
 
 class PostgresConnection;
+class SettingsStore;
+class SharedLogWriter;
+class UsageLog;
 class UsageLogOutbox;
 
 // Sends the usage log's outbox to the shared log on a thread and a server connection of its own,
@@ -27,6 +31,10 @@ public:
         QString logPath;
         QString logKey;
     };
+
+    // Where the open log's rows go, from the "SharedLog" setting; none when sharing is off or
+    // cannot work, and then `problem` says why (empty when it is off).
+    static std::optional<Target> targetFor(SettingsStore& settings, const UsageLog& log, QString* problem);
 
     explicit SharedLogSender(Target target);
     ~SharedLogSender() override;
@@ -48,6 +56,9 @@ private:
     // One batch; true when more may be waiting. Throws SharedLogError or UsageLogError.
     static bool sendBatch(const Target& target, UsageLogOutbox& outbox, PostgresConnection& server,
                           bool removeSent);
+    // The server's rows of this machine whose keys the log no longer has are removed, and every
+    // row of the log is noted to be sent again.
+    static void compareWholeLog(UsageLogOutbox& outbox, SharedLogWriter& writer);
     void pause(std::chrono::milliseconds wait);
 
     Target m_target;

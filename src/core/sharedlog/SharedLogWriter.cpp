@@ -34,6 +34,15 @@ const QString Upsert = QStringLiteral(R"sql(
         bytes = EXCLUDED.bytes, "TimeLogOff" = EXCLUDED."TimeLogOff", running = EXCLUDED.running,
         writer = current_user, received = now())sql");
 
+// Row-level security keeps the role to the machines it owns.
+const QString Remove = QStringLiteral(R"sql(
+    DELETE FROM taviro.sessions WHERE machine = $1::uuid AND "Date" = $2::date AND "TimeLogOn" = $3::time)sql");
+
+QString timeText(const QTime& time)
+{
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString failed(const QString& reason)
 {
     return QCoreApplication::translate("SharedLogWriter", "The shared log refused the rows: %1").arg(reason);
@@ -79,24 +88,46 @@ void SharedLogWriter::registerMachine()
     }
 }
 
-void SharedLogWriter::send(const QList<SessionRow>& rows)
+QList<SessionKey> SharedLogWriter::keys()
+{
+    const PostgresResult result = m_server.execute(
+        QStringLiteral(
+            R"sql(SELECT "Date"::text, "TimeLogOn"::text FROM taviro.sessions WHERE machine = $1::uuid)sql"),
+        {m_machineId});
+    if (!result.isOk()) {
+        throw SharedLogError(failed(result.errorMessage()));
+    }
+    QList<SessionKey> keys;
+    keys.reserve(result.rowCount());
+    for (int row = 0; row < result.rowCount(); ++row) {
+        keys.append({QDate::fromString(result.value(row, 0), Qt::ISODate),
+                     QTime::fromString(result.value(row, 1), QStringLiteral("HH:mm:ss"))});
+    }
+    return keys;
+}
+
+void SharedLogWriter::send(const QList<SessionRow>& rows, const QList<SessionKey>& removed)
 {
     const PostgresResult begin = m_server.execute(QStringLiteral("BEGIN"));
     if (!begin.isOk()) {
         throw SharedLogError(failed(begin.errorMessage()));
     }
-    for (const SessionRow& row : rows) {
-        const PostgresResult stored = m_server.execute(
-            Upsert,
-            {m_machineId, row.Date.toString(Qt::ISODate), row.TimeLogOn.toString(QStringLiteral("HH:mm:ss")),
-             row.ISPName, row.User, QString::number(seconds(row)), QString::number(bytes(row)),
-             row.TimeLogOff ? std::optional<QString>(row.TimeLogOff->toString(QStringLiteral("HH:mm:ss")))
-                            : std::nullopt,
-             row.TimeLogOff ? QStringLiteral("false") : QStringLiteral("true")});
-        if (!stored.isOk()) {
+    const auto require = [this](const PostgresResult& result) {
+        if (!result.isOk()) {
             m_server.execute(QStringLiteral("ROLLBACK"));
-            throw SharedLogError(failed(stored.errorMessage()));
+            throw SharedLogError(failed(result.errorMessage()));
         }
+    };
+    for (const SessionKey& key : removed) {
+        require(
+            m_server.execute(Remove, {m_machineId, key.Date.toString(Qt::ISODate), timeText(key.TimeLogOn)}));
+    }
+    for (const SessionRow& row : rows) {
+        require(m_server.execute(
+            Upsert, {m_machineId, row.Date.toString(Qt::ISODate), timeText(row.TimeLogOn), row.ISPName,
+                     row.User, QString::number(seconds(row)), QString::number(bytes(row)),
+                     row.TimeLogOff ? std::optional<QString>(timeText(*row.TimeLogOff)) : std::nullopt,
+                     row.TimeLogOff ? QStringLiteral("false") : QStringLiteral("true")}));
     }
     const PostgresResult committed = m_server.execute(QStringLiteral("COMMIT"));
     // A commit that fails as the connection breaks may still have happened: sending again is harmless.

@@ -20,9 +20,13 @@ public:
     // Claims the machine id for the connection's role the first time; throws SharedLogError when
     // another role owns it or the server fails.
     void registerMachine();
-    // All rows in one transaction: when this returns, the server has committed them; when it
-    // throws, none may be taken as stored.
-    void send(const QList<SessionRow>& rows);
+    // All rows, and the removal of this machine's rows under the keys `removed`, in one
+    // transaction: when this returns, the server has committed them; when it throws, none may be
+    // taken as done. Removing a row the server does not have is no fault, so a retry is harmless.
+    void send(const QList<SessionRow>& rows, const QList<SessionKey>& removed = {});
+
+    // The keys of this machine's rows on the server; throws SharedLogError.
+    QList<SessionKey> keys();
 
     // The stored figures in whole seconds and bytes, saturated rather than wrapped.
     static qint64 seconds(const SessionRow& row);

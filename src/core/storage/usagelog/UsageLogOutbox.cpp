@@ -29,6 +29,34 @@ CREATE TRIGGER SharedOutboxUpdate AFTER UPDATE ON TimeLog BEGIN
 END;
 )sql";
 
+// A row deleted, or moved to another key, leaves a note of the key it had: with no row under it
+// when it is sent, the server's copy goes too. Made also in outboxes kept from before.
+const char* const NoteRemovedKeys = R"sql(
+CREATE TRIGGER IF NOT EXISTS SharedOutboxDelete AFTER DELETE ON TimeLog BEGIN
+    DELETE FROM SharedOutbox WHERE "Date" = OLD."Date" AND "TimeLogOn" = OLD."TimeLogOn";
+    INSERT INTO SharedOutbox ("Date", "TimeLogOn") VALUES (OLD."Date", OLD."TimeLogOn");
+END;
+CREATE TRIGGER IF NOT EXISTS SharedOutboxKeyEdit AFTER UPDATE OF "Date", "TimeLogOn" ON TimeLog
+WHEN OLD."Date" IS NOT NEW."Date" OR OLD."TimeLogOn" IS NOT NEW."TimeLogOn" BEGIN
+    DELETE FROM SharedOutbox WHERE "Date" = OLD."Date" AND "TimeLogOn" = OLD."TimeLogOn";
+    INSERT INTO SharedOutbox ("Date", "TimeLogOn") VALUES (OLD."Date", OLD."TimeLogOn");
+END;
+)sql";
+
+// The note that asks for a whole log's comparison: a key no row can have.
+const QString WholeLogNote = QStringLiteral(R"sql(
+    DELETE FROM SharedOutbox WHERE "Date" = '' AND "TimeLogOn" = '';
+    INSERT INTO SharedOutbox ("Date", "TimeLogOn") VALUES ('', ''))sql");
+
+bool hasOutbox(SqliteConnection& database)
+{
+    SqliteStatement exists = UsageLogSql::prepare(
+        database,
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'SharedOutbox'"));
+    UsageLogSql::step(exists);
+    return exists.columnInt64(0) > 0;
+}
+
 } // namespace
 
 UsageLogOutbox::UsageLogOutbox(const QString& path, const QString& key)
@@ -48,14 +76,10 @@ void UsageLogOutbox::enable()
 {
     SqliteTransaction transaction(*m_database);
     UsageLogSql::require(transaction.isActive(), *m_database);
-    SqliteStatement exists = UsageLogSql::prepare(
-        *m_database,
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'SharedOutbox'"));
-    UsageLogSql::step(exists);
-    if (exists.columnInt64(0) > 0) {
-        return;
+    if (!hasOutbox(*m_database)) {
+        UsageLogSql::execute(*m_database, QString::fromLatin1(CreateOutbox));
     }
-    UsageLogSql::execute(*m_database, QString::fromLatin1(CreateOutbox));
+    UsageLogSql::execute(*m_database, QString::fromLatin1(NoteRemovedKeys));
     UsageLogSql::require(transaction.commit(), *m_database);
 }
 
@@ -76,6 +100,7 @@ QList<UsageLogOutbox::Entry> UsageLogOutbox::pending(int limit) const
         if (select.columnInt64(10) == 0) {
             entry.row = readSessionRow(select);
         }
+        entry.wholeLog = select.columnText(8).isEmpty();
         entries.append(entry);
     }
     return entries;
@@ -101,6 +126,36 @@ void UsageLogOutbox::remove(const QList<qint64>& numbers)
         erase.reset();
     }
     UsageLogSql::require(transaction.commit(), *m_database);
+}
+
+QList<SessionKey> UsageLogOutbox::keys() const
+{
+    SqliteStatement select =
+        UsageLogSql::prepare(*m_database, QStringLiteral(R"sql(SELECT "Date", "TimeLogOn" FROM TimeLog)sql"));
+    QList<SessionKey> keys;
+    while (UsageLogSql::step(select)) {
+        keys.append({QDate::fromString(select.columnText(0), Qt::ISODate),
+                     QTime::fromString(select.columnText(1), QStringLiteral("HH:mm:ss"))});
+    }
+    return keys;
+}
+
+void UsageLogOutbox::noteEveryRow()
+{
+    SqliteTransaction transaction(*m_database);
+    UsageLogSql::require(transaction.isActive(), *m_database);
+    UsageLogSql::execute(*m_database, QStringLiteral(R"sql(
+        DELETE FROM SharedOutbox WHERE ("Date", "TimeLogOn") IN (SELECT "Date", "TimeLogOn" FROM TimeLog);
+        INSERT INTO SharedOutbox ("Date", "TimeLogOn")
+            SELECT "Date", "TimeLogOn" FROM TimeLog ORDER BY "Date", "TimeLogOn")sql"));
+    UsageLogSql::require(transaction.commit(), *m_database);
+}
+
+void UsageLogOutbox::noteReplaced(SqliteConnection& file)
+{
+    if (hasOutbox(file)) {
+        UsageLogSql::execute(file, WholeLogNote);
+    }
 }
 
 } // namespace taviro

@@ -26,8 +26,12 @@ public:
     {
         qint64 number = 0;
         SessionKey key;
-        // The row as it is now; none when it has been deleted since (nothing to send).
+        // The row as it is now; none when no row has this key any more (deleted, or its key
+        // edited): the server's copy is to be removed.
         std::optional<SessionRow> row;
+        // The file was replaced whole (a restore, a repair from the backup): rows may have gone
+        // without a note, so the server's rows of this machine are compared with the log's keys.
+        bool wholeLog = false;
     };
 
     // Opens the log file; throws UsageLogError when it cannot.
@@ -39,13 +43,21 @@ public:
     UsageLogOutbox& operator=(const UsageLogOutbox&) = delete;
 
     // Makes the outbox and its triggers where there are none, noting every row already in the
-    // log once, so the shared log gets the history too.
+    // log once, so the shared log gets the history too. Deletions and key edits are noted as well.
     void enable();
     // The oldest notes first, at most limit of them.
     QList<Entry> pending(int limit) const;
     qint64 pendingCount() const;
     // Removes the notes of these numbers, all in one transaction.
     void remove(const QList<qint64>& numbers);
+    // Every key of the log.
+    QList<SessionKey> keys() const;
+    // Notes every row of the log again, so each goes as it is now.
+    void noteEveryRow();
+
+    // Asks for the comparison of a whole log (see Entry::wholeLog) in a file that is about to
+    // replace the log; nothing where the file has no outbox (it was never shared).
+    static void noteReplaced(SqliteConnection& file);
 
 private:
     UsageLogOutbox() = default;

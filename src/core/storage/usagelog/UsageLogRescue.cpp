@@ -6,6 +6,7 @@
 #include "storage/usagelog/UsageLogConnection.h"
 #include "storage/usagelog/UsageLogError.h"
 #include "storage/usagelog/UsageLogFiles.h"
+#include "storage/usagelog/UsageLogOutbox.h"
 #include "storage/usagelog/UsageLogSalvage.h"
 
 #include <QDateTime>
@@ -85,6 +86,8 @@ RepairOutcome UsageLogRescue::run(const QString& path, const QString& key, const
             backupRows = fromBackup ? log.rowCount() : 0;
             merged = log.mergeRows(rows);
         }
+        // Rows that could not be read and are not in the backup go without a note of their own.
+        UsageLogOutbox::noteReplaced(*UsageLogConnection::Open(fresh, key));
         QString kept;
         if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
             const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));

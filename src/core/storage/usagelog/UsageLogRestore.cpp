@@ -1,10 +1,13 @@
 #include "storage/usagelog/UsageLogRestore.h"
 
 #include "base/StepPause.h"
+#include "storage/SqliteConnection.h"
 #include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogConnection.h"
 #include "storage/usagelog/UsageLogError.h"
 #include "storage/usagelog/UsageLogFileCopy.h"
 #include "storage/usagelog/UsageLogFiles.h"
+#include "storage/usagelog/UsageLogOutbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +33,8 @@ void UsageLogRestore::restore(const QString& backupPath, const QString& key, con
             }
             UsageLogFileCopy::copyPages(backupPath, key, copy);
             try {
+                // Rows of the log that the backup lacks go without a note of their own.
+                UsageLogOutbox::noteReplaced(*UsageLogConnection::Open(copy, key));
                 pauseAtStep("restore-copied");
                 UsageLogFiles::syncFile(copy);
                 pauseAtStep("restore-synced");
