@@ -1,5 +1,6 @@
 #include "MonitorRig.h"
 #include "maintenance/DatabaseCommands.h"
+#include "maintenance/MaintenanceParts.h"
 #include "maintenance/ObsoleteRecords.h"
 #include "storage/SqliteConnection.h"
 #include "storage/settings/OptionsSettings.h"
@@ -108,6 +109,89 @@ private slots:
         QCOMPARE(logFilesIn(rig.profile.path()),
                  (QStringList{QStringLiteral("Taviro3.mdb"), QStringLiteral("Taviro3.mdbackup")}));
         QCOMPARE(datesIn(backup).size(), 2);
+    }
+
+    // In the window's program Backup and Repair run on workers: an event posted as the work begins
+    // is handled before it ends, the log's commands are refused meanwhile, and the end says what
+    // it said before.
+    void backupAndRepairLeaveTheCallingThreadFree_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("backup") << true;
+        QTest::newRow("repair") << false;
+    }
+
+    void backupAndRepairLeaveTheCallingThreadFree()
+    {
+        QFETCH(bool, backup);
+        const DatabaseCommands::Work work =
+            backup ? DatabaseCommands::Work::BackingUp : DatabaseCommands::Work::Checking;
+        MonitorRig rig;
+        rig.log().addRow(rowOn(QDate(2026, 3, 1)));
+        const QString path = rig.log().path();
+        DatabaseCommands& commands = rig.app().databaseCommands();
+        commands.setWorkOnWorkers(true);
+        QList<DatabaseCommands::Work> seen;
+        bool handledDuringWork = false;
+        int refusedDuringWork = 0;
+        connect(&commands, &DatabaseCommands::workChanged, this, [&] {
+            seen << commands.work();
+            if (commands.work() == DatabaseCommands::Work::None) {
+                return;
+            }
+            QMetaObject::invokeMethod(
+                this,
+                [&] {
+                    handledDuringWork = commands.work() == work;
+                    commands.openNewDatabase();
+                    commands.repair();
+                    refusedDuringWork = rig.prompts.count(logBusyMessage());
+                },
+                Qt::QueuedConnection);
+        });
+        if (backup) {
+            commands.backupNow();
+        } else {
+            commands.repair();
+        }
+        QCOMPARE(commands.work(), work);
+        QVERIFY(rig.prompts.messages().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(commands.work(), DatabaseCommands::Work::None, 60000);
+
+        QVERIFY(handledDuringWork);
+        QCOMPARE(refusedDuringWork, 2);
+        QVERIFY(rig.prompts.fileRequests().isEmpty());
+        QCOMPARE(seen, (QList<DatabaseCommands::Work>{work, DatabaseCommands::Work::None}));
+        const QString said =
+            backup ? QStringLiteral("A Backup has been created as: ") + DatabaseBackup::backupPathFor(path)
+                   : path + QStringLiteral(" was successfully repaired!");
+        QCOMPARE(rig.prompts.count(said), 1);
+        QCOMPARE(rig.prompts.messages().size(), 3);
+        if (backup) {
+            QCOMPARE(datesIn(DatabaseBackup::backupPathFor(path)), QList<QDate>{QDate(2026, 3, 1)});
+        }
+        // Free again.
+        commands.showLocation();
+        QCOMPARE(rig.prompts.messages().size(), 4);
+    }
+
+    // The repair's check only reads: stopped, it says nothing and leaves the log as it was.
+    void aCancelledRepairCheckChangesNothing()
+    {
+        MonitorRig rig;
+        rig.log().addRow(rowOn(QDate(2026, 3, 1)));
+        DatabaseCommands& commands = rig.app().databaseCommands();
+        commands.setWorkOnWorkers(true);
+        commands.repair();
+        QCOMPARE(commands.work(), DatabaseCommands::Work::Checking);
+        commands.cancelWork();
+        QCOMPARE(commands.work(), DatabaseCommands::Work::None);
+        QTest::qWait(50);
+        QVERIFY(rig.prompts.messages().isEmpty());
+        QCOMPARE(rig.log().rowCount(), 1);
+        commands.repair();
+        QTRY_COMPARE_WITH_TIMEOUT(commands.work(), DatabaseCommands::Work::None, 60000);
+        QCOMPARE(rig.prompts.count(rig.log().path() + QStringLiteral(" was successfully repaired!")), 1);
     }
 
     void restoreAsksBeforeOverwriting_data()
@@ -347,9 +431,23 @@ private slots:
 
     // Only a whole number of months from 1 up is an age; anything else is refused with a message.
     // A repair that had to rebuild the log says from what, unlike the check of a sound one.
+    void aRepairSaysWhatItRestored_data()
+    {
+        QTest::addColumn<bool>("onWorkers");
+        QTest::newRow("calling thread") << false;
+        QTest::newRow("workers") << true;
+    }
+
     void aRepairSaysWhatItRestored()
     {
+        QFETCH(bool, onWorkers);
         MonitorRig rig;
+        DatabaseCommands& commands = rig.app().databaseCommands();
+        commands.setWorkOnWorkers(onWorkers);
+        const auto repair = [&commands] {
+            commands.repair();
+            QTRY_COMPARE_WITH_TIMEOUT(commands.work(), DatabaseCommands::Work::None, 60000);
+        };
         QList<SessionRow> rows;
         for (int day = 0; day < 1500; ++day) {
             rows << rowOn(QDate(2020, 1, 1).addDays(day));
@@ -357,7 +455,7 @@ private slots:
         rig.log().addRows(rows);
         QVERIFY(!DatabaseBackup::backupDatabase(rig.log()).isEmpty());
         const QString path = rig.log().path();
-        rig.app().databaseCommands().repair();
+        repair();
         QCOMPARE(rig.prompts.count(path + QStringLiteral(" was successfully repaired!")), 1);
 
         rig.log().close();
@@ -371,7 +469,7 @@ private slots:
         file.close();
         rig.log().open(path, Key);
         rig.prompts.clear();
-        rig.app().databaseCommands().repair();
+        repair();
         QCOMPARE(rig.prompts.count(QStringLiteral("successfully repaired")), 0);
         QCOMPARE(rig.prompts.count(QStringLiteral("It has been restored from its backup (1500 rows)")), 1);
         QCOMPARE(rig.log().rowCount(), 1500);

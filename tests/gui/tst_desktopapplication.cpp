@@ -199,6 +199,28 @@ private slots:
         QCOMPARE(historyText(0, HistoryModel::SessionTimeColumn), timeText(1.5));
     }
 
+    // DBase > Repair's check runs on a worker: the window says so and offers no command that
+    // changes the log until it has ended.
+    void aRepairFromTheMenuSaysWhatRunsMeanwhile()
+    {
+        markNotFirstRun();
+        fillLog({Row(Today.addDays(-1), QTime(20, 0), 1.5, 12.0)});
+        QVERIFY(startProgram());
+        m_rig->app().databaseMenu().run(DatabaseMenu::Repair);
+        QCOMPARE(m_rig->app().core().databaseCommands().work(), DatabaseCommands::Work::Checking);
+        QVERIFY(shown("lblNotRecording"));
+        QVERIFY2(text("lblNotRecording").contains(MainWindow::logBeingCheckedText()),
+                 qPrintable(text("lblNotRecording")));
+        QVERIFY(!find<QToolButton>("db")->isEnabled());
+        QVERIFY(!find<QPushButton>("cmdAddNew")->isEnabled());
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig->app().core().databaseCommands().work(), DatabaseCommands::Work::None,
+                                  60'000);
+        QVERIFY(find<QToolButton>("db")->isEnabled());
+        QVERIFY(find<QPushButton>("cmdAddNew")->isEnabled());
+        QVERIFY(!shown("lblNotRecording"));
+    }
+
     void aWrongKeyIsAskedForAndOtherwiseSaysNotRecording_data()
     {
         QTest::addColumn<bool>("givesTheKey");

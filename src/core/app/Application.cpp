@@ -80,7 +80,8 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     , m_databaseCommands(MaintenanceParts{clock, settings, m_log, prompts, m_errors, m_supervision, m_hooks,
                                           [this] { return m_monitor.isOnline(); },
                                           [this] {
-                                              return isCheckingLog();
+                                              return isCheckingLog() || m_databaseCommands.work() !=
+                                                                            DatabaseCommands::Work::None;
                                           }})
     , m_missedSessions(m_databaseCommands.parts())
     , m_sessionLogin(clock, m_supervision, m_recorder, m_monitor)
@@ -141,7 +142,11 @@ Application::Application(SettingsStore& settings, const Clock& clock, Prompts& p
     connect(&m_recorder, &SessionRecorder::logWriteRecovered, this, &Application::tellLogWriteRecovered);
     // The backups of a session's end and of midnight run on their own thread and report here.
     connect(&m_log.backgroundBackup(), &BackgroundBackup::failed, this, [this](const QString& reason) {
-        m_errors.reportFailure(QStringLiteral("BackupDatabase"), reason, Monitor::tickErrorMessage(), false);
+        // While DBase > Backup waits for its backup, that one's end says whether the log is backed up.
+        if (m_databaseCommands.work() != DatabaseCommands::Work::BackingUp) {
+            m_errors.reportFailure(QStringLiteral("BackupDatabase"), reason, Monitor::tickErrorMessage(),
+                                   false);
+        }
         recoveryBackupEnded();
         emit backgroundWorkFinished();
     });

@@ -5,9 +5,11 @@
 #include "prompts/Prompts.h"
 #include "storage/SettingsStore.h"
 #include "storage/settings/OptionsSettings.h"
+#include "storage/usagelog/BackgroundBackup.h"
 #include "storage/usagelog/DatabaseBackup.h"
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogCondition.h"
+#include "storage/usagelog/UsageLogIntegrityCheck.h"
 #include "storage/usagelog/UsageLogRepairOutcome.h"
 #include "storage/usagelog/UsageLogRestore.h"
 
@@ -46,7 +48,10 @@ DatabaseCommands::DatabaseCommands(MaintenanceParts parts, QObject* parent)
     : QObject(parent)
     , m_parts(std::move(parts))
     , m_obsolete(std::make_unique<ObsoleteRecords>(m_parts, [this] { emit historyChanged(); }))
-{}
+{
+    connect(&m_parts.log.backgroundBackup(), &BackgroundBackup::ended, this, &DatabaseCommands::finishBackup,
+            Qt::QueuedConnection);
+}
 
 DatabaseCommands::~DatabaseCommands() = default;
 
@@ -167,15 +172,67 @@ bool DatabaseCommands::openNewDatabase()
     return opened;
 }
 
+void DatabaseCommands::setWork(Work work)
+{
+    if (m_work != work) {
+        m_work = work;
+        emit workChanged();
+    }
+}
+
+void DatabaseCommands::cancelWork()
+{
+    if (m_work != Work::Checking) {
+        return;
+    }
+    m_check.reset();
+    setWork(Work::None);
+}
+
 void DatabaseCommands::backupNow()
 {
     if (!mayChangeTheLog(m_parts)) {
         return;
     }
+    if (m_workOnWorkers) {
+        startBackup();
+        return;
+    }
     m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
         requireOpen(m_parts.log);
-        const QString backup = DatabaseBackup::backupDatabase(m_parts.log);
-        m_parts.prompts.inform(tr("A Backup has been created as: %1").arg(backup));
+        tellBackedUp(DatabaseBackup::backupDatabase(m_parts.log));
+    });
+}
+
+void DatabaseCommands::tellBackedUp(const QString& backupPath)
+{
+    m_parts.prompts.inform(tr("A Backup has been created as: %1").arg(backupPath));
+}
+
+void DatabaseCommands::startBackup()
+{
+    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
+        requireOpen(m_parts.log);
+        // Said first: whatever its hearers post is handled before the backup's end is.
+        setWork(Work::BackingUp);
+        // A backup already under way, or asked for before this one, does not count: what was
+        // written since would be missing from it.
+        m_backupRequest = m_parts.log.backgroundBackup().start(m_parts.log.path(), m_parts.log.key(),
+                                                               m_parts.log.isVerified());
+    });
+}
+
+void DatabaseCommands::finishBackup(quint64 request, const QString& backupPath, const QString& failure)
+{
+    if (m_work != Work::BackingUp || request < m_backupRequest) {
+        return;
+    }
+    setWork(Work::None);
+    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
+        if (!failure.isEmpty()) {
+            throw UsageLogError(UsageLogError::Kind::Other, failure);
+        }
+        tellBackedUp(backupPath);
     });
 }
 
@@ -284,6 +341,53 @@ void DatabaseCommands::repair()
     if (!logMayChange(m_parts)) {
         return;
     }
+    if (m_workOnWorkers) {
+        startCheck();
+        return;
+    }
+    repairHere();
+}
+
+void DatabaseCommands::startCheck()
+{
+    m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
+        requireOpen(m_parts.log);
+        m_checkedPath = m_parts.log.path();
+        m_check = std::make_unique<UsageLogIntegrityCheck>();
+        connect(m_check.get(), &UsageLogIntegrityCheck::finished, this, &DatabaseCommands::finishCheck,
+                Qt::QueuedConnection);
+        setWork(Work::Checking);
+        m_check->start(m_checkedPath, m_parts.log.key());
+    });
+}
+
+void DatabaseCommands::finishCheck()
+{
+    if (!m_check) {
+        return; // cancelled after it had finished
+    }
+    const UsageLogIntegrityCheck::Result result = m_check->result();
+    m_check.reset();
+    setWork(Work::None);
+    if (!m_parts.log.isOpen() || m_parts.log.path() != m_checkedPath) {
+        return; // closed meanwhile (the program ends): there is nothing to say it to
+    }
+    if (result == UsageLogIntegrityCheck::Result::Sound) {
+        tellSound();
+        return;
+    }
+    // Damaged, or the worker could not read it: done here as before, on the program's own
+    // connection, which the rebuild must close.
+    repairHere();
+}
+
+void DatabaseCommands::tellSound()
+{
+    m_parts.prompts.inform(tr("%1 was successfully repaired!").arg(m_parts.log.path()));
+}
+
+void DatabaseCommands::repairHere()
+{
     m_parts.errors.guard(QStringLiteral("mnuDBaseSub"), operationFailedMessage(), false, [&] {
         requireOpen(m_parts.log);
         RepairOutcome outcome;
@@ -297,7 +401,7 @@ void DatabaseCommands::repair()
             m_parts.prompts.inform(repairedMessage(m_parts.log.path(), outcome));
             return;
         }
-        m_parts.prompts.inform(tr("%1 was successfully repaired!").arg(m_parts.log.path()));
+        tellSound();
     });
 }
 

@@ -13,6 +13,7 @@
 namespace taviro {
 
 class ObsoleteRecords;
+class UsageLogIntegrityCheck;
 struct RepairOutcome;
 
 // The commands of the "DBase" menu, without the menu: where the log is, open another log, back it
@@ -25,8 +26,26 @@ class DatabaseCommands : public QObject
     Q_OBJECT
 
 public:
+    // What runs on a worker for a command, in the window's program.
+    enum class Work
+    {
+        None,
+        BackingUp, // on the log's backup thread
+        Checking   // the repair's check of every page, on a connection of its own
+    };
+
     explicit DatabaseCommands(MaintenanceParts parts, QObject* parent = nullptr);
     ~DatabaseCommands() override;
+
+    // Backup and Repair return at once and finish on a worker, saying what they did then as
+    // they would have at once (the window's program, whose window must not wait). Meanwhile the
+    // log's commands are refused (MaintenanceParts::logBusy). A damaged log is still rebuilt on
+    // the calling thread once the check has found it so: the program's connection is closed
+    // for it.
+    void setWorkOnWorkers(bool onWorkers) { m_workOnWorkers = onWorkers; }
+    Work work() const { return m_work; }
+    // Stops the repair's check, which only reads; a backup under way is finished.
+    void cancelWork();
 
     void showLocation();
     // True when another log is open now.
@@ -65,6 +84,8 @@ signals:
     // connection to it lets go until logReleased().
     void logReleasing();
     void logReleased();
+    // work() changed.
+    void workChanged();
 
 private:
     // Runs `work`, which replaces the open log's file in place, between logReleasing() and
@@ -79,9 +100,22 @@ private:
     QString restoreOnlineMessage() const;
     QString key() const;
     static QString repairedMessage(const QString& path, const RepairOutcome& outcome);
+    void setWork(Work work);
+    void startBackup();
+    void finishBackup(quint64 request, const QString& backupPath, const QString& failure);
+    void startCheck();
+    void finishCheck();
+    void repairHere();
+    void tellBackedUp(const QString& backupPath);
+    void tellSound();
 
     MaintenanceParts m_parts;
     std::unique_ptr<ObsoleteRecords> m_obsolete;
+    bool m_workOnWorkers = false;
+    Work m_work = Work::None;
+    quint64 m_backupRequest = 0;
+    std::unique_ptr<UsageLogIntegrityCheck> m_check;
+    QString m_checkedPath;
 };
 
 } // namespace taviro

@@ -17,6 +17,28 @@ DatabaseMenuController::DatabaseMenuController(MainWindow& window, Application& 
     connect(&m_menu, &DatabaseMenu::chosen, this, &DatabaseMenuController::run);
     connect(&m_core.databaseCommands(), &DatabaseCommands::logReplaced, this,
             [this] { m_window.setNotRecording(m_core.notRecordingReason()); });
+    // The window goes on while a backup or a repair's check runs, and says so.
+    m_core.databaseCommands().setWorkOnWorkers(true);
+    connect(&m_core.databaseCommands(), &DatabaseCommands::workChanged, this,
+            &DatabaseMenuController::showWork);
+}
+
+void DatabaseMenuController::showWork()
+{
+    switch (m_core.databaseCommands().work()) {
+    case DatabaseCommands::Work::None:
+        m_window.setLogWork({});
+        break;
+    case DatabaseCommands::Work::BackingUp:
+        m_window.setLogWork(MainWindow::logBeingBackedUpText(),
+                            tr("as asked from the DBase menu. Recording goes on meanwhile."));
+        break;
+    case DatabaseCommands::Work::Checking:
+        m_window.setLogWork(MainWindow::logBeingCheckedText(),
+                            tr("every page is read for the repair asked from the DBase menu. Recording "
+                               "goes on meanwhile."));
+        break;
+    }
 }
 
 void DatabaseMenuController::run(DatabaseMenu::Item item)

@@ -22,6 +22,8 @@ public:
     void run(DatabaseMenu::Item item);
 
 private:
+    void showWork();
+
     MainWindow& m_window;
     Application& m_core;
     DatabaseMenu m_menu;

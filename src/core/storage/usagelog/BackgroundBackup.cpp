@@ -24,18 +24,21 @@ BackgroundBackup::~BackgroundBackup()
     }
 }
 
-void BackgroundBackup::start(const QString& databasePath, const QString& key, bool verified)
+quint64 BackgroundBackup::start(const QString& databasePath, const QString& key, bool verified)
 {
+    quint64 number = 0;
     {
         const std::lock_guard lock(m_mutex);
+        number = ++m_requests;
         // Of two waiting, the later counts; it is a copy of a sound log only if both said so.
         const bool stillVerified = verified && (!m_waiting || m_waiting->verified);
-        m_waiting = Request{databasePath, key, stillVerified};
+        m_waiting = Request{databasePath, key, stillVerified, number};
         if (!m_thread.joinable()) {
             m_thread = std::thread([this] { run(); });
         }
     }
     m_changed.notify_all();
+    return number;
 }
 
 bool BackgroundBackup::isBusy() const
@@ -69,12 +72,22 @@ void BackgroundBackup::run()
         m_waiting.reset();
         m_running = true;
         lock.unlock();
+        QString backupPath;
+        QString failure;
         try {
-            emit backedUp(
-                DatabaseBackup::backupDatabase(request.databasePath, request.key, request.verified));
+            backupPath = DatabaseBackup::backupDatabase(request.databasePath, request.key, request.verified);
         } catch (const std::exception& error) {
-            emit failed(QString::fromLocal8Bit(error.what()));
+            failure = QString::fromLocal8Bit(error.what());
+            if (failure.isEmpty()) {
+                failure = QStringLiteral("the backup could not be made");
+            }
         }
+        if (failure.isEmpty()) {
+            emit backedUp(backupPath);
+        } else {
+            emit failed(failure);
+        }
+        emit ended(request.number, backupPath, failure);
         lock.lock();
         m_running = false;
         m_changed.notify_all();

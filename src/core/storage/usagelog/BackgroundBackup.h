@@ -25,8 +25,9 @@ public:
     BackgroundBackup(const BackgroundBackup&) = delete;
     BackgroundBackup& operator=(const BackgroundBackup&) = delete;
 
-    // `verified` as UsageLog::isVerified() said when it was asked for.
-    void start(const QString& databasePath, const QString& key, bool verified);
+    // `verified` as UsageLog::isVerified() said when it was asked for. Returns the request's
+    // number, which ended() reports once a backup made after it was asked for is done.
+    quint64 start(const QString& databasePath, const QString& key, bool verified);
     bool isBusy() const;
     // Returns once no backup runs or waits; says on standard error that it waits, and how long
     // it waited, when it had to.
@@ -37,6 +38,9 @@ signals:
     // receiver's.
     void backedUp(const QString& backupPath);
     void failed(const QString& message);
+    // After backedUp() or failed(): every request up to `request` is answered by this backup,
+    // which is at `backupPath` or, when `failure` is not empty, failed.
+    void ended(quint64 request, const QString& backupPath, const QString& failure);
 
 private:
     struct Request
@@ -44,6 +48,7 @@ private:
         QString databasePath;
         QString key;
         bool verified = false;
+        quint64 number = 0;
     };
 
     void run();
@@ -53,6 +58,7 @@ private:
     std::optional<Request> m_waiting;
     bool m_running = false;
     bool m_stopping = false;
+    quint64 m_requests = 0;
     std::thread m_thread;
 };
 

@@ -5,32 +5,13 @@
 #include "storage/SqliteConnection.h"
 #include "storage/usagelog/UsageLogConnection.h"
 #include "storage/usagelog/UsageLogFiles.h"
+#include "storage/usagelog/UsageLogIntegrityCheck.h"
 #include "storage/usagelog/UsageLogRescue.h"
 #include "storage/usagelog/UsageLogSql.h"
 
 #include <QFileInfo>
 
 namespace taviro {
-
-namespace {
-
-bool PassesIntegrityCheck(SqliteConnection& database)
-{
-    try {
-        // quick_check reads every page (and so every page's authentication) like integrity_check,
-        // but skips matching each index against its table: a third of the time at every start-up,
-        // and page damage, the kind a salvage mends, is still found.
-        SqliteStatement check = UsageLogSql::prepare(database, QStringLiteral("PRAGMA quick_check"));
-        return UsageLogSql::step(check) && check.columnText(0) == u"ok" && !UsageLogSql::step(check);
-    } catch (const UsageLogError& error) {
-        if (error.kind() == UsageLogError::Kind::Damaged) {
-            return false;
-        }
-        throw;
-    }
-}
-
-} // namespace
 
 RepairOutcome UsageLog::repair(const QString& path, const QString& key)
 {
@@ -40,7 +21,7 @@ RepairOutcome UsageLog::repair(const QString& path, const QString& key)
     }
     try {
         auto database = UsageLogConnection::Open(file, key);
-        if (PassesIntegrityCheck(*database)) {
+        if (UsageLogIntegrityCheck::passes(*database)) {
             return RepairOutcome::sound();
         }
         database.reset();
@@ -64,7 +45,7 @@ RepairOutcome UsageLog::repair()
     try {
         // Checked on the open connection first: a log that is only busy or full is not damaged,
         // and closing it could leave it closed.
-        if (PassesIntegrityCheck(*m_database)) {
+        if (UsageLogIntegrityCheck::passes(*m_database)) {
             // Every page was read just now.
             m_verified = true;
             m_damageReportsAtOpen = UsageLogError::damageReports();
