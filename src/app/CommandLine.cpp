@@ -82,7 +82,7 @@ constexpr std::array Options{
                bitOf(CliCommand::Log)},
     OptionSpec{"shared", "",
                QT_TRANSLATE_NOOP("CommandLine", "Every machine's sessions from the shared log (the setting "
-                                                "SharedLog; docs/shared-log.md)."),
+                                                "SharedLog; /usr/share/doc/taviro-recorder/shared-log.md)."),
                bitOf(CliCommand::Log) | bitOf(CliCommand::Totals)},
     OptionSpec{"names", "",
                QT_TRANSLATE_NOOP("CommandLine", "Only the names, one a line, for scripts and completion."),

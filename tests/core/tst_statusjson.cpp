@@ -7,6 +7,8 @@
 #include "cli/StatusFiguresShown.h"
 #include "cli/StatusJson.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace taviro;
@@ -137,6 +139,22 @@ private slots:
         QCOMPARE(read->figures->costs.phone, written.figures->costs.phone);
         QCOMPARE(read->figures->costs.from, written.figures->costs.from);
         QCOMPARE(read->figures->costs.to, written.figures->costs.to);
+    }
+
+    // `shared` is left out without a shared log, where scripts test for it; with one it is there,
+    // null until the recording program has written the figures.
+    void sharedOnlyWithASharedLog()
+    {
+        StatusFigures status = statusWith(false);
+        const auto printed = [&status] {
+            return QJsonDocument::fromJson(JsonOutput::status(status).toUtf8()).object();
+        };
+        QVERIFY(!printed().contains(u"shared"_s));
+        status.sharing = true;
+        QVERIFY(printed().contains(u"shared"_s));
+        QVERIFY(printed().value(u"shared"_s).isNull());
+        status.shared = QJsonObject{{u"stale"_s, false}};
+        QCOMPARE(printed().value(u"shared"_s).toObject().value(u"stale"_s), QJsonValue(false));
     }
 
     // The allowance and the forecast come back as the window shows them: an allowance with a day

@@ -9,6 +9,7 @@
 #include "options/OptionsDialog.h"
 #include "users/AddUserDialog.h"
 #include "users/LoginDialog.h"
+#include "users/ServiceLoginController.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -106,7 +107,8 @@ class TestSystemClientOptions : public QObject
 private slots:
     // A cancelled password opens nothing; with the password, a session's data limit typed in the
     // window reaches the service's settings while the window is open, and the service's remaining
-    // figure, shown in the main window, follows it; a user added on Define Users is the service's.
+    // figure, shown in the main window, follows it; a user added on Define Users is the service's,
+    // and the page's Login button opens the service's login with the chosen user filled in.
     void aLimitChangedInOptionsReachesTheService()
     {
         const QString reason = SystemServiceRig::unavailableReason();
@@ -134,6 +136,14 @@ private slots:
         bool storedWhileOpen = false;
         bool listedAlice = false;
         bool listedBob = false;
+        QString loginFilledIn = u"(no login dialog)"_s;
+        connect(desktop->serviceLogin(), &ServiceLoginController::dialogOpened, this,
+                [&](LoginDialog* login) {
+                    if (!login->nameLocked()) {
+                        loginFilledIn = login->userName();
+                        login->findChild<QPushButton*>(u"cmdCancel"_s)->click();
+                    }
+                });
         const auto serviceLimit = [&rig] {
             return SettingsStore(rig.profile() + u"/settings.db"_s, SettingsStore::Access::ReadOnly)
                 .readSetting(SystemServiceRig::Account, u"0LimitData"_s);
@@ -154,6 +164,8 @@ private slots:
             listedAlice = !users->findItems(u"Alice"_s, Qt::MatchFixedString).isEmpty();
             dialog->findChild<QPushButton*>(u"cmdUsers_0"_s)->click();
             listedBob = !users->findItems(Supervisor::newUser, Qt::MatchFixedString).isEmpty();
+            users->setCurrentItem(users->findItems(u"Alice"_s, Qt::MatchFixedString).value(0));
+            dialog->findChild<QPushButton*>(u"cmdUsers_3"_s)->click();
             SystemClientDesktop::screenshot(u"system-client-users.png"_s, *dialog);
             dialog->findChild<QPushButton*>(u"cmdClose"_s)->click();
         });
@@ -176,6 +188,7 @@ private slots:
         QVERIFY2(supervisor.messages.isEmpty(), qPrintable(supervisor.messages.join(u'\n')));
         QVERIFY(listedAlice);
         QVERIFY(listedBob);
+        QCOMPARE(loginFilledIn, u"Alice"_s);
         const Answer bobLogsIn = rig.call(u"LogIn"_s, {Supervisor::newUser, Supervisor::newUserPassword});
         QVERIFY2(bobLogsIn.ok(), qPrintable(bobLogsIn.all()));
         // 3 MB used of 1 MB allowed: the service's remaining amount is below nothing now.

@@ -105,7 +105,7 @@ CliOutcome runShared(const UsageReader& reader, const CliRequest& request, const
     if (conninfo.isEmpty()) {
         throw SharedLogError(QCoreApplication::translate(
             "CommandLine", "No shared log is set for this profile: \"taviro-recorder --shared-log CONNINFO\" "
-                           "sets one (docs/shared-log.md)."));
+                           "sets one (/usr/share/doc/taviro-recorder/shared-log.md)."));
     }
     PostgresConnection server;
     if (!server.connect(conninfo)) {

@@ -129,7 +129,7 @@ void SharedLogSchema::ensure(PostgresConnection& server)
             throw SharedLogError(
                 translated("The shared log has no tables yet, and they cannot be made with this "
                            "connection's role (%1): its administrator makes them once, as "
-                           "docs/shared-log.md says.")
+                           "/usr/share/doc/taviro-recorder/shared-log.md says.")
                     .arg(made.errorMessage()));
         }
         version = 1;
@@ -141,7 +141,8 @@ void SharedLogSchema::ensure(PostgresConnection& server)
             throw SharedLogError(
                 translated("The shared log's tables are version 1 and cannot be brought to version 2 "
                            "with this connection's role (%1): its administrator does it once, with "
-                           "any Taviro command that reads the shared log, as docs/shared-log.md says.")
+                           "any Taviro command that reads the shared log, as "
+                           "/usr/share/doc/taviro-recorder/shared-log.md says.")
                     .arg(migrated.errorMessage()));
         }
     }

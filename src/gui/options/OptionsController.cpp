@@ -103,8 +103,8 @@ UsersPlace OptionsController::serviceUsers(ServiceSettingsCopy& copy, ServiceUse
                           identified = required;
                           return true;
                       },
-                      [this](const QString&) {
-                          m_serviceLogin->run(ServiceLoginController::Purpose::Login, false);
+                      [this](const QString& user) {
+                          m_serviceLogin->run(ServiceLoginController::Purpose::Login, false, user);
                       }};
 }
 

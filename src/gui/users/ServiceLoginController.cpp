@@ -15,7 +15,7 @@ ServiceLoginController::ServiceLoginController(SystemServiceClient& service, Pro
 
 ServiceLoginController::~ServiceLoginController() = default;
 
-bool ServiceLoginController::run(Purpose purpose, bool countdown)
+bool ServiceLoginController::run(Purpose purpose, bool countdown, const QString& name)
 {
     if (m_dialog) {
         // One login at a time: the latest question replaces one still open.
@@ -27,6 +27,9 @@ bool ServiceLoginController::run(Purpose purpose, bool countdown)
     m_dialog = &dialog;
     const bool supervisor = purpose == Purpose::SupervisorPassword;
     dialog.setUp(supervisor, countdown, purpose == Purpose::ForcedLogin);
+    if (!supervisor) {
+        dialog.presetUser(name);
+    }
     if (supervisor && countdown) {
         m_countdown = std::make_unique<Countdown>([this] { return m_service.status().online; });
         connect(m_countdown.get(), &Countdown::ticked, &dialog, &LoginDialog::showSecondsLeft);

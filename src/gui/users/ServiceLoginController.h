@@ -33,8 +33,9 @@ public:
 
     void setParentWindow(QWidget* window) { m_parentWindow = window; }
 
-    // True when the service took the login or the supervisor's password.
-    bool run(Purpose purpose, bool countdown);
+    // True when the service took the login or the supervisor's password. `name` fills in the
+    // user's name of a user's login.
+    bool run(Purpose purpose, bool countdown, const QString& name = QString());
     // The supervisor's prompt for a change the person asked for: `change` is called with the
     // password typed, until the service takes it or the prompt is cancelled. True when it took it.
     bool runChange(const std::function<ServiceReply(const QString& supervisorPassword)>& change);
