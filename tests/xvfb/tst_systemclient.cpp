@@ -281,14 +281,14 @@ private slots:
         }
         QVERIFY(statistics.reportFrame().request().account == SystemServiceRig::Account);
         window.findChild<QTabWidget*>(u"sstDetails"_s)->setCurrentIndex(2);
-        screenshot(u"system-client-statistics.png"_s, window);
+        SystemClientDesktop::screenshot(u"system-client-statistics.png"_s, window);
         if (!qEnvironmentVariableIsEmpty("TAVIRO_SCREENSHOTS")) {
             auto* databaseButton = window.findChild<QToolButton*>(u"db"_s);
             // Above its button, inside the picture of the window.
             DatabaseMenu& menu = desktop->databaseMenu().menu();
             menu.popup(databaseButton->mapToGlobal(
                 QPoint(databaseButton->width() - menu.sizeHint().width(), -menu.sizeHint().height())));
-            screenshot(u"system-client-database-menu.png"_s, window);
+            SystemClientDesktop::screenshot(u"system-client-database-menu.png"_s, window);
             menu.hide();
         }
 
