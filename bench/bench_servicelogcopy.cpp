@@ -19,9 +19,25 @@ using namespace taviro;
 
 namespace {
 
+// The copy as it was first written: the same rows, one transaction for each page of 1,000,
+// without the bus; for the figures side by side.
+qint64 pageByPageWrite(const QList<SessionRow>& rows)
+{
+    const ServiceLogCopy target;
+    UsageLog log;
+    log.open(target.path(), target.key());
+    QElapsedTimer clock;
+    clock.start();
+    for (qsizetype first = 0; first < rows.size(); first += ServiceLogCopy::PageRows) {
+        log.mergeRows(rows.mid(first, ServiceLogCopy::PageRows));
+    }
+    return clock.elapsed();
+}
+
 void run(qint64 rows)
 {
     SystemServiceRig rig(QStringLiteral(TAVIRO_BINARY));
+    qint64 pageWrite = 0;
     {
         UsageLog log;
         log.open(rig.profile() + QStringLiteral("/Taviro3.mdb"), bench::Key);
@@ -30,6 +46,7 @@ void run(qint64 rows)
             batch.append(bench::NumberedRow(number));
         }
         log.addRows(batch);
+        pageWrite = pageByPageWrite(log.rowsBefore(std::nullopt, int(rows)));
     }
     QString problem;
     if (!rig.start(&problem)) {
@@ -47,9 +64,12 @@ void run(qint64 rows)
     SystemServiceClient::updateLogCopy(bus, copy, [] { return false; });
     const qint64 again = clock.elapsed();
     UsageLog check;
+    QElapsedTimer opening;
+    opening.start();
     check.openReadOnly(copy.path(), copy.key());
-    QTextStream(stdout) << "| " << rows << " | " << check.rowCount() << " | " << first << " ms | " << again
-                        << " ms |\n";
+    const qint64 open = opening.elapsed();
+    QTextStream(stdout) << "| " << rows << " | " << check.rowCount() << " | " << pageWrite << " ms | "
+                        << first << " ms | " << again << " ms | " << open << " ms |\n";
     rig.program().endWith(SIGTERM);
 }
 
@@ -63,8 +83,10 @@ int main(int argc, char** argv)
         QTextStream(stderr) << reason << '\n';
         return 1;
     }
-    QTextStream(stdout) << "| rows in the service's log | rows copied | first copy | update, nothing new |\n"
-                           "| ---: | ---: | ---: | ---: |\n";
+    QTextStream(stdout)
+        << "| rows in the service's log | rows copied | written page by page, no bus (before) "
+           "| first copy | update, nothing new | opening the copy |\n"
+           "| ---: | ---: | ---: | ---: | ---: | ---: |\n";
     for (const qint64 rows : {100'000}) {
         run(rows);
     }

@@ -3,6 +3,7 @@
 
 #include "service/ServiceLogCopy.h"
 #include "storage/usagelog/UsageLog.h"
+#include "storage/usagelog/UsageLogError.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -102,6 +103,41 @@ private slots:
         int asked = 0;
         ServiceLogCopy::bringUpToDate(copy, pages, source.rowCount(), [&] { return ++asked > 1; });
         QCOMPARE(copy.rowCount(), qint64(ServiceLogCopy::PageRows));
+        ServiceLogCopy::bringUpToDate(copy, pages, source.rowCount(), [] { return false; });
+        QCOMPARE(allRows(copy), allRows(source));
+    }
+
+    // A copy read again from the start is written at once: a read that fails half-way leaves it
+    // as it was.
+    void aFailedReadLeavesTheCopyAsItWas()
+    {
+        TempProfile profile;
+        UsageLog source;
+        source.open(profile.filePath(QStringLiteral("source.mdb")), Key);
+        QList<SessionRow> rows;
+        for (int i = 0; i < 2 * ServiceLogCopy::PageRows; ++i) {
+            rows.append(accountRow(Account, QDate(2025, 1, 1).addDays(i / 2), QTime(9 + i % 2, 0), 1, i));
+        }
+        source.addRows(rows);
+        UsageLog copy;
+        copy.open(profile.filePath(QStringLiteral("copy.mdb")), Key);
+        const auto pages = [&](const std::optional<SessionKey>& before, int limit) {
+            return source.rowsBefore(before, limit);
+        };
+        ServiceLogCopy::bringUpToDate(copy, pages, source.rowCount(), [] { return false; });
+        const QList<SessionRow> held = allRows(copy);
+
+        QVERIFY(source.deleteRowsBefore(QDate(2025, 1, 10)) > 0);
+        int read = 0;
+        const auto failing = [&](const std::optional<SessionKey>& before, int limit) {
+            if (++read > 2) {
+                throw UsageLogError(UsageLogError::Kind::Other, QStringLiteral("the service went away"));
+            }
+            return source.rowsBefore(before, limit);
+        };
+        QVERIFY_THROWS_EXCEPTION(UsageLogError, ServiceLogCopy::bringUpToDate(
+                                                    copy, failing, source.rowCount(), [] { return false; }));
+        QCOMPARE(allRows(copy), held);
         ServiceLogCopy::bringUpToDate(copy, pages, source.rowCount(), [] { return false; });
         QCOMPARE(allRows(copy), allRows(source));
     }

@@ -2,6 +2,7 @@
 
 #include "storage/usagelog/UsageLog.h"
 #include "storage/usagelog/UsageLogError.h"
+#include "storage/usagelog/UsageLogRefill.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -14,10 +15,8 @@ namespace taviro {
 
 namespace {
 
-// Later than any row's day; the stored days compare as text, so a fifth digit of the year would
-// come first.
-const QDate AfterEveryRow(9999, 12, 31);
-
+// In SQLCipher's raw form (x'…'): random already, it needs no derivation from a password, which
+// would cost every opening of the copy a good part of a second.
 QString randomKey()
 {
     std::array<quint32, 8> words{};
@@ -26,7 +25,7 @@ QString randomKey()
     for (const quint32 word : words) {
         key += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
     }
-    return key;
+    return QStringLiteral("x'") + key + u'\'';
 }
 
 bool isBefore(const SessionKey& left, const SessionKey& right)
@@ -105,16 +104,20 @@ void ServiceLogCopy::bringUpToDate(UsageLog& copy, const PageReader& pages, qint
             return;
         }
     }
-    copy.deleteRowsBefore(AfterEveryRow);
+    // The rows read until a cancel are kept: the next update reads every row again all the same.
     std::optional<SessionKey> before;
-    while (!cancelled()) {
-        const QList<SessionRow> page = pages(before, PageRows);
-        copy.mergeRows(page);
-        if (page.size() < PageRows) {
-            return;
+    bool read = false;
+    UsageLogRefill::replaceRows(copy.path(), copy.key(), [&]() -> QList<SessionRow> {
+        if (read || cancelled()) {
+            return {};
         }
-        before = page.constLast().key();
-    }
+        QList<SessionRow> page = pages(before, PageRows);
+        read = page.size() < PageRows;
+        if (!read) {
+            before = page.constLast().key();
+        }
+        return page;
+    });
 }
 
 } // namespace taviro
