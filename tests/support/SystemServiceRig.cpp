@@ -125,7 +125,10 @@ bool SystemServiceRig::start(QString* problem)
 Answer SystemServiceRig::call(const QString& method, const QStringList& arguments) const
 {
     return runAsNobody(m_bus.address(),
+                       // gdbus gives up after 25 s by default: the log's upkeep may take longer
+                       // on a loaded machine.
                        QStringList{QStringLiteral("gdbus"), QStringLiteral("call"),
+                                   QStringLiteral("--timeout"), QStringLiteral("110"),
                                    QStringLiteral("--system"), QStringLiteral("--dest"), Service,
                                    QStringLiteral("--object-path"), QStringLiteral("/org/orvelle/Taviro1"),
                                    QStringLiteral("--method"), Interface + u'.' + method} +

@@ -33,6 +33,24 @@ ServiceReply replyOf(QDBusPendingCall call)
     return {call.error().name(), call.error().message()};
 }
 
+// The log's upkeep in the service takes as long as the log is large: a call given up after the
+// bus's usual 25 s would be told as failed while the service still finishes it.
+class UpkeepCallTime
+{
+public:
+    explicit UpkeepCallTime(QDBusAbstractInterface& service)
+        : m_service(service)
+    {
+        m_service.setTimeout(30 * 60 * 1000);
+    }
+    ~UpkeepCallTime() { m_service.setTimeout(-1); }
+    UpkeepCallTime(const UpkeepCallTime&) = delete;
+    UpkeepCallTime& operator=(const UpkeepCallTime&) = delete;
+
+private:
+    QDBusAbstractInterface& m_service;
+};
+
 // A page of the service's history, newest first. Throws UsageLogError when it cannot be had.
 QList<SessionRow> historyPage(OrgOrvelleTaviro1RecorderInterface& service,
                               const std::optional<SessionKey>& before, int limit)
@@ -210,21 +228,25 @@ ServiceReply SystemServiceClient::answerSupervisor(const QString& supervisorPass
 
 ServiceReply SystemServiceClient::backup(const QString& supervisorPassword)
 {
+    const UpkeepCallTime upkeep(*m_service);
     return replyOf(m_service->Backup(supervisorPassword));
 }
 
 ServiceReply SystemServiceClient::repair(const QString& supervisorPassword)
 {
+    const UpkeepCallTime upkeep(*m_service);
     return replyOf(m_service->Repair(supervisorPassword));
 }
 
 ServiceReply SystemServiceClient::removeObsolete(const QDate& cutOffDay, const QString& supervisorPassword)
 {
+    const UpkeepCallTime upkeep(*m_service);
     return replyOf(m_service->RemoveObsolete(isoDate(cutOffDay), supervisorPassword));
 }
 
 ServiceReply SystemServiceClient::restore(const QString& supervisorPassword)
 {
+    const UpkeepCallTime upkeep(*m_service);
     return replyOf(m_service->Restore(supervisorPassword));
 }
 
