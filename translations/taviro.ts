@@ -724,19 +724,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Every machine&apos;s sessions from the shared log (the setting SharedLog; docs/shared-log.md).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No shared log is set for this profile: &quot;taviro-recorder --shared-log CONNINFO&quot; sets one (docs/shared-log.md).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The shared log cannot be reached: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Machine</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every machine&apos;s sessions from the shared log (the setting SharedLog; /usr/share/doc/taviro-recorder/shared-log.md).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No shared log is set for this profile: &quot;taviro-recorder --shared-log CONNINFO&quot; sets one (/usr/share/doc/taviro-recorder/shared-log.md).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -804,6 +804,10 @@
     <name>DatabaseCommands</name>
     <message>
         <source>The Taviro service is recording into the usage log, which this window only reads.  Stop the service to change the usage log.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The usage log is being checked, repaired or backed up. Please try again once that is done.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1502,6 +1506,10 @@
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>Only records at least a month old can be removed as obsolete: please choose %1 or an earlier day.  No records have been removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OptionsDialog</name>
@@ -1704,6 +1712,14 @@
     </message>
     <message>
         <source>A page begins before a day (YYYY-MM-DD) and a time (HH:MM:SS), or with neither.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Obsolete records are removed up to a day (YYYY-MM-DD).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no user &quot;%1&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2856,6 +2872,10 @@ Options:
         <source>A restore of %1 from its backup was interrupted before it was complete.  It has been undone: the usage log is as it was before the restore.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>There is no backup of %1 to restore.  Nothing has been changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>taviro::DatabaseMenu</name>
@@ -2885,6 +2905,17 @@ Options:
     </message>
     <message>
         <source>Backup and Remove &amp;Obsolete Records</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::DatabaseMenuController</name>
+    <message>
+        <source>as asked from the DBase menu. Recording goes on meanwhile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>every page is read for the repair asked from the DBase menu. Recording goes on meanwhile.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3081,11 +3112,11 @@ Options:
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the last run did not close it, or another program changed it. Recording starts once every page has been read.</source>
+        <source>The usage log is being repaired</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The system&apos;s Taviro service keeps the usage log.</source>
+        <source>The usage log is being backed up</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3093,6 +3124,18 @@ Options:
     <name>taviro::MainWindowController</name>
     <message>
         <source>(Unknown)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the last run did not close it, or another program changed it. Recording starts once every page has been read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is damaged. Its backup and every row that can still be read make a new log; recording starts once it is in place.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the session the last run left open has been entered. Recording starts once the backup has been made.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3165,6 +3208,17 @@ Options:
     </message>
     <message>
         <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>taviro::OptionsController</name>
+    <message>
+        <source>%1 (%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system&apos;s Taviro service did not store these changes:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3452,6 +3506,14 @@ Answer No for not now: Taviro will not ask again, and an administrator can still
     </message>
     <message>
         <source>The system&apos;s Taviro service keeps the usage log: only an administrator can change which log it keeps.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system&apos;s Taviro service keeps the usage log for everyone on this computer, and records every connection whoever is logged in: a missed session cannot be added to it from here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system&apos;s Taviro service will replace its usage log by the log&apos;s last backup.  Records made since that backup are lost.  Continue?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
