@@ -278,7 +278,12 @@ private slots:
         QVERIFY(!monitorRanMeanwhile);
         QCOMPARE(refused, 4 * steps.size());
         QVERIFY2(again.usageLog().isOpen(), qPrintable(again.notRecordingReason()));
-        QCOMPARE(again.usageLog().rowCount(), Rows + (interrupted ? 1 : 0));
+        // Recording starts as the work ends: on a loaded machine the monitor's first tick may have
+        // come already and begun the session of the line that came up meanwhile.
+        QVERIFY(again.monitor().isActive());
+        again.monitor().stop();
+        const int begunAlready = again.monitor().isOnline() ? 1 : 0;
+        QCOMPARE(again.usageLog().rowCount(), Rows + (interrupted ? 1 : 0) + begunAlready);
         QCOMPARE(rig.prompts.count(QStringLiteral("restored from its backup")), damaged ? 1 : 0);
         QCOMPARE(QDir(QFileInfo(path).path()).entryList({QStringLiteral("*.damaged-*")}).size(),
                  damaged ? 1 : 0);
@@ -292,14 +297,11 @@ private slots:
         } else {
             QCOMPARE(digestOf(backup), backupBefore);
         }
-        // Recording starts now, with the line that came up meanwhile.
-        QVERIFY(again.monitor().isActive());
-        again.monitor().stop();
-        const qint64 rowsBefore = again.usageLog().rowCount();
+        // The line that came up meanwhile is recorded, as one session.
         rig.clock.advanceSeconds(1);
         again.monitor().tick();
         QVERIFY(again.monitor().isOnline());
-        QCOMPARE(again.usageLog().rowCount(), rowsBefore + 1);
+        QCOMPARE(again.usageLog().rowCount(), Rows + (interrupted ? 1 : 0) + 1);
         // The log's commands work again.
         again.databaseCommands().backupNow();
         QCOMPARE(rig.prompts.count(QStringLiteral("A Backup has been created as")), 1);
